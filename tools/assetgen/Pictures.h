@@ -1,0 +1,16 @@
+#pragma once
+// The picture writers, one per theme; each writes its files into the images folder.
+
+#include <filesystem>
+
+namespace assetgen {
+
+void WriteFontPictures(const std::filesystem::path& images);
+void WriteScreenPictures(const std::filesystem::path& images);
+void WriteMenuPictures(const std::filesystem::path& images);
+void WriteTilePictures(const std::filesystem::path& images);
+void WriteDragonPictures(const std::filesystem::path& images);
+void WriteMonsterPictures(const std::filesystem::path& images);
+void WriteItemPictures(const std::filesystem::path& images);
+
+}  // namespace assetgen
