@@ -1,0 +1,8 @@
+#include "enemies/Catcher.h"
+#include "shell/Game.h"
+
+namespace orvanta {
+
+void UpdateCatcher(Game&) {}
+
+}  // namespace orvanta

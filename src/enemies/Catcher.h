@@ -1,0 +1,9 @@
+#pragma once
+
+namespace orvanta {
+
+struct Game;
+
+void UpdateCatcher(Game& game);
+
+}  // namespace orvanta

@@ -1,0 +1,17 @@
+#pragma once
+// Process-wide set-up of the platform layer.
+
+#include <string>
+
+namespace orvanta {
+
+// The folder that holds the running executable, ending with a separator ("" if unknown).
+std::string ExecutableFolder();
+// Makes dir the current folder; false if it cannot be entered.
+bool ChangeFolder(const std::string& dir);
+// Turns a path given on the command line into one that still holds after ChangeFolder.
+std::string AbsolutePath(const std::string& path);
+// Releases what the platform layer opened for the process.
+void ShutdownKit();
+
+}  // namespace orvanta

@@ -1,0 +1,22 @@
+#pragma once
+// Text files as lists of lines, the way the game reads and writes its data files.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvanta {
+
+// Splits text into lines: a line ends at CR LF, LF or CR, the last line needs no line end,
+// and a NUL byte ends the text.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// The file's lines, or nothing when it cannot be opened or read (a folder, no permission).
+std::optional<std::vector<std::string>> LoadLines(const std::string& path);
+
+// Writes every line ended by CR LF. All or nothing: the lines go to a temporary file in the
+// same folder, which then replaces the file; on failure the old file stays as it was.
+bool SaveLines(const std::string& path, const std::vector<std::string>& lines);
+
+}  // namespace orvanta

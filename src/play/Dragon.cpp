@@ -1,0 +1,8 @@
+#include "play/Dragon.h"
+#include "shell/Game.h"
+
+namespace orvanta {
+
+void UpdateDragon(Game&) {}
+
+}  // namespace orvanta

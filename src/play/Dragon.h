@@ -1,0 +1,9 @@
+#pragma once
+
+namespace orvanta {
+
+struct Game;
+
+void UpdateDragon(Game& game);
+
+}  // namespace orvanta

@@ -1,0 +1,10 @@
+#include "play/Playfield.h"
+
+namespace orvanta {
+
+void BuildTileTable(Game&) {}
+void BuildNextTileTable(Game&) {}
+void ResetLevel(Game&) {}
+void DrawPlayfield(Game&) {}
+
+}  // namespace orvanta

@@ -1,0 +1,21 @@
+#pragma once
+// The cell table every wall test reads, the level start and the drawing of the playfield.
+
+#include "shell/Game.h"
+
+namespace orvanta {
+
+void BuildTileTable(Game& game);
+void BuildNextTileTable(Game& game);
+void ResetLevel(Game& game);
+void DrawPlayfield(Game& game);
+
+// Tile column of a level's background and wall pictures: levels 21 to 40 repeat 1 to 20.
+inline int TileStyle(int level) { return (level - 1) % 20; }
+
+// A cell outside the field counts as free.
+inline bool IsWall(const TileTableType& table, int cell) {
+    return cell >= 0 && cell < FieldCells && table[static_cast<std::size_t>(cell)].Wall == 1;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,8 @@
+#include "shell/Game.h"
+#include "shell/Screens.h"
+
+namespace orvanta {
+
+void DrawScrollingBackground(Game&) {}
+
+}  // namespace orvanta

@@ -1,0 +1,34 @@
+#pragma once
+// The game's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvanta {
+
+struct Options {
+    bool Windowed = false;
+    std::string DataDir;  // empty: the folder of the executable
+    bool Headless = false;
+    std::optional<std::int64_t> Frames;
+    std::optional<std::int64_t> Seed;
+    std::string InputFile, StateFile;
+    bool Draws = false;
+    std::vector<std::pair<std::int64_t, std::string>> Screenshots;  // frame, file
+    std::optional<int> Level;
+    bool Help = false;
+};
+
+struct CommandLineResult {
+    Options Opts;
+    std::string Error;  // one line saying what is wrong; empty when the line was good
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+
+const char* UsageText();
+
+}  // namespace orvanta
