@@ -1,0 +1,39 @@
+#include "text/BitmapFont.h"
+
+#include <cmath>
+
+#include "shell/Game.h"
+
+namespace orvanta {
+
+int GlyphIndex(char c) {
+    const auto p = FontAlphabet.find(c);
+    return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+NDX_Rect GlyphSource(int p, int w, int h, int glyphRow) {
+    return {(p - 1) * w + 1, glyphRow * h + 1, p * w, (glyphRow + 1) * h};
+}
+
+void DrawFontText(NDX_Surface& target, const FontCursor& font, std::string_view text) {
+    for (char c : text) {
+        const int p = GlyphIndex(c);
+        if (p == 0) continue;
+        const int x = static_cast<int>(std::trunc(font.Width * font.Column + TextMargin));
+        const int y = static_cast<int>(std::trunc(font.Height * font.Row + TextMargin));
+        target.Blit(font.Picture, x, y, GlyphSource(p, font.Width, font.Height));
+        font.Column += 1.0;
+    }
+}
+
+void DrawLargeText(Game& g, std::string_view text) {
+    DrawFontText(g.BackBuffer(), {g.Pictures.Font, LargeGlyphWidth, LargeGlyphHeight, g.LargeTextColumn, g.LargeTextRow},
+                 text);
+}
+
+void DrawSmallText(Game& g, std::string_view text) {
+    DrawFontText(g.BackBuffer(),
+                 {g.Pictures.FontSmall, SmallGlyphWidth, SmallGlyphHeight, g.SmallTextColumn, g.SmallTextRow}, text);
+}
+
+}  // namespace orvanta
