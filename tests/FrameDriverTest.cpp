@@ -1,0 +1,87 @@
+// The frame driver: block order and handovers, the quit block, Esc during play, the lock steps.
+
+#include <gtest/gtest.h>
+
+#include "shell/FrameDriver.h"
+#include "shell/Game.h"
+
+namespace orvanta {
+namespace {
+
+// The number of steps, counted from the set that zeroed the counter, at which the lock clears.
+int StepsUntilClear(void (*step)(Game&)) {
+    Game g;
+    g.InputLock = 1;
+    g.InputLockCounter = 0;
+    for (int n = 1; n <= 100; ++n) {
+        step(g);
+        if (!g.InputLock) return n;
+    }
+    return -1;
+}
+
+TEST(LockStep, TestFirstClearsAtThe22ndStepAndCountFirstAtThe21st) {
+    EXPECT_EQ(StepsUntilClear(LockStepTestFirst), 22);
+    EXPECT_EQ(StepsUntilClear(LockStepCountFirst), 21);
+}
+
+TEST(LockStep, CounterRunsWhetherOrNotTheLockIsSet) {
+    Game g;
+    for (int i = 0; i < 5; ++i) LockStepTestFirst(g);
+    EXPECT_EQ(g.InputLockCounter, 5);
+    // A lock set without zeroing the counter clears sooner.
+    g.InputLockCounter = 20;
+    g.InputLock = 1;
+    LockStepTestFirst(g);  // 20 is not above 20
+    EXPECT_TRUE(g.InputLock);
+    LockStepTestFirst(g);
+    EXPECT_FALSE(g.InputLock);
+    EXPECT_EQ(g.InputLockCounter, 1);
+}
+
+TEST(KillerLevels, AreEveryFourthLevelUpTo40) {
+    for (int level = 1; level <= 40; ++level) EXPECT_EQ(IsKillerLevel(level), level % 4 == 0) << level;
+    EXPECT_FALSE(IsKillerLevel(0));
+    EXPECT_FALSE(IsKillerLevel(44));
+}
+
+TEST(QuitBlock, ClosesTheMusicAndEndsTheLoopAfterTheFrame) {
+    Game g;
+    g.IntroActive = 0;
+    g.QuitRequested = 1;
+    RunFrame(g);
+    EXPECT_EQ(g.Running, 0);
+    EXPECT_EQ(g.Music.CommandLog, (std::vector<std::string>{"CloseMusic"}));
+}
+
+TEST(PlayBlock, EscHandsOverToTheScoresScreenWithTheLockSet) {
+    Game g;
+    g.IntroActive = 0;
+    g.GameActive = 1;
+    g.Input.SetKey(KeyEsc, true);
+    RunFrame(g);
+    EXPECT_EQ(g.GameActive, 0);
+    EXPECT_EQ(g.ScoresActive, 1);
+    EXPECT_EQ(g.InputLock, 1);
+    EXPECT_EQ(g.InputLockCounter, 1);  // zeroed, then the play block's own lock step
+}
+
+TEST(MusicStep, PicksTheMusicAgainEvery12002FramesWhileItIsOn) {
+    Game g;
+    g.IntroActive = 0;
+    std::vector<int> picks;
+    for (int frame = 1; frame <= 24004; ++frame) {
+        RunFrame(g);
+        if (!g.Music.CommandLog.empty()) picks.push_back(frame);
+        g.Music.CommandLog.clear();
+    }
+    EXPECT_EQ(picks, (std::vector<int>{12002, 24004}));
+
+    g.MusicOn = 0;
+    for (int frame = 0; frame < 13000; ++frame) RunFrame(g);
+    EXPECT_TRUE(g.Music.CommandLog.empty());
+    EXPECT_GT(g.MusicFrames, MusicPeriod);
+}
+
+}  // namespace
+}  // namespace orvanta

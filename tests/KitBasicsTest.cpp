@@ -1,0 +1,183 @@
+// The small pieces under everything: data-file lines, the colour key, the random generator,
+// the object lists, input scripts and the command line.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "kit/InputScript.h"
+#include "kit/StringList.h"
+#include "shell/Assets.h"
+#include "shell/CommandLine.h"
+#include "shell/ObjectList.h"
+#include "shell/Random.h"
+
+namespace orvanta {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DataFileLines, SplitAtEveryKindOfLineEndAndStopAtNul) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        std::string text;
+        Lines lines;
+    } cases[] = {
+        {"", {}},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"one\r\n", {"one"}},          // a final line end adds no empty line
+        {"one\n\ntwo", {"one", "", "two"}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\r\rb", {"a", "", "b"}},    // CR CR is two line ends
+        {std::string("ab\0cd\nef", 8), {"ab"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << "text: " << c.text;
+}
+
+TEST(DataFileLines, SaveWritesCrLfAndReplacesTheFileWhole) {
+    const fs::path dir = fs::temp_directory_path() / "orvanta-lines";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "list.txt").string();
+    ASSERT_TRUE(SaveLines(file, {"first", "second"}));
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "first\r\nsecond\r\n");
+    EXPECT_EQ(LoadLines(file), (std::vector<std::string>{"first", "second"}));
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+
+    // The temporary file cannot be made: the write fails and the old file stays as it was.
+    fs::create_directory(file + ".tmp");
+    EXPECT_FALSE(SaveLines(file, {"lost"}));
+    EXPECT_EQ(LoadLines(file), (std::vector<std::string>{"first", "second"}));
+
+    EXPECT_FALSE(LoadLines((dir / "missing.txt").string()).has_value());
+    EXPECT_FALSE(LoadLines(dir.string()).has_value());  // a folder is not a file
+    fs::remove_all(dir);
+}
+
+TEST(GreyKey, IsMidGreyInTheDisplaysPixelFormat) {
+    EXPECT_EQ(ComputeGreyKey(0xF800, 0x07E0, 0x001F), 0x8410);  // 5-6-5
+    EXPECT_EQ(ComputeGreyKey(0x7C00, 0x03E0, 0x001F), 0x4210);  // 5-5-5
+}
+
+TEST(RandomGenerator, FollowsTheRuntimesSequence) {
+    Random r;
+    r.Seed(1);
+    for (int expected : {130, 10982, 1090, 11656, 7117}) EXPECT_EQ(r.Next(), expected);
+    EXPECT_EQ(r.State(), 2613937339u);
+
+    r.Seed(1765000000);  // a calendar time: same seconds, same game
+    for (int expected : {31306, 2777, 16920}) EXPECT_EQ(r.Next(), expected);
+}
+
+TEST(ObjectListPass, VisitsEveryObjectOnceWhileObjectsAreRemoved) {
+    ObjectList<int> list;
+    for (int i = 0; i < 5; ++i) list.Append(i);
+    std::vector<int> visited;
+    list.ForEachOnce([&](int& value) {
+        visited.push_back(value);
+        if (value == 1) {
+            list.Remove(&value);      // itself
+            list.Remove(&list[1]);    // the one after it (value 2), not yet visited
+        }
+        if (value == 3) list.Remove(&value), list.Remove(&value);  // twice is harmless
+        if (value == 4) list.Append(99);                            // appended now: next pass
+    });
+    // A removed object is still visited (and drawn) in the pass that removes it.
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 4}));
+    ASSERT_EQ(list.Count(), 3u);
+    EXPECT_EQ(list[0], 0);
+    EXPECT_EQ(list[1], 4);
+    EXPECT_EQ(list[2], 99);
+
+    // Emptied during a pass (a level restart): the pass finishes on live objects.
+    visited.clear();
+    list.ForEachOnce([&](int& value) {
+        visited.push_back(value);
+        list.Clear();
+    });
+    EXPECT_EQ(visited, (std::vector<int>{0, 4, 99}));
+    EXPECT_TRUE(list.Empty());
+}
+
+TEST(InputScriptReader, ReadsEveryEventKindInFrameOrder) {
+    const auto r = ParseInputScript(
+        "# a comment\n"
+        "5 key 57 down   # Space\n"
+        "\n"
+        "2 mouse 300 100\n"
+        "5 button down\n"
+        "7 char 8\n"
+        "0 clock 1765000000\n"
+        "6 key 57 up");
+    ASSERT_EQ(r.Error, "");
+    const auto& e = r.Script.Events;
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[0].Type, ScriptEvent::Kind::Clock);
+    EXPECT_EQ(e[0].Seconds, 1765000000);
+    EXPECT_EQ(e[1].Type, ScriptEvent::Kind::Mouse);
+    EXPECT_EQ(e[1].A, 300);
+    EXPECT_EQ(e[2].Type, ScriptEvent::Kind::Key);  // same frame: file order
+    EXPECT_TRUE(e[2].Down);
+    EXPECT_EQ(e[3].Type, ScriptEvent::Kind::Button);
+    EXPECT_EQ(e[4].Frame, 6);
+    EXPECT_EQ(e[5].A, 8);
+    for (const auto& event : e) EXPECT_EQ(ParseInputScript(FormatScriptEvent(event)).Script.Events.size(), 1u);
+}
+
+TEST(InputScriptReader, NamesTheLineOfAMalformedEvent) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"1 key 57 down\nx key 57 down", "line 2:"},
+        {"0 key 57 down", "line 1:"},       // frames count from 1
+        {"3 key 256 down", "line 1:"},
+        {"3 key 57 pressed", "line 1:"},
+        {"3 mouse 10", "line 1:"},
+        {"\n\n3 jump", "line 3:"},
+        {"3 char 300", "line 1:"},
+        {"3 clock -5", "line 1:"},
+        {"3 button down extra", "line 1:"},
+    };
+    for (const auto& c : cases) {
+        const auto r = ParseInputScript(c.text);
+        EXPECT_EQ(r.Error.rfind(c.error, 0), 0u) << c.text << " gave: " << r.Error;
+    }
+}
+
+TEST(GameCommandLine, AcceptsTheDocumentedOptions) {
+    const auto r = ParseCommandLine({"--headless", "--frames", "300", "--seed", "1765000000", "--input", "in.txt",
+                                     "--state", "s.jsonl", "--draws", "--screenshot", "120:menu.bmp", "--level", "40",
+                                     "--data-dir", "/tmp"});
+    ASSERT_EQ(r.Error, "");
+    EXPECT_TRUE(r.Opts.Headless);
+    EXPECT_EQ(*r.Opts.Frames, 300);
+    EXPECT_EQ(*r.Opts.Seed, 1765000000);
+    EXPECT_EQ(r.Opts.Screenshots.at(0).first, 120);
+    EXPECT_EQ(r.Opts.Screenshots.at(0).second, "menu.bmp");
+    EXPECT_EQ(*r.Opts.Level, 40);
+    EXPECT_EQ(ParseCommandLine({"--windowed"}).Error, "");
+}
+
+TEST(GameCommandLine, RejectsMissingMalformedAndOutOfRangeValues) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--headless", "--frames"},          {"--headless", "--frames", "0"},
+        {"--headless", "--frames", "12x"},   {"--headless", "--seed", "-1"},
+        {"--headless", "--level", "41"},     {"--headless", "--level", "0"},
+        {"--headless", "--screenshot", "5"}, {"--headless", "--screenshot", "x:a.bmp"},
+        {"--headless", "--screenshot", "5:"}, {"--headless", "--input"},
+        {"--headless", "--draws"},           {"--frames", "10"},
+        {"--windowed", "--headless"},        {"--bogus"},
+        {"--data-dir"},
+    };
+    for (const auto& args : bad) {
+        std::string line;
+        for (const auto& a : args) line += a + " ";
+        EXPECT_NE(ParseCommandLine(args).Error, "") << line;
+    }
+}
+
+}  // namespace
+}  // namespace orvanta
