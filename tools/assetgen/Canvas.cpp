@@ -22,6 +22,10 @@ void Canvas::Set(int x, int y, Rgb color) {
     if (Contains(x, y)) pixels_[Index(x, y)] = {color, 1.0};
 }
 
+void Canvas::Recolour(int x, int y, Rgb color) {
+    if (Contains(x, y)) pixels_[Index(x, y)].color = color;
+}
+
 void Canvas::Clear(int x, int y) {
     if (Contains(x, y)) pixels_[Index(x, y)] = {};
 }
@@ -275,6 +279,13 @@ Canvas Render(int width, int height, int factor, const std::function<void(const 
     Canvas large(width * factor, height * factor);
     draw(Painter(large, factor));
     return large.Reduced(factor);
+}
+
+void Painter::Tint(const Shape& shape, Rgb color, double amount) const {
+    ForEachPixel(shape.box, [&](int px, int py, double x, double y) {
+        const Pixel& p = canvas_->At(px, py);
+        if (p.alpha > 0 && shape.inside(x, y)) canvas_->Recolour(px, py, Mix(p.color, color, amount));
+    });
 }
 
 double Hash(int x, int y, int seed) {

@@ -39,6 +39,7 @@ public:
 
     void Set(int x, int y, Rgb color);
     void Clear(int x, int y);
+    void Recolour(int x, int y, Rgb color);  // keeps the coverage
     // Paints color over the pixel with the given opacity ("over" compositing).
     void Blend(int x, int y, Rgb color, double opacity);
     void FillAll(Rgb color);
@@ -114,6 +115,8 @@ public:
     void Fill(const Shape& shape, Rgb color, double opacity) const;
     // Removes what lies inside the shape.
     void Erase(const Shape& shape) const;
+    // Mixes the opaque pixels inside the shape toward color by amount; leaves the rest alone.
+    void Tint(const Shape& shape, Rgb color, double amount) const;
 
     Canvas& Target() const { return *canvas_; }
 
