@@ -30,3 +30,10 @@ void DrawBlaster(const Painter& p, double x, double y, Rgb metal, Rgb light);
 void DrawFangs(const Painter& p, double x0, double x1, double y, int count, double length);
 
 }  // namespace assetgen
+
+namespace assetgen {
+
+// The monster catcher: a hooded wraith with a net, floating, facing left.
+void DrawCatcher(const Painter& p);
+
+}  // namespace assetgen

@@ -46,11 +46,21 @@ void WriteCreatureSheet(const std::filesystem::path& path, const std::vector<Cre
     WriteBmp(path, sheet, ColourKey::Grey);
 }
 
+void WriteCatcher(const std::filesystem::path& path) {
+    Canvas catcher = Render(Cell, Cell, Supersample, [](const Painter& p) { DrawCatcher(p); });
+    catcher.AddOutline(SpriteInk, 0.6);
+    Canvas sheet(Cell * 2, Cell);
+    sheet.Paste(catcher, 0, 0);
+    sheet.Paste(catcher.MirroredX(), Cell, 0);
+    WriteBmp(path, sheet, ColourKey::Grey);
+}
+
 }  // namespace
 
 void WriteMonsterPictures(const std::filesystem::path& images) {
     WriteCreatureSheet(images / "monsters.bmp", MonsterArt());
     WriteCreatureSheet(images / "monstersKiller.bmp", KillerArt());
+    WriteCatcher(images / "monsterCatcher.bmp");
 }
 
 }  // namespace assetgen
