@@ -26,6 +26,16 @@ void DrawFontText(NDX_Surface& target, const FontCursor& font, std::string_view 
     }
 }
 
+std::string AnsiUpperCase(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7))
+            c = static_cast<char>(byte - 32);
+    }
+    return upper;
+}
+
 void DrawLargeText(Game& g, std::string_view text) {
     DrawFontText(g.BackBuffer(), {g.Pictures.Font, LargeGlyphWidth, LargeGlyphHeight, g.LargeTextColumn, g.LargeTextRow},
                  text);

@@ -2,6 +2,7 @@
 // Text drawn from the two font pictures, one glyph cell per character, at a text cursor
 // counted in glyph cells.
 
+#include <string>
 #include <string_view>
 
 #include "kit/NdxSurface.h"
@@ -31,6 +32,10 @@ struct FontCursor {
 
 // Draws text at the cursor, margin added; skipped characters take no cell.
 void DrawFontText(NDX_Surface& target, const FontCursor& font, std::string_view text);
+
+// The system's ANSI upper-casing (Windows-1252): a-z and the Latin-1 letters from 0xE0 to 0xFE,
+// except the division sign 0xF7, move down by 32. The fonts draw capitals only.
+std::string AnsiUpperCase(std::string_view text);
 
 void DrawLargeText(Game& game, std::string_view text);
 void DrawSmallText(Game& game, std::string_view text);
