@@ -6,7 +6,9 @@
 namespace assetgen {
 
 void WriteFontPictures(const std::filesystem::path& images);
+void WriteIntroPictures(const std::filesystem::path& images);
 void WriteScreenPictures(const std::filesystem::path& images);
+void WriteOtherGamesPicture(const std::filesystem::path& images);
 void WriteMenuPictures(const std::filesystem::path& images);
 void WriteTilePictures(const std::filesystem::path& images);
 void WriteDragonPictures(const std::filesystem::path& images);

@@ -82,7 +82,6 @@ void DrawBubble(const Painter& p, double cx, double cy, double r) {
 
 void EncloseInBubble(const Painter& p, double cx, double cy, double r) {
     p.Tint(Circle(cx, cy, r), Hex(0xA8E4FF), 0.3);
-    p.Erase(Minus(Rect(cx - r - 3, cy - r - 3, cx + r + 3, cy + r + 3), Circle(cx, cy, r)));
     DrawBubble(p, cx, cy, r);
 }
 

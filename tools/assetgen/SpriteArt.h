@@ -18,7 +18,8 @@ void DrawDragon(const Painter& p, const DragonLook& look);
 
 // A bubble's rim and shine, leaving the inside untouched (transparent where nothing is drawn).
 void DrawBubble(const Painter& p, double cx, double cy, double r);
-// A thing caught in a bubble: tints what is already inside, then draws the bubble.
+// A thing caught in a bubble: tints what is already inside, then draws the bubble. The thing
+// must already fit inside the circle.
 void EncloseInBubble(const Painter& p, double cx, double cy, double r);
 
 inline constexpr Rgb SpriteInk{22, 18, 40};  // outline colour mixed into sprite edges
