@@ -1,10 +1,113 @@
 #include "play/Playfield.h"
 
+#include <cmath>
+
+#include "enemies/Enemies.h"
+#include "play/LevelMaps.h"
+
 namespace orvanta {
 
-void BuildTileTable(Game&) {}
-void BuildNextTileTable(Game&) {}
-void ResetLevel(Game&) {}
-void DrawPlayfield(Game&) {}
+namespace {
+
+constexpr double ScrollStep = 10.0;
+
+// The build counts its cells in the death-cycle counter, so building a table also leaves
+// that counter at 0 (a level start, or the end of a level-end countdown).
+void FillTileTable(Game& g, TileTableType& table, int level) {
+    const LevelMap& map = LevelMapOf(level);
+    g.DeathCycles = 0;
+    for (int row = 0; row < FieldRows; ++row) {
+        for (int col = 0; col < FieldCols; ++col) {
+            Tile& tile = table[static_cast<std::size_t>(g.DeathCycles)];
+            tile.X = static_cast<std::int16_t>(col * CellSize + FieldLeft);
+            tile.Y = static_cast<std::int16_t>(row * CellSize + FieldTop);
+            tile.Wall = map[static_cast<std::size_t>(row * FieldCols + col)];
+            ++g.DeathCycles;
+        }
+    }
+    g.DeathCycles = 0;
+}
+
+NDX_Rect TileSource(int style) { return {style * CellSize, 0, style * CellSize + CellSize, CellSize}; }
+
+// One level's background (15 rows, down over the HUD strip) and walls, shifted by shiftX.
+void DrawLevel(Game& g, const TileTableType& table, int level, double shiftX) {
+    const NDX_Rect source = TileSource(TileStyle(level));
+    for (int row = 0; row <= FieldRows; ++row)
+        for (int col = 0; col < FieldCols; ++col)
+            g.BackBuffer().Blit(g.Pictures.Fon, static_cast<int>(std::trunc(col * CellSize + shiftX)), row * CellSize,
+                                source);
+    for (const Tile& tile : table)
+        if (tile.Wall == 1)
+            g.BackBuffer().Blit(g.Pictures.Wall, static_cast<int>(std::trunc(tile.X + shiftX)), tile.Y, source);
+}
+
+void PlaceDragonAtStart(object& d) {
+    d.X = CellSize;
+    d.Y = (FieldRows - 1) * CellSize;
+    d.Width = CellSize;
+    d.Height = CellSize;
+    d.Speed = 2.0;
+    d.Facing = "right";
+    d.Moving = 0;
+    d.VertDir = "down";
+    d.Dying = 0;
+}
+
+void SetEnemyKind(object& kind, int count) {
+    kind.Width = CellSize;
+    kind.Height = CellSize;
+    kind.Count = count;
+    kind.FrameCount = 7;
+}
+
+}  // namespace
+
+void BuildTileTable(Game& g) { FillTileTable(g, g.TileTable, g.Level); }
+
+void BuildNextTileTable(Game& g) { FillTileTable(g, g.NextTileTable, g.Level + 1); }
+
+// The order matters: the spawns draw the level's random numbers, monsters first.
+void ResetLevel(Game& g) {
+    g.LevelScrolling = 0;
+    g.ScorePlaced = 0;
+    g.PlayerName.clear();
+    g.BannerSoundPlayed = 0;
+    g.PowerItem.Active = 0;
+    g.PowerItem.Present = 0;
+    g.PowerItem.SetUp = 0;
+    g.Playfield.X = 0.0;
+    g.Playfield.Y = 0.0;
+    PlaceDragonAtStart(g.Dragon);
+    SetEnemyKind(g.MonsterKind, 6);
+    SetEnemyKind(g.KillerKind, 4);
+    g.Catcher.Timer = 0;
+    g.PowerItem.Width = CellSize;
+    g.PowerItem.Height = CellSize;
+    g.MonsterKind.SpriteRow = (g.Level / KillerLevelStep) * 2;
+    g.KillerKind.SpriteRow = g.MonsterKind.SpriteRow - 2;
+    g.MonsterList.Clear();
+    for (int i = 0; i < g.MonsterKind.Count; ++i) SpawnMonster(g);
+    g.KillerList.Clear();
+    for (int i = 0; i < g.KillerKind.Count; ++i) SpawnKiller(g);
+    g.BubbleList.Clear();
+    g.BulletList.Clear();
+    g.BonusList.Clear();
+}
+
+// During the level scroll the finished level slides out to the right while the next one
+// follows from the left, 10 pixels a frame; the frame drawn at 800 is the last.
+void DrawPlayfield(Game& g) {
+    DrawLevel(g, g.TileTable, g.Level, g.Playfield.X);
+    if (!g.LevelScrolling) return;
+    DrawLevel(g, g.NextTileTable, g.Level + 1, g.Playfield.X - ScreenWidth);
+    if (ScreenWidth > g.Playfield.X) {
+        g.Playfield.X += ScrollStep;
+    } else {
+        g.Level += 1;
+        ResetLevel(g);
+        BuildTileTable(g);
+    }
+}
 
 }  // namespace orvanta
