@@ -1,0 +1,116 @@
+#pragma once
+// A game in play on a hand-drawn field, without enemies: the dragon at its start, the play
+// block's own passes run frame by frame.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kit/NdxSurface.h"
+#include "play/Bubbles.h"
+#include "play/Dragon.h"
+#include "play/Playfield.h"
+#include "shell/FrameDriver.h"
+#include "shell/Game.h"
+
+namespace orvanta::test {
+
+// Works inside a scratch folder with an empty data/ while it lives, so that a finished level
+// writes its code file there and not beside whatever runs the tests.
+class InScratchFolder {
+public:
+    InScratchFolder() : previous_(std::filesystem::current_path()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvanta-play-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+        std::filesystem::create_directory(path_ / "data");
+        std::filesystem::current_path(path_);
+    }
+    ~InScratchFolder() {
+        std::filesystem::current_path(previous_);
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    InScratchFolder(const InScratchFolder&) = delete;
+    InScratchFolder& operator=(const InScratchFolder&) = delete;
+
+private:
+    std::filesystem::path previous_, path_;
+};
+
+class PlayFixture : public ::testing::Test {
+protected:
+    PlayFixture() {
+        g.IntroActive = 0;
+        g.GameActive = 1;
+        ResetLevel(g);
+        g.MonsterList.Clear();
+        g.KillerList.Clear();
+        DrawField(BoxRows());
+    }
+
+    // Walls around the edge, free inside.
+    static std::vector<std::string> BoxRows() {
+        std::vector<std::string> rows(FieldRows, "X..................X");
+        rows.front() = rows.back() = std::string(FieldCols, 'X');
+        return rows;
+    }
+
+    // 'X' is a wall; positions as the tile-table build writes them.
+    void DrawField(const std::vector<std::string>& rows) {
+        for (int row = 0; row < FieldRows; ++row)
+            for (int col = 0; col < FieldCols; ++col) {
+                Tile& t = g.TileTable[static_cast<std::size_t>(row * FieldCols + col)];
+                t.X = static_cast<std::int16_t>(col * CellSize);
+                t.Y = static_cast<std::int16_t>(FieldTop + row * CellSize);
+                t.Wall = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] == 'X' ? 1 : 0;
+            }
+    }
+
+    void SetWall(int col, int row, bool wall = true) {
+        g.TileTable[static_cast<std::size_t>(row * FieldCols + col)].Wall = wall ? 1 : 0;
+    }
+
+    void PlaceDragon(double x, double y) {
+        g.Dragon.X = x;
+        g.Dragon.Y = y;
+    }
+
+    void Hold(int key, bool down = true) { g.Input.SetKey(key, down); }
+
+    // The play block's passes of this subsystem, in their order, with the lock step.
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            g.Input.PollInput();
+            DrawPlayfield(g);
+            UpdateDragon(g);
+            UpdateBubbles(g);
+            LockStepTestFirst(g);
+        }
+    }
+
+    // Draws of one picture in the last frame run through StepLogged.
+    std::vector<NDX_DrawRecord> DrawsOf(const NDX_Surface& picture) const {
+        std::vector<NDX_DrawRecord> found;
+        for (const auto& d : drawLog)
+            if (d.Picture == picture.Name()) found.push_back(d);
+        return found;
+    }
+
+    void StepLogged() {
+        drawLog.clear();
+        g.BackBuffer().DrawLog = &drawLog;
+        Step();
+        g.BackBuffer().DrawLog = nullptr;
+    }
+
+    Game g;
+    std::vector<NDX_DrawRecord> drawLog;
+};
+
+}  // namespace orvanta::test
