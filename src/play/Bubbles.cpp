@@ -1,8 +1,69 @@
 #include "play/Bubbles.h"
+
+#include <cmath>
+
+#include "play/GridCell.h"
 #include "shell/Game.h"
 
 namespace orvanta {
 
-void UpdateBubbles(Game&) {}
+namespace {
+
+constexpr double BubbleFlightFrames = 50;
+constexpr double FloatSpeed = 0.5;
+
+bool Floating(const Bubbles& b) { return b.Dir == "up"; }
+
+void Burst(Game& g, const Bubbles& b) {
+    g.BubbleList.Remove(&b);
+    g.Sounds.BubbleBurst.PlaySample();
+}
+
+void FlyOrFloat(Game& g, Bubbles& b) {
+    if (b.FlightTimer < BubbleFlightFrames && !Floating(b)) {
+        b.X += b.DirX * b.Speed;
+        b.FlightTimer += 1;
+    }
+    if (b.FlightTimer >= BubbleFlightFrames && !Floating(b)) {
+        b.DirX = 0.0;
+        b.DirY = -1.0;
+        b.Speed = FloatSpeed;
+        b.Dir = "up";
+    }
+    if (Floating(b) && b.Y > CellSize) b.Y += b.DirY * b.Speed;
+    // Bursts under the top wall.
+    if (Floating(b) && b.Y <= CellSize) Burst(g, b);
+}
+
+// A flying bubble traps every free enemy whose cell it is in, also unseen ones of the kind
+// the level does not use.
+template <typename Enemy>
+void TrapEnemies(Game& g, Bubbles& b, ObjectList<Enemy>& enemies, object& kind, int bubbleCell) {
+    for (std::size_t i = 0; i < enemies.Count(); ++i) {
+        Enemy& e = enemies[i];
+        const GridCell at = StoreGridCell(kind, e.X, e.Y, kind.Width);
+        if (at.Cell == bubbleCell && !e.Trapped && !e.Dead && !Floating(b)) {
+            e.Trapped = true;
+            Burst(g, b);
+        }
+    }
+}
+
+}  // namespace
+
+// A bubble removed on its way still finishes its frame: it can trap and is drawn once more.
+void UpdateBubbles(Game& g) {
+    g.BubbleList.ForEachOnce([&](Bubbles& b) {
+        // The bubble's column is taken at its left edge.
+        const int cell = StoreGridCell(g.BubbleKind, b.X, b.Y, 0).Cell;
+        FlyOrFloat(g, b);
+        TrapEnemies(g, b, g.MonsterList, g.MonsterKind, cell);
+        TrapEnemies(g, b, g.KillerList, g.KillerKind, cell);
+        if (g.Dragon.Cell == cell && Floating(b)) Burst(g, b);
+        const NDX_Surface& picture = g.Pictures.Bubble;
+        g.BackBuffer().Blit(picture, static_cast<int>(std::trunc(b.X)), static_cast<int>(std::trunc(b.Y)),
+                            {0, 0, picture.Width(), picture.Height()});
+    });
+}
 
 }  // namespace orvanta
