@@ -2,27 +2,41 @@
 
 namespace orvanta {
 
+bool NDX_Input::KeyHeld(int scanCode) const {
+    if (scanCode < 0 || scanCode >= 256) return false;
+    return keys_[0][static_cast<std::size_t>(scanCode)] || keys_[1][static_cast<std::size_t>(scanCode)];
+}
+
 void NDX_Input::PollInput() {
-    KeyState = deviceKeys_;
-    LeftButtonDown = deviceButton_;
+    for (std::size_t i = 0; i < KeyState.size(); ++i) KeyState[i] = (keys_[0][i] || keys_[1][i]) ? 0x80 : 0;
+    LeftButtonDown = ButtonHeld();
     // A click that went down and up again between two polls still counts once.
     LeftButtonPressed = wentDown_;
     wentDown_ = false;
 }
 
-void NDX_Input::SetKey(int scanCode, bool down) {
-    if (scanCode < 0 || scanCode >= 256) return;
-    deviceKeys_[scanCode] = down ? 0x80 : 0;
+void NDX_Input::SetKey(int scanCode, bool down, Source source) {
+    if (scanCode <= 0 || scanCode >= 256) return;
+    const bool was = KeyHeld(scanCode);
+    keys_[static_cast<std::size_t>(source)][static_cast<std::size_t>(scanCode)] = down ? 1 : 0;
+    if (KeyHeld(scanCode) != was && OnKeyChange) OnKeyChange(scanCode, !was);
 }
 
-void NDX_Input::SetButton(bool down) {
-    if (down && !deviceButton_) wentDown_ = true;
-    deviceButton_ = down;
+void NDX_Input::SetButton(bool down, Source source) {
+    const bool was = ButtonHeld();
+    buttons_[static_cast<std::size_t>(source)] = down;
+    if (ButtonHeld() == was) return;
+    if (!was) wentDown_ = true;
+    if (OnButtonChange) OnButtonChange(!was);
 }
 
 void NDX_Input::ReleaseAll() {
-    deviceKeys_.fill(0);
-    deviceButton_ = false;
+    for (int code = 1; code < 256; ++code) {
+        SetKey(code, false, Source::Keyboard);
+        SetKey(code, false, Source::Pad);
+    }
+    SetButton(false, Source::Keyboard);
+    SetButton(false, Source::Pad);
 }
 
 }  // namespace orvanta

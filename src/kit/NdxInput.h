@@ -1,14 +1,18 @@
 #pragma once
 // Keyboard and mouse as the game reads them: held keys by DirectInput scan code and the
-// left button, latched once per frame by PollInput.
+// left button, latched once per frame by PollInput. Two devices feed them, the keyboard and
+// mouse on one side and a gamepad on the other; a key is held while either holds it.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace orvanta {
 
 class NDX_Input {
 public:
+    enum class Source { Keyboard, Pad };
+
     bool CreateInput() { return true; }
     void DestroyInput() { ReleaseAll(); }
 
@@ -16,12 +20,16 @@ public:
     void PollInput();
 
     // The device side, fed by the window's events or by an input script.
-    void SetKey(int scanCode, bool down);
-    void SetButton(bool down);
+    void SetKey(int scanCode, bool down, Source source = Source::Keyboard);
+    void SetButton(bool down, Source source = Source::Keyboard);
     // Everything counts as released (the window lost the keyboard).
     void ReleaseAll();
-    bool KeyHeld(int scanCode) const { return scanCode >= 0 && scanCode < 256 && deviceKeys_[scanCode] != 0; }
-    bool ButtonHeld() const { return deviceButton_; }
+    bool KeyHeld(int scanCode) const;
+    bool ButtonHeld() const { return buttons_[0] || buttons_[1]; }
+
+    // Told of every change of what the game will read: a key or the button going down or up.
+    std::function<void(int scanCode, bool down)> OnKeyChange;
+    std::function<void(bool down)> OnButtonChange;
 
     std::array<std::uint8_t, 256> KeyState{};
     bool LeftButtonDown = false;
@@ -29,8 +37,8 @@ public:
     bool LeftButtonPressed = false;
 
 private:
-    std::array<std::uint8_t, 256> deviceKeys_{};
-    bool deviceButton_ = false;
+    std::array<std::array<std::uint8_t, 256>, 2> keys_{};
+    std::array<bool, 2> buttons_{};
     bool wentDown_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "kit/NdxWindow.h"
+#include "kit/Viewport.h"
 
 namespace orvanta {
 
@@ -22,8 +23,6 @@ bool NDX_Screen::CreateDisplay(NDX_Window* window, int width, int height, int /*
     renderer_ = SDL_CreateRenderer(window->Handle(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window->Handle(), -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
-    // The picture keeps its proportions, scaled with sharp pixels; pointer events arrive in game pixels.
-    SDL_RenderSetLogicalSize(renderer_, width, height);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -59,8 +58,12 @@ void NDX_Screen::DrawOutlinedText(const std::string& text, int x, int y, std::ui
 void NDX_Screen::Flip() {
     if (!renderer_ || !texture_) return;
     SDL_UpdateTexture(texture_, nullptr, BackBuffer.Pixels(), BackBuffer.Width() * 2);
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const Viewport v = FitPicture(BackBuffer.Width(), BackBuffer.Height(), outputWidth, outputHeight);
+    const SDL_Rect target{v.X, v.Y, v.Width, v.Height};
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
 
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();

@@ -16,6 +16,31 @@ std::string ExecutableFolder() {
     return folder;
 }
 
+std::string FindDataFolder() {
+    namespace fs = std::filesystem;
+    const std::string exe = ExecutableFolder();
+    std::error_code ec;
+    if (exe.empty() || fs::is_directory(fs::path(exe) / "images", ec)) return exe;
+    const fs::path installed = fs::path(exe) / ".." / "share" / "orvanta";
+    if (fs::is_directory(installed / "images", ec)) return fs::weakly_canonical(installed, ec).string() + "/";
+    return exe;
+}
+
+bool IsInstalledLayout(const std::string& dataFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string exe = ExecutableFolder();
+    return !exe.empty() && fs::equivalent(fs::path(exe) / ".." / "share" / "orvanta", fs::path(dataFolder), ec);
+}
+
+std::string PlayerFolder() {
+    char* path = SDL_GetPrefPath("", "orvanta");
+    if (!path) return "";
+    std::string folder = path;
+    SDL_free(path);
+    return folder;
+}
+
 bool ChangeFolder(const std::string& dir) {
     std::error_code ec;
     std::filesystem::current_path(dir, ec);

@@ -7,6 +7,13 @@ namespace orvanta {
 
 // The folder that holds the running executable, ending with a separator ("" if unknown).
 std::string ExecutableFolder();
+// The folder holding images/, sounds/, music/ and data/: beside the executable (a build
+// folder), or ../share/orvanta from it (an installed game).
+std::string FindDataFolder();
+// True when the data folder is the installed one, ../share/orvanta from the executable.
+bool IsInstalledLayout(const std::string& dataFolder);
+// The player's own folder for saved files ("" if there is none).
+std::string PlayerFolder();
 // Makes dir the current folder; false if it cannot be entered.
 bool ChangeFolder(const std::string& dir);
 // Turns a path given on the command line into one that still holds after ChangeFolder.

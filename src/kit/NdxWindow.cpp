@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
 
 #include "kit/NdxInput.h"
+#include "kit/Viewport.h"
 
 namespace orvanta {
 
@@ -62,14 +64,17 @@ int DirectInputScanCode(int sdlScanCode) {
 }
 
 NDX_Window::~NDX_Window() {
+    if (pad_) SDL_GameControllerClose(pad_);
     if (window_) SDL_DestroyWindow(window_);
 }
 
 bool NDX_Window::Create(const std::string& caption, bool windowed) {
-    if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 &&
+        SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
     fullScreen_ = !windowed;
-    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= windowed ? SDL_WINDOW_RESIZABLE : (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, flags);
     if (!window_) return false;
     SDL_ShowWindow(window_);
@@ -90,45 +95,139 @@ void NDX_Window::ToggleFullScreen() {
 
 void NDX_Window::ProcessMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                handlers.OnCloseRequest();
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                const bool down = e.type == SDL_KEYDOWN;
-                const SDL_Keycode sym = e.key.keysym.sym;
-                if (down && (sym == SDLK_F11 || (sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-                    if (!e.key.repeat) ToggleFullScreen();
-                    break;
-                }
-                input.SetKey(DirectInputScanCode(e.key.keysym.scancode), down);
-                // Keys that produce a control character rather than text.
-                if (down) {
-                    if (sym == SDLK_BACKSPACE) handlers.OnKeyPress(8);
-                    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) handlers.OnKeyPress(13);
-                    if (sym == SDLK_ESCAPE) handlers.OnKeyPress(27);
-                }
+    while (SDL_PollEvent(&e)) Dispatch(&e, handlers, input);
+    MovePadPointer(handlers);
+}
+
+void NDX_Window::WaitMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 100)) Dispatch(&e, handlers, input);
+    ProcessMessages(handlers, input);
+}
+
+namespace {
+
+constexpr int kStickDeadZone = 12000;
+constexpr double kPadPointerSpeed = 9.0;  // game pixels per frame at full tilt
+
+}  // namespace
+
+void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Input& input) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+    switch (e.type) {
+        case SDL_QUIT:
+            handlers.OnCloseRequest();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            const SDL_Keycode sym = e.key.keysym.sym;
+            if (sym == SDLK_F11 || (sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+                if (down && !e.key.repeat) ToggleFullScreen();
                 break;
             }
-            case SDL_TEXTINPUT:
-                DispatchText(e.text.text, handlers);
-                break;
-            case SDL_MOUSEMOTION:
-                handlers.OnMouseMove(e.motion.x, e.motion.y);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) input.SetButton(e.type == SDL_MOUSEBUTTONDOWN);
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
-                break;
-            default:
-                break;
+            input.SetKey(DirectInputScanCode(e.key.keysym.scancode), down);
+            // Keys that type a control character rather than text.
+            if (down) {
+                if (sym == SDLK_BACKSPACE) handlers.OnKeyPress(8);
+                if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) handlers.OnKeyPress(13);
+                if (sym == SDLK_ESCAPE) handlers.OnKeyPress(27);
+            }
+            break;
         }
+        case SDL_TEXTINPUT:
+            DispatchText(e.text.text, handlers);
+            break;
+        case SDL_MOUSEMOTION: {
+            int w = 0, h = 0, x = 0, y = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            OutputToPicture(FitPicture(800, 600, w, h), 800, 600, e.motion.x, e.motion.y, x, y);
+            padPointerX_ = x;
+            padPointerY_ = y;
+            handlers.OnMouseMove(x, y);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) input.SetButton(e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; input.ReleaseAll(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; input.ReleaseAll(); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+                default: break;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad_ && SDL_GameControllerFromInstanceID(e.cdevice.which) == pad_) {
+                SDL_GameControllerClose(pad_);
+                pad_ = nullptr;
+                stickX_ = stickY_ = 0;
+                dpadLeft_ = dpadRight_ = dpadUp_ = false;
+                UpdatePadDirections(input);
+                input.SetButton(false, NDX_Input::Source::Pad);
+                for (int code : {57, 28, 1}) input.SetKey(code, false, NDX_Input::Source::Pad);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = e.caxis.value;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = e.caxis.value;
+            UpdatePadDirections(input);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A:
+                    if (padPointer_ || !down) input.SetButton(down, NDX_Input::Source::Pad);
+                    if (!padPointer_ || !down) input.SetKey(57, down, NDX_Input::Source::Pad);
+                    break;
+                case SDL_CONTROLLER_BUTTON_START: input.SetKey(28, down, NDX_Input::Source::Pad); break;
+                case SDL_CONTROLLER_BUTTON_BACK: input.SetKey(1, down, NDX_Input::Source::Pad); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: dpadLeft_ = down; UpdatePadDirections(input); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: dpadRight_ = down; UpdatePadDirections(input); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: dpadUp_ = down; UpdatePadDirections(input); break;
+                default: break;
+            }
+            break;
+        }
+        default:
+            break;
     }
+}
+
+// Stick and d-pad give Left, Right and Up; on pointer screens the stick moves the pointer instead.
+void NDX_Window::UpdatePadDirections(NDX_Input& input) {
+    const bool stick = !padPointer_;
+    input.SetKey(203, dpadLeft_ || (stick && stickX_ < -kStickDeadZone), NDX_Input::Source::Pad);
+    input.SetKey(205, dpadRight_ || (stick && stickX_ > kStickDeadZone), NDX_Input::Source::Pad);
+    input.SetKey(200, dpadUp_ || (stick && stickY_ < -kStickDeadZone), NDX_Input::Source::Pad);
+}
+
+void NDX_Window::SetPadPointerMode(bool on, NDX_Input& input) {
+    if (padPointer_ == on) return;
+    padPointer_ = on;
+    UpdatePadDirections(input);
+}
+
+void NDX_Window::MovePadPointer(NDX_WindowEvents& handlers) {
+    if (!padPointer_ || !pad_) return;
+    auto tilt = [](int value) {
+        if (value > -kStickDeadZone && value < kStickDeadZone) return 0.0;
+        return value / 32767.0;
+    };
+    const double dx = tilt(stickX_) * kPadPointerSpeed, dy = tilt(stickY_) * kPadPointerSpeed;
+    if (dx == 0 && dy == 0) return;
+    padPointerX_ = std::clamp(padPointerX_ + dx, 0.0, 799.0);
+    padPointerY_ = std::clamp(padPointerY_ + dy, 0.0, 599.0);
+    handlers.OnMouseMove(static_cast<int>(padPointerX_), static_cast<int>(padPointerY_));
 }
 
 void NDX_Window::ShowCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }

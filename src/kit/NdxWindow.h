@@ -1,10 +1,12 @@
 #pragma once
 // The game's one window and the window system around it: creating and closing the window,
-// dispatching pending events between frames, the pointer and the message box.
+// dispatching pending events between frames, full screen, focus, gamepads, the pointer and
+// the message box.
 
 #include <string>
 
 struct SDL_Window;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace orvanta {
 
@@ -14,6 +16,7 @@ class NDX_Input;
 class NDX_WindowEvents {
 public:
     virtual ~NDX_WindowEvents() = default;
+    // Pointer position in game pixels.
     virtual void OnMouseMove(int x, int y) = 0;
     virtual void OnKeyPress(char c) = 0;
     virtual void OnCloseRequest() = 0;
@@ -26,13 +29,20 @@ public:
     NDX_Window& operator=(const NDX_Window&) = delete;
     ~NDX_Window();
 
-    // Opens a borderless window, full-screen on the desktop unless windowed (then resizable).
+    // Opens a borderless window covering the desktop, or a resizable window when windowed.
     bool Create(const std::string& caption, bool windowed);
     void Close();
 
     // Dispatches every pending event: keys and the button go to input as held states,
     // pointer moves and typed characters to the handlers.
     void ProcessMessages(NDX_WindowEvents& handlers, NDX_Input& input);
+    // Sleeps until an event arrives (or a short while), then dispatches.
+    void WaitMessages(NDX_WindowEvents& handlers, NDX_Input& input);
+
+    // False while the window is minimised or another window has the keyboard.
+    bool IsActive() const { return focused_ && !minimised_; }
+    // On screens that show a pointer the pad's stick moves it and its south button clicks.
+    void SetPadPointerMode(bool on, NDX_Input& input);
 
     void ShowCursor(bool visible);
     void ToggleFullScreen();
@@ -41,8 +51,18 @@ public:
     SDL_Window* Handle() const { return window_; }
 
 private:
+    void Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Input& input);
+    void MovePadPointer(NDX_WindowEvents& handlers);
+    void UpdatePadDirections(NDX_Input& input);
+
     SDL_Window* window_ = nullptr;
+    SDL_GameController* pad_ = nullptr;
     bool fullScreen_ = false;
+    bool focused_ = true, minimised_ = false;
+    bool padPointer_ = false;
+    double padPointerX_ = 400, padPointerY_ = 300;
+    int stickX_ = 0, stickY_ = 0;
+    bool dpadLeft_ = false, dpadRight_ = false, dpadUp_ = false;
 };
 
 // The DirectInput scan code of an SDL scan code, 0 for keys the game has no code for.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <io.h>
@@ -16,6 +17,25 @@
 #endif
 
 namespace orvanta {
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>>& Redirects() {
+    static std::vector<std::pair<std::string, std::string>> redirects;
+    return redirects;
+}
+
+std::string RealPath(const std::string& path) {
+    for (const auto& [from, to] : Redirects())
+        if (from == path) return to;
+    return path;
+}
+
+}  // namespace
+
+void RedirectFile(const std::string& gamePath, const std::string& realPath) {
+    Redirects().emplace_back(gamePath, realPath);
+}
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -35,7 +55,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::optional<std::vector<std::string>> LoadLines(const std::string& path) {
+std::optional<std::vector<std::string>> LoadLines(const std::string& gamePath) {
+    const std::string path = RealPath(gamePath);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
@@ -46,7 +67,8 @@ std::optional<std::vector<std::string>> LoadLines(const std::string& path) {
     return SplitLines(content.str());
 }
 
-bool SaveLines(const std::string& path, const std::vector<std::string>& lines) {
+bool SaveLines(const std::string& gamePath, const std::vector<std::string>& lines) {
+    const std::string path = RealPath(gamePath);
     std::string content;
     for (const auto& line : lines) content += line + "\r\n";
 

@@ -19,4 +19,7 @@ std::optional<std::vector<std::string>> LoadLines(const std::string& path);
 // same folder, which then replaces the file; on failure the old file stays as it was.
 bool SaveLines(const std::string& path, const std::vector<std::string>& lines);
 
+// From now on the game's file gamePath is read from and written to realPath instead.
+void RedirectFile(const std::string& gamePath, const std::string& realPath);
+
 }  // namespace orvanta

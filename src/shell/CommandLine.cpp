@@ -15,9 +15,11 @@ bool ParseNumber(const std::string& text, std::int64_t low, std::int64_t high, s
 }  // namespace
 
 const char* UsageText() {
-    return "usage: orvanta [--windowed] [--data-dir DIR]\n"
+    return "usage: orvanta [--windowed] [--data-dir DIR] [--record FILE | --replay FILE]\n"
            "       orvanta --headless [--frames N] [--seed S] [--input FILE] [--state FILE [--draws]]\n"
-           "               [--screenshot K:FILE]... [--level N] [--data-dir DIR]\n";
+           "               [--screenshot K:FILE]... [--level N] [--data-dir DIR] [--record FILE]\n"
+           "In play: arrows walk and jump, Space blows bubbles, Esc ends the game.\n"
+           "Alt+Enter or F11 switches between full screen and a window.\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -63,6 +65,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 colon + 1 >= v.size())
                 return fail("--screenshot needs FRAME:FILE, for example 120:menu.bmp");
             o.Screenshots.emplace_back(n, v.substr(colon + 1));
+        } else if (a == "--record") {
+            if (!value(o.Record)) return fail("--record needs a file");
+        } else if (a == "--replay") {
+            if (!value(o.Replay)) return fail("--replay needs a file");
         } else if (a == "--level") {
             if (!value(v) || !ParseNumber(v, 1, 40, n)) return fail("--level needs a level from 1 to 40");
             o.Level = static_cast<int>(n);
@@ -77,6 +83,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--windowed and --headless cannot be used together");
     }
     if (o.Draws && o.StateFile.empty()) return fail("--draws needs --state");
+    if (!o.Replay.empty() && o.Headless) return fail("--replay plays in a window; headless runs take the file with --input");
     return r;
 }
 

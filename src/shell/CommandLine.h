@@ -19,6 +19,7 @@ struct Options {
     bool Draws = false;
     std::vector<std::pair<std::int64_t, std::string>> Screenshots;  // frame, file
     std::optional<int> Level;
+    std::string Record, Replay;
     bool Help = false;
 };
 

@@ -6,7 +6,9 @@
 #include "play/Playfield.h"
 #include "shell/FrameDriver.h"
 #include "shell/Game.h"
+#include "shell/InputRecorder.h"
 #include "shell/Music.h"
+#include "shell/ScriptPlayer.h"
 #include "text/HighScores.h"
 
 namespace orvanta {
@@ -38,7 +40,20 @@ std::uint16_t ComputeGreyKey(std::uint32_t redMask, std::uint32_t greenMask, std
     return static_cast<std::uint16_t>(key);
 }
 
-TForm1::TForm1(Game& game, NDX_Window* window) : game_(game), window_(window) {
+// Input that arrives while no frame runs only discards, for a replay in a window.
+class IgnoredEvents : public NDX_WindowEvents {
+public:
+    explicit IgnoredEvents(Game& game) : game_(game) {}
+    void OnMouseMove(int, int) override {}
+    void OnKeyPress(char) override {}
+    void OnCloseRequest() override { game_.QuitRequested = 1; }
+
+private:
+    Game& game_;
+};
+
+TForm1::TForm1(Game& game, NDX_Window* window, FormSetup setup)
+    : game_(game), window_(window), setup_(std::move(setup)) {
     game_.Window = window;
     if (window) {
         game_.ShowFileError = [window](const std::string& message) {
@@ -46,7 +61,24 @@ TForm1::TForm1(Game& game, NDX_Window* window) : game_(game), window_(window) {
             NDX_Window::ShowMessage("Orvanta", message, window);
         };
     }
+    game_.CalendarTime = [this] { return ReadCalendarTime(); };
+    if (InputRecorder* recorder = setup_.Recorder) {
+        game_.Input.OnKeyChange = [this, recorder](int code, bool down) { recorder->Key(frame_ + 1, code, down); };
+        game_.Input.OnButtonChange = [this, recorder](bool down) { recorder->Button(frame_ + 1, down); };
+    }
 }
+
+std::int64_t TForm1::ReadCalendarTime() {
+    std::int64_t seconds = 0;
+    if (auto given = setup_.Script ? setup_.Script->ClockAt(frame_) : std::nullopt)
+        seconds = *given;
+    else
+        seconds = setup_.Clock();
+    if (setup_.Recorder) setup_.Recorder->Clock(frame_, seconds);
+    return seconds;
+}
+
+bool TForm1::Replaying() const { return window_ && setup_.Script && !setup_.Script->Finished(); }
 
 void TForm1::LoadAssets() {
     Game& g = game_;
@@ -96,14 +128,52 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormPaint() {
-    do {
-        RunFrame(game_);
-        ProcessMessages();
-    } while (game_.Running);
+    do LoopPass();
+    while (game_.Running);
 }
 
+// In the background (minimised, or another window has the keyboard) no frame runs and the
+// music holds; a quit still goes through.
+bool TForm1::LoopPass() {
+    if (window_ && !window_->IsActive() && !game_.QuitRequested) {
+        SetMusicHeld(true);
+        IgnoredEvents ignored(game_);
+        NDX_Input unused;
+        if (Replaying())
+            window_->WaitMessages(ignored, unused);
+        else
+            window_->WaitMessages(*this, game_.Input);
+        return false;
+    }
+    SetMusicHeld(false);
+    if (window_) window_->SetPadPointerMode(game_.MenuActive || game_.LoadLevelActive, game_.Input);
+    if (setup_.Script) setup_.Script->DeliverUpTo(frame_ + 1, game_.Input, *this);
+    ++frame_;
+    RunFrame(game_);
+    if (setup_.Recorder) setup_.Recorder->Flush();
+    ProcessMessages();
+    return true;
+}
+
+void TForm1::SetMusicHeld(bool held) {
+    if (held == musicHeld_) return;
+    musicHeld_ = held;
+    if (held)
+        game_.Music.Pause();
+    else
+        game_.Music.Resume();
+}
+
+// While a recording plays in a window, the player's own input waits until it has ended.
 void TForm1::ProcessMessages() {
-    if (window_) window_->ProcessMessages(*this, game_.Input);
+    if (!window_) return;
+    if (Replaying()) {
+        IgnoredEvents ignored(game_);
+        NDX_Input unused;
+        window_->ProcessMessages(ignored, unused);
+    } else {
+        window_->ProcessMessages(*this, game_.Input);
+    }
 }
 
 void TForm1::FormDestroy() {
@@ -111,9 +181,13 @@ void TForm1::FormDestroy() {
     game_.Input.DestroyInput();
 }
 
-void TForm1::FormKeyPress(char key) { NameEntryKeyPress(game_, key); }
+void TForm1::FormKeyPress(char key) {
+    if (setup_.Recorder) setup_.Recorder->Char(frame_ + 1, key);
+    NameEntryKeyPress(game_, key);
+}
 
 void TForm1::FormMouseMove(int x, int y) {
+    if (setup_.Recorder) setup_.Recorder->Mouse(frame_ + 1, x, y);
     game_.MouseX = x;
     game_.MouseY = y;
 }

@@ -2,16 +2,30 @@
 // The game's window and its five handlers: start-up, the main loop, shutting down, typed
 // characters and pointer moves.
 
+#include <cstdint>
+#include <functional>
+
 #include "kit/NdxWindow.h"
 
 namespace orvanta {
 
 struct Game;
+class InputRecorder;
+class ScriptPlayer;
+
+// Where the form's input and calendar time come from, and where they are recorded.
+struct FormSetup {
+    // The calendar time when no script gives it.
+    std::function<std::int64_t()> Clock = [] { return std::int64_t{0}; };
+    // Input comes from this script rather than from the window, until the script ends.
+    ScriptPlayer* Script = nullptr;
+    InputRecorder* Recorder = nullptr;
+};
 
 class TForm1 : public NDX_WindowEvents {
 public:
     // window is null when the game runs headless.
-    TForm1(Game& game, NDX_Window* window);
+    TForm1(Game& game, NDX_Window* window, FormSetup setup = {});
 
     void FormCreate();
     // The main loop: runs frames until the game quits.
@@ -20,8 +34,12 @@ public:
     void FormKeyPress(char key);
     void FormMouseMove(int x, int y);
 
+    // One pass of the main loop; false when no frame ran (the window is in the background).
+    bool LoopPass();
     // Dispatches the window's pending events.
     void ProcessMessages();
+    // Frames run so far.
+    int Frame() const { return frame_; }
 
 private:
     void OnMouseMove(int x, int y) override { FormMouseMove(x, y); }
@@ -30,9 +48,15 @@ private:
 
     void LoadAssets();
     void ReadDataFiles();
+    std::int64_t ReadCalendarTime();
+    bool Replaying() const;
+    void SetMusicHeld(bool held);
 
     Game& game_;
     NDX_Window* window_;
+    FormSetup setup_;
+    int frame_ = 0;
+    bool musicHeld_ = false;
 };
 
 }  // namespace orvanta

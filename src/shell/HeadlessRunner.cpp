@@ -4,14 +4,16 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
+#include <vector>
 
-#include "kit/InputScript.h"
 #include "kit/NdxSystem.h"
 #include "shell/CommandLine.h"
+#include "shell/DataFolder.h"
 #include "shell/Form1.h"
 #include "shell/FrameDriver.h"
 #include "shell/Game.h"
+#include "shell/InputRecorder.h"
+#include "shell/ScriptPlayer.h"
 #include "shell/StateFile.h"
 
 namespace orvanta {
@@ -29,29 +31,12 @@ struct Outputs {
     std::map<std::int64_t, std::vector<std::string>> Screenshots;
 };
 
-void ApplyEvent(const ScriptEvent& e, Game& game, TForm1& form, std::map<int, std::int64_t>& clocks) {
-    switch (e.Type) {
-        case ScriptEvent::Kind::Key: game.Input.SetKey(e.A, e.Down); break;
-        case ScriptEvent::Kind::Button: game.Input.SetButton(e.Down); break;
-        case ScriptEvent::Kind::Mouse: form.FormMouseMove(e.A, e.B); break;
-        case ScriptEvent::Kind::Char: form.FormKeyPress(static_cast<char>(e.A)); break;
-        case ScriptEvent::Kind::Clock: clocks[e.Frame] = e.Seconds; break;
-    }
-}
-
 }  // namespace
 
 int RunHeadless(const Options& o) {
     InputScript script;
-    if (!o.InputFile.empty()) {
-        std::ifstream in(o.InputFile, std::ios::binary);
-        if (!in) return Fail("cannot read input script " + o.InputFile);
-        std::ostringstream text;
-        text << in.rdbuf();
-        auto parsed = ParseInputScript(text.str());
-        if (!parsed.Error.empty()) return Fail(o.InputFile + ": " + parsed.Error);
-        script = std::move(parsed.Script);
-    }
+    std::string error;
+    if (!o.InputFile.empty() && !ReadScriptFile(o.InputFile, script, error)) return Fail(error);
 
     Outputs out;
     if (!o.StateFile.empty()) {
@@ -65,8 +50,9 @@ int RunHeadless(const Options& o) {
         out.Screenshots[frame].push_back(path);
     }
 
-    const std::string dataDir = o.DataDir.empty() ? ExecutableFolder() : o.DataDir;
-    if (!dataDir.empty() && !ChangeFolder(dataDir)) return Fail("cannot enter data folder " + dataDir);
+    InputRecorder recorder;
+    if (!o.Record.empty() && !recorder.Open(AbsolutePath(o.Record))) return Fail("cannot write recording " + o.Record);
+    if (!EnterDataFolder(o, error)) return Fail(error);
 
     Game game;
     std::vector<NDX_DrawRecord> draws;
@@ -74,20 +60,16 @@ int RunHeadless(const Options& o) {
 
     // The calendar time that the music reads: the seed, one second later every 60 frames,
     // unless the script gives the time of that frame.
-    int frame = 0;
-    std::map<int, std::int64_t> clocks;
+    ScriptPlayer player(std::move(script));
     const std::int64_t seed = o.Seed.value_or(0);
-    game.CalendarTime = [&] {
-        auto given = clocks.find(frame);
-        return given != clocks.end() ? given->second : seed + frame / 60;
-    };
+    TForm1* formPointer = nullptr;
+    FormSetup setup;
+    setup.Clock = [&] { return seed + formPointer->Frame() / 60; };
+    setup.Script = &player;
+    if (recorder.IsOpen()) setup.Recorder = &recorder;
+    TForm1 form(game, nullptr, setup);
+    formPointer = &form;
 
-    TForm1 form(game, nullptr);
-    std::size_t next = 0;
-    auto applyEventsOf = [&](int k) {
-        for (; next < script.Events.size() && script.Events[next].Frame <= k; ++next)
-            ApplyEvent(script.Events[next], game, form, clocks);
-    };
     auto afterFrame = [&](int k) {
         if (auto shots = out.Screenshots.find(k); shots != out.Screenshots.end())
             for (const auto& path : shots->second) game.BackBuffer().SaveBitmap24(path);
@@ -95,15 +77,12 @@ int RunHeadless(const Options& o) {
         ClearFrameLogs(game);
     };
 
-    applyEventsOf(0);
     if (o.Level) game.Level = *o.Level;
     form.FormCreate();
     afterFrame(0);
-    while (game.Running && (!o.Frames || frame < *o.Frames)) {
-        ++frame;
-        applyEventsOf(frame);
-        RunFrame(game);
-        afterFrame(frame);
+    while (game.Running && (!o.Frames || form.Frame() < *o.Frames)) {
+        form.LoopPass();
+        afterFrame(form.Frame());
     }
     form.FormDestroy();
     if (out.State) {

@@ -2,33 +2,48 @@
 
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/NdxSystem.h"
 #include "kit/NdxWindow.h"
 #include "shell/CommandLine.h"
+#include "shell/DataFolder.h"
 #include "shell/Form1.h"
 #include "shell/Game.h"
 #include "shell/HeadlessRunner.h"
+#include "shell/InputRecorder.h"
+#include "shell/ScriptPlayer.h"
 
 namespace {
 
+int Fail(const std::string& message, int code = 2) {
+    std::fprintf(stderr, "orvanta: %s\n", message.c_str());
+    return code;
+}
+
 int RunInWindow(const orvanta::Options& o) {
     using namespace orvanta;
-    const std::string dataDir = o.DataDir.empty() ? ExecutableFolder() : o.DataDir;
-    if (!dataDir.empty() && !ChangeFolder(dataDir)) {
-        std::fprintf(stderr, "orvanta: cannot enter data folder %s\n", dataDir.c_str());
-        return 2;
+    std::string error;
+    std::optional<ScriptPlayer> replay;
+    if (!o.Replay.empty()) {
+        InputScript script;
+        if (!ReadScriptFile(o.Replay, script, error)) return Fail(error);
+        replay.emplace(std::move(script));
     }
+    InputRecorder recorder;
+    if (!o.Record.empty() && !recorder.Open(AbsolutePath(o.Record))) return Fail("cannot write recording " + o.Record);
+    if (!EnterDataFolder(o, error)) return Fail(error);
+
     NDX_Window window;
-    if (!window.Create("Orvanta", o.Windowed)) {
-        std::fprintf(stderr, "orvanta: cannot open a window (is there a display? try --headless)\n");
-        return 1;
-    }
+    if (!window.Create("Orvanta", o.Windowed)) return Fail("cannot open a window (no display? try --headless)", 1);
     Game game;
-    game.CalendarTime = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
-    TForm1 form(game, &window);
+    FormSetup setup;
+    setup.Clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
+    if (replay) setup.Script = &*replay;
+    if (recorder.IsOpen()) setup.Recorder = &recorder;
+    TForm1 form(game, &window, setup);
     form.FormCreate();
     form.FormPaint();
     form.FormDestroy();
@@ -39,10 +54,7 @@ int RunInWindow(const orvanta::Options& o) {
 
 int main(int argc, char** argv) {
     const auto parsed = orvanta::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.Error.empty()) {
-        std::fprintf(stderr, "orvanta: %s\n", parsed.Error.c_str());
-        return 2;
-    }
+    if (!parsed.Error.empty()) return Fail(parsed.Error);
     if (parsed.Opts.Help) {
         std::fputs(orvanta::UsageText(), stdout);
         return 0;

@@ -1,0 +1,19 @@
+#include "shell/DataFolder.h"
+
+#include "kit/NdxSystem.h"
+#include "shell/CommandLine.h"
+#include "shell/PlayerFiles.h"
+
+namespace orvanta {
+
+bool EnterDataFolder(const Options& o, std::string& error) {
+    const std::string folder = o.DataDir.empty() ? FindDataFolder() : AbsolutePath(o.DataDir);
+    if (!folder.empty() && !ChangeFolder(folder)) {
+        error = "cannot enter data folder " + o.DataDir;
+        return false;
+    }
+    ChoosePlayerFileFolder(folder.empty() ? "." : folder);
+    return true;
+}
+
+}  // namespace orvanta
