@@ -111,4 +111,19 @@ void BigText::Draw(const Painter& painter, double x, double y, const BigTextStyl
     });
 }
 
+void BigText::DrawDepth(const Painter& painter, double x, double y, double dx, double dy, int steps, Rgb nearColour,
+                        Rgb farColour, double outlineWidth) const {
+    const Box box{x, y, x + width_ + dx * steps, y + height_ + dy * steps};
+    const double level = LevelOutside(outlineWidth);
+    // the nearest step that covers a point decides its shade
+    auto nearestStep = [=, this](double px, double py) {
+        for (int i = 1; i <= steps; ++i)
+            if (GridAt((px - x - dx * i) / unit_, (py - y - dy * i) / unit_) > level) return i;
+        return 0;
+    };
+    painter.Fill({box, [=](double px, double py) { return nearestStep(px, py) > 0; }}, [=](double px, double py) {
+        return Mix(nearColour, farColour, double(nearestStep(px, py) - 1) / std::max(1, steps - 1));
+    });
+}
+
 }  // namespace assetgen

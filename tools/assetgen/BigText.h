@@ -31,6 +31,10 @@ public:
     double Height() const { return height_; }
     // Draws with the text's top-left corner at (x, y).
     void Draw(const Painter& painter, double x, double y, const BigTextStyle& style) const;
+    // A solid block behind the letters, as if they were cut from a slab steps units deep toward
+    // (dx, dy) per step; shaded from nearColour to farColour.
+    void DrawDepth(const Painter& painter, double x, double y, double dx, double dy, int steps, Rgb nearColour,
+                   Rgb farColour, double outlineWidth) const;
 
 private:
     struct Sample {

@@ -19,11 +19,11 @@ Canvas::Canvas(int width, int height)
     : width_(width), height_(height), pixels_(std::size_t(width) * std::size_t(height)) {}
 
 void Canvas::Set(int x, int y, Rgb color) {
-    if (Contains(x, y)) pixels_[Index(x, y)] = {color, 1.0};
+    if (Contains(x, y)) Store(x, y, color, 1.0);
 }
 
 void Canvas::Recolour(int x, int y, Rgb color) {
-    if (Contains(x, y)) pixels_[Index(x, y)].color = color;
+    if (Contains(x, y)) Store(x, y, color, pixels_[Index(x, y)].a);
 }
 
 void Canvas::Clear(int x, int y) {
@@ -33,14 +33,11 @@ void Canvas::Clear(int x, int y) {
 void Canvas::Blend(int x, int y, Rgb color, double opacity) {
     if (!Contains(x, y) || opacity <= 0) return;
     opacity = std::min(opacity, 1.0);
-    Pixel& p = pixels_[Index(x, y)];
+    const Pixel p = At(x, y);
     const double alpha = opacity + p.alpha * (1 - opacity);
     const double keep = p.alpha * (1 - opacity) / alpha;
-    p.color = Mix(color, p.color, keep);
-    p.alpha = alpha;
+    Store(x, y, Mix(color, p.color, keep), alpha);
 }
-
-void Canvas::FillAll(Rgb color) { std::fill(pixels_.begin(), pixels_.end(), Pixel{color, 1.0}); }
 
 void Canvas::Paste(const Canvas& src, int dx, int dy) { Paste(src, 0, 0, src.width_, src.height_, dx, dy); }
 
@@ -53,7 +50,7 @@ void Canvas::Paste(const Canvas& src, int sx, int sy, int w, int h, int dx, int 
 Canvas Canvas::MirroredX() const {
     Canvas out(width_, height_);
     for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) out.pixels_[out.Index(width_ - 1 - x, y)] = At(x, y);
+        for (int x = 0; x < width_; ++x) out.pixels_[out.Index(width_ - 1 - x, y)] = pixels_[Index(x, y)];
     return out;
 }
 
@@ -283,7 +280,7 @@ Canvas Render(int width, int height, int factor, const std::function<void(const 
 
 void Painter::Tint(const Shape& shape, Rgb color, double amount) const {
     ForEachPixel(shape.box, [&](int px, int py, double x, double y) {
-        const Pixel& p = canvas_->At(px, py);
+        const Pixel p = canvas_->At(px, py);
         if (p.alpha > 0 && shape.inside(x, y)) canvas_->Recolour(px, py, Mix(p.color, color, amount));
     });
 }

@@ -34,7 +34,10 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    const Pixel& At(int x, int y) const { return pixels_[Index(x, y)]; }
+    Pixel At(int x, int y) const {
+        const Stored& s = pixels_[Index(x, y)];
+        return {{s.r, s.g, s.b}, s.a};
+    }
     bool Opaque(int x, int y) const { return Contains(x, y) && At(x, y).alpha >= 0.5; }
 
     void Set(int x, int y, Rgb color);
@@ -42,7 +45,6 @@ public:
     void Recolour(int x, int y, Rgb color);  // keeps the coverage
     // Paints color over the pixel with the given opacity ("over" compositing).
     void Blend(int x, int y, Rgb color, double opacity);
-    void FillAll(Rgb color);
 
     // Copies the opaque pixels of src's rectangle (sx, sy, w, h) to (dx, dy).
     void Paste(const Canvas& src, int dx, int dy);
@@ -57,10 +59,17 @@ public:
     void AddOutline(Rgb ink, double strength);
 
 private:
+    // Floats keep the large paint-then-reduce canvases at a sensible size.
+    struct Stored {
+        float r = 0, g = 0, b = 0, a = 0;
+    };
     std::size_t Index(int x, int y) const { return std::size_t(y) * std::size_t(width_) + std::size_t(x); }
+    void Store(int x, int y, Rgb color, double alpha) {
+        pixels_[Index(x, y)] = {float(color.r), float(color.g), float(color.b), float(alpha)};
+    }
     int width_;
     int height_;
-    std::vector<Pixel> pixels_;
+    std::vector<Stored> pixels_;
 };
 
 // Axis-aligned box in logical units.

@@ -20,19 +20,20 @@ constexpr std::array<std::string_view, 7> MenuItems = {"NEW GAME", "HIGH SCORES"
 const BigTextStyle PlainItem{Hex(0xFFE08A), Hex(0xE0641E), Hex(0x3C1010), 0.4, 0.55};
 const BigTextStyle HighlightedItem{Hex(0xFFFFF0), Hex(0xFFC830), Hex(0x5A1A08), 0.4, 0.6, Hex(0xFF7A20), 2.2, 0.75};
 
-void DrawCentred(const Painter& p, std::string_view text, double unit, double cx, double cy, const BigTextStyle& style) {
-    const BigText big(text, unit, 1.4);
-    big.Draw(p, cx - big.Width() / 2, cy - big.Height() / 2, style);
+Canvas MenuItem(std::string_view text, const BigTextStyle& style) {
+    return Render(MenuColumnWidth, MenuRowHeight, 3, [&](const Painter& p) {
+        const BigText big(text, 3.5, 1.4);
+        big.Draw(p, (MenuColumnWidth - big.Width()) / 2, (MenuRowHeight - big.Height()) / 2, style);
+    });
 }
 
 void WriteMenu(const std::filesystem::path& path) {
-    const Canvas menu = Render(MenuColumnWidth * 2, MenuRowHeight * 8, 3, [](const Painter& p) {
-        for (std::size_t i = 0; i < MenuItems.size(); ++i) {
-            const double cy = MenuRowHeight * (double(i) + 0.5);
-            DrawCentred(p, MenuItems[i], 3.5, MenuColumnWidth * 0.5, cy, PlainItem);
-            DrawCentred(p, MenuItems[i], 3.5, MenuColumnWidth * 1.5, cy, HighlightedItem);
-        }
-    });
+    Canvas menu(MenuColumnWidth * 2, MenuRowHeight * 8);
+    for (std::size_t i = 0; i < MenuItems.size(); ++i) {
+        const int top = int(i) * MenuRowHeight;
+        menu.Paste(MenuItem(MenuItems[i], PlainItem), 0, top);
+        menu.Paste(MenuItem(MenuItems[i], HighlightedItem), MenuColumnWidth, top);
+    }
     WriteBmp(path, menu, ColourKey::Black);
 }
 
