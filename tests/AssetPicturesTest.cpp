@@ -1,0 +1,308 @@
+// The generated pictures: sizes and cell layouts the game reads, colour keys as a 16-bit display
+// sees them, distinct tiles and creatures, and the same bytes on every run.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb8 {
+    std::uint8_t r, g, b;
+    bool operator==(const Rgb8&) const = default;
+};
+
+std::uint16_t To565(Rgb8 c) { return std::uint16_t(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)); }
+int Brightness(Rgb8 c) { return c.r + c.g + c.b; }
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<Rgb8> pixels;
+    Rgb8 At(int x, int y) const { return pixels[std::size_t(y * width + x)]; }
+    // The pixels of a rectangle, row by row.
+    std::vector<Rgb8> Cut(int x0, int y0, int w, int h) const {
+        std::vector<Rgb8> out;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) out.push_back(At(x, y));
+        return out;
+    }
+};
+
+constexpr Rgb8 Black{0, 0, 0};
+constexpr Rgb8 Grey{128, 128, 128};
+
+enum class Key { None, Black, Grey };
+
+struct PictureSpec {
+    const char* file;
+    int width, height;
+    Key key;
+};
+
+// Every picture the game loads, at the size it reads.
+const PictureSpec Pictures[] = {
+    {"intro.bmp", 800, 600, Key::Black},      {"menu.bmp", 600, 560, Key::Black},
+    {"options.bmp", 400, 60, Key::Black},     {"cursor.bmp", 40, 40, Key::Black},
+    {"fon.bmp", 800, 40, Key::None},          {"fon-menu.bmp", 800, 600, Key::None},
+    {"wall.bmp", 800, 40, Key::None},         {"levels.bmp", 160, 440, Key::Black},
+    {"red.bmp", 10, 14, Key::Black},          {"font.bmp", 690, 46, Key::Black},
+    {"font-small.bmp", 460, 15, Key::Black},  {"dragon.bmp", 200, 120, Key::Grey},
+    {"bubble.bmp", 40, 40, Key::Grey},        {"life.bmp", 18, 18, Key::Black},
+    {"monsters.bmp", 280, 800, Key::Grey},    {"monstersKiller.bmp", 280, 800, Key::Grey},
+    {"bullet.bmp", 40, 40, Key::Grey},        {"monsterCatcher.bmp", 80, 40, Key::Grey},
+    {"bonuses.bmp", 400, 80, Key::Grey},      {"powers.bmp", 80, 120, Key::Grey},
+    {"other.bmp", 600, 75, Key::None},
+};
+
+fs::path Generate(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string command = std::string(ASSETGEN_BINARY) + " \"" + dir.string() + "\"";
+    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "assetgen failed: " << command;
+    return dir;
+}
+
+class AssetPictures : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { root_ = new fs::path(Generate("orvanta-pictures")); }
+    static void TearDownTestSuite() {
+        fs::remove_all(*root_);
+        delete root_;
+        root_ = nullptr;
+    }
+
+    static Picture Load(const std::string& file) {
+        Picture picture;
+        const std::string path = (*root_ / "images" / file).string();
+        SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+        if (loaded == nullptr) {
+            ADD_FAILURE() << "cannot load " << path << ": " << SDL_GetError();
+            return picture;
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        picture.width = rgba->w;
+        picture.height = rgba->h;
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x) picture.pixels.push_back({row[x * 4], row[x * 4 + 1], row[x * 4 + 2]});
+        }
+        SDL_FreeSurface(rgba);
+        return picture;
+    }
+
+    static fs::path* root_;
+};
+
+fs::path* AssetPictures::root_ = nullptr;
+
+bool AllAre(const std::vector<Rgb8>& pixels, Rgb8 colour) {
+    for (const Rgb8& p : pixels)
+        if (!(p == colour)) return false;
+    return true;
+}
+
+TEST_F(AssetPictures, EveryPictureHasTheSizeTheGameReads) {
+    for (const PictureSpec& spec : Pictures) {
+        const Picture picture = Load(spec.file);
+        EXPECT_EQ(picture.width, spec.width) << spec.file;
+        EXPECT_EQ(picture.height, spec.height) << spec.file;
+    }
+}
+
+// On a 16-bit display only the key colour itself may turn into the key's pixel value.
+TEST_F(AssetPictures, OnlyTheKeyColourMatchesTheKeyOnA565Display) {
+    for (const PictureSpec& spec : Pictures) {
+        if (spec.key == Key::None) continue;
+        const Rgb8 key = spec.key == Key::Black ? Black : Grey;
+        const Picture picture = Load(spec.file);
+        int strays = 0, opaque = 0;
+        for (const Rgb8& p : picture.pixels) {
+            if (p == key) continue;
+            ++opaque;
+            if (To565(p) == To565(key)) ++strays;
+        }
+        EXPECT_EQ(strays, 0) << spec.file;
+        EXPECT_GT(opaque, 0) << spec.file << " is all key colour";
+    }
+}
+
+struct FontSpec {
+    const char* file;
+    int cellWidth, cellHeight, rows;
+};
+
+TEST_F(AssetPictures, FontCellsKeepTheirFirstRowAndColumnClearAndHoldAGlyph) {
+    for (const FontSpec& font : {FontSpec{"font.bmp", 15, 23, 2}, FontSpec{"font-small.bmp", 10, 15, 1}}) {
+        const Picture picture = Load(font.file);
+        ASSERT_EQ(picture.width, 46 * font.cellWidth) << font.file;
+        for (int row = 0; row < font.rows; ++row)
+            for (int cell = 0; cell < 46; ++cell) {
+                const int x0 = cell * font.cellWidth, y0 = row * font.cellHeight;
+                const std::string where = std::string(font.file) + " cell " + std::to_string(cell) + " row " + std::to_string(row);
+                EXPECT_TRUE(AllAre(picture.Cut(x0, y0, font.cellWidth, 1), Black)) << where;
+                EXPECT_TRUE(AllAre(picture.Cut(x0, y0, 1, font.cellHeight), Black)) << where;
+                const bool blank = AllAre(picture.Cut(x0, y0, font.cellWidth, font.cellHeight), Black);
+                // the last character of the alphabet is the space
+                EXPECT_EQ(blank, cell == 45) << where;
+            }
+    }
+}
+
+TEST_F(AssetPictures, LargeFontSecondRowIsTheSameGlyphsDimmed) {
+    const Picture font = Load("font.bmp");
+    for (int cell = 0; cell < 45; ++cell) {
+        const std::vector<Rgb8> bright = font.Cut(cell * 15, 0, 15, 23), dim = font.Cut(cell * 15, 23, 15, 23);
+        // compare the letter bodies, leaving out the outline
+        long brightSum = 0, dimSum = 0;
+        for (std::size_t i = 0; i < bright.size(); ++i) {
+            EXPECT_EQ(bright[i] == Black, dim[i] == Black) << "cell " << cell << " differs in shape";
+            if (Brightness(bright[i]) < 300) continue;
+            brightSum += Brightness(bright[i]);
+            dimSum += Brightness(dim[i]);
+        }
+        EXPECT_GT(brightSum, 0) << "cell " << cell;
+        EXPECT_LT(dimSum, brightSum * 4 / 5) << "cell " << cell;
+    }
+}
+
+std::vector<std::vector<Rgb8>> Tiles(const Picture& strip) {
+    std::vector<std::vector<Rgb8>> tiles;
+    for (int k = 0; k < 20; ++k) tiles.push_back(strip.Cut(k * 40, 0, 40, 40));
+    return tiles;
+}
+
+double MeanBrightness(const std::vector<Rgb8>& pixels) {
+    double sum = 0;
+    for (const Rgb8& p : pixels) sum += Brightness(p);
+    return sum / double(pixels.size());
+}
+
+TEST_F(AssetPictures, TwentyDistinctTileStylesWithWallsBrighterThanTheirBackground) {
+    const auto backgrounds = Tiles(Load("fon.bmp")), walls = Tiles(Load("wall.bmp"));
+    std::set<std::vector<std::uint16_t>> seen;
+    for (const auto& tiles : {backgrounds, walls})
+        for (const auto& tile : tiles) {
+            std::vector<std::uint16_t> key;
+            for (const Rgb8& p : tile) key.push_back(To565(p));
+            seen.insert(key);
+        }
+    EXPECT_EQ(seen.size(), 40u);
+    for (int k = 0; k < 20; ++k) EXPECT_GT(MeanBrightness(walls[std::size_t(k)]), MeanBrightness(backgrounds[std::size_t(k)]) + 30) << "style " << k;
+}
+
+bool Mirrored(const std::vector<Rgb8>& a, const std::vector<Rgb8>& b, int width) {
+    const int height = int(a.size()) / width;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (!(a[std::size_t(y * width + x)] == b[std::size_t(y * width + width - 1 - x)])) return false;
+    return true;
+}
+
+TEST_F(AssetPictures, EnemySheetsHoldTwentyDistinctCreaturesFacingBothWays) {
+    std::set<std::vector<std::uint16_t>> creatures;
+    for (const char* file : {"monsters.bmp", "monstersKiller.bmp"}) {
+        const Picture sheet = Load(file);
+        for (int group = 0; group < 10; ++group) {
+            const int left = group * 80, right = left + 40;
+            for (int frame = 0; frame < 6; ++frame) {
+                const auto facingLeft = sheet.Cut(frame * 40, left, 40, 40);
+                EXPECT_FALSE(AllAre(facingLeft, Grey)) << file << " group " << group << " frame " << frame;
+                EXPECT_TRUE(Mirrored(facingLeft, sheet.Cut(frame * 40, right, 40, 40), 40)) << file << " group " << group;
+            }
+            EXPECT_FALSE(AllAre(sheet.Cut(240, left, 40, 40), Grey)) << file << " group " << group << " has no bubble picture";
+            std::vector<std::uint16_t> key;
+            for (const Rgb8& p : sheet.Cut(0, left, 40, 40)) key.push_back(To565(p));
+            creatures.insert(key);
+        }
+    }
+    EXPECT_EQ(creatures.size(), 20u);
+}
+
+TEST_F(AssetPictures, SpriteCellsAreFilledWhereTheGameCutsThem) {
+    struct CellSpec {
+        const char* file;
+        int x, y;
+        Rgb8 key;
+    };
+    const std::vector<CellSpec> cells = {
+        {"dragon.bmp", 0, 0, Grey},     {"dragon.bmp", 40, 40, Grey},   {"dragon.bmp", 160, 80, Grey},
+        {"monsterCatcher.bmp", 0, 0, Grey}, {"monsterCatcher.bmp", 40, 0, Grey},
+        {"powers.bmp", 0, 0, Grey},     {"powers.bmp", 0, 40, Grey},    {"powers.bmp", 40, 40, Grey},
+        {"powers.bmp", 0, 80, Grey},    {"powers.bmp", 40, 80, Grey},   {"bonuses.bmp", 80, 0, Grey},
+        {"bonuses.bmp", 0, 40, Grey},   {"bonuses.bmp", 360, 40, Grey}, {"bullet.bmp", 0, 0, Grey},
+        {"bubble.bmp", 0, 0, Grey},     {"levels.bmp", 40, 0, Black},   {"levels.bmp", 40, 400, Black},
+    };
+    for (const CellSpec& c : cells) EXPECT_FALSE(AllAre(Load(c.file).Cut(c.x, c.y, 40, 40), c.key)) << c.file << " at " << c.x << "," << c.y;
+
+    const Picture dragon = Load("dragon.bmp");
+    for (int frame = 0; frame < 5; ++frame)
+        EXPECT_TRUE(Mirrored(dragon.Cut(frame * 40, 0, 40, 40), dragon.Cut(frame * 40, 40, 40, 40), 40)) << "frame " << frame;
+    const Picture bonuses = Load("bonuses.bmp");
+    std::set<std::vector<std::uint16_t>> kinds;
+    for (int k = 0; k < 10; ++k) {
+        std::vector<std::uint16_t> key;
+        for (const Rgb8& p : bonuses.Cut(k * 40, 40, 40, 40)) key.push_back(To565(p));
+        kinds.insert(key);
+    }
+    EXPECT_EQ(kinds.size(), 10u);
+}
+
+TEST_F(AssetPictures, MenuHasSevenItemsInBothColumnsAndABlankLastRow) {
+    const Picture menu = Load("menu.bmp");
+    for (int row = 0; row < 7; ++row) {
+        const auto plain = menu.Cut(0, row * 70, 300, 70), lit = menu.Cut(300, row * 70, 300, 70);
+        EXPECT_FALSE(AllAre(plain, Black)) << "row " << row;
+        EXPECT_FALSE(AllAre(lit, Black)) << "row " << row;
+        EXPECT_NE(plain, lit) << "row " << row << " is not highlighted";
+    }
+    EXPECT_TRUE(AllAre(menu.Cut(0, 490, 600, 70), Black));
+}
+
+TEST_F(AssetPictures, PointerTipIsTheTopLeftPixel) { EXPECT_FALSE(Load("cursor.bmp").At(0, 0) == Black); }
+
+// The backdrop scrolls and wraps, so its last row must meet its first as smoothly as any two
+// neighbouring rows meet.
+TEST_F(AssetPictures, MenuBackdropWrapsWithoutASeam) {
+    const Picture backdrop = Load("fon-menu.bmp");
+    auto rowDistance = [&](int a, int b) {
+        double sum = 0;
+        for (int x = 0; x < backdrop.width; ++x) sum += std::abs(Brightness(backdrop.At(x, a)) - Brightness(backdrop.At(x, b)));
+        return sum / backdrop.width;
+    };
+    double typical = 0;
+    for (int y = 0; y + 1 < backdrop.height; ++y) typical += rowDistance(y, y + 1);
+    typical /= backdrop.height - 1;
+    EXPECT_LT(rowDistance(backdrop.height - 1, 0), typical * 2 + 1);
+}
+
+std::vector<char> Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(AssetPictures, EveryRunWritesTheSameBytes) {
+    const fs::path again = Generate("orvanta-pictures-again");
+    for (const PictureSpec& spec : Pictures) {
+        const std::vector<char> first = Bytes(*root_ / "images" / spec.file);
+        EXPECT_FALSE(first.empty()) << spec.file;
+        EXPECT_TRUE(first == Bytes(again / "images" / spec.file)) << spec.file;
+    }
+    fs::remove_all(again);
+}
+
+}  // namespace
