@@ -3,7 +3,6 @@
 # and checks that the game closes by itself with exit code 0.
 set -euo pipefail
 game="${1:-build/orvanta}"
-command -v xvfb-run >/dev/null || { echo "window smoke test: xvfb-run missing" >&2; exit 1; }
 
 run() {
     "$game" --windowed &
@@ -29,7 +28,11 @@ run() {
     fi
     wait "$pid"
 }
-export -f run
-export game
-SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" xvfb-run -a -s "-screen 0 1024x768x24" bash -c run
+if [ -n "${DISPLAY:-}" ] && [ "${ORVANTA_SMOKE_INNER:-}" = 1 ]; then
+    run
+    exit
+fi
+command -v xvfb-run >/dev/null || { echo "window smoke test: xvfb-run missing" >&2; exit 1; }
+ORVANTA_SMOKE_INNER=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
+    xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$game"
 echo "window smoke test: passed"

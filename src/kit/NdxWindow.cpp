@@ -218,7 +218,7 @@ void NDX_Window::SetPadPointerMode(bool on, NDX_Input& input) {
 }
 
 void NDX_Window::MovePadPointer(NDX_WindowEvents& handlers) {
-    if (!padPointer_ || !pad_) return;
+    if (!padPointer_) return;
     auto tilt = [](int value) {
         if (value > -kStickDeadZone && value < kStickDeadZone) return 0.0;
         return value / 32767.0;

@@ -1,0 +1,251 @@
+// The game as a desktop program: scaling to any window, the pointer mapped back, focus,
+// the gamepad, and a recorded game replayed headless.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "Harness.h"
+#include "kit/NdxSystem.h"
+#include "kit/NdxWindow.h"
+#include "kit/Viewport.h"
+#include "shell/Form1.h"
+#include "shell/Game.h"
+#include "shell/InputRecorder.h"
+#include "shell/StateFile.h"
+
+namespace orvanta {
+namespace {
+
+TEST(Scaling, FitsThePictureWithBarsAndKeepsItsProportions) {
+    const struct {
+        int w, h;
+        Viewport expected;
+    } cases[] = {
+        {800, 600, {0, 0, 800, 600}},
+        {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
+        {1600, 1200, {0, 0, 1600, 1200}},
+        {1000, 1000, {0, 125, 1000, 750}},   // bars above and below
+        {400, 300, {0, 0, 400, 300}},
+        {0, 600, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitPicture(800, 600, c.w, c.h), c.expected) << c.w << "x" << c.h;
+}
+
+TEST(Scaling, MapsWindowPointsBackToGamePixels) {
+    const Viewport v = FitPicture(800, 600, 1920, 1080);  // 1.8 times, from x 240
+    const struct {
+        double x, y;
+        int gameX, gameY;
+    } cases[] = {
+        {240, 0, 0, 0},
+        {240 + 1.8 * 300, 1.8 * 100, 300, 100},
+        {1679, 1079, 799, 599},
+        {100, 500, 0, 277},     // on the left bar: the picture's left edge
+        {1900, 500, 799, 277},  // on the right bar
+    };
+    for (const auto& c : cases) {
+        int x = -1, y = -1;
+        OutputToPicture(v, 800, 600, c.x, c.y, x, y);
+        EXPECT_EQ(x, c.gameX) << c.x;
+        EXPECT_EQ(y, c.gameY) << c.y;
+    }
+}
+
+// A real window on SDL's dummy video driver, fed with pushed events.
+class WindowedGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(ChangeFolder(test::BuildDir().string()));
+        ASSERT_TRUE(window.Create("Orvanta", true));
+    }
+
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+    static void Key(SDL_Scancode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        Push(e);
+    }
+    static void PadButton(SDL_GameControllerButton button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = static_cast<Uint8>(button);
+        Push(e);
+    }
+    static void PadAxis(SDL_GameControllerAxis axis, int value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = static_cast<Uint8>(axis);
+        e.caxis.value = static_cast<Sint16>(value);
+        Push(e);
+    }
+    static void Focus(bool gained) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        Push(e);
+    }
+    static void MouseTo(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        Push(e);
+    }
+    static void MouseButton(bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        Push(e);
+    }
+    static void Type(const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+        Push(e);
+    }
+
+    NDX_Window window;
+};
+
+// What the game reads after the window has dispatched its events and the next poll.
+std::array<std::uint8_t, 256> PolledKeys(TForm1& form, Game& game) {
+    form.ProcessMessages();
+    game.Input.PollInput();
+    return game.Input.KeyState;
+}
+
+TEST_F(WindowedGame, GamepadGivesTheSameInputAsTheKeyboard) {
+    Game game;
+    TForm1 form(game, &window);
+
+    Key(SDL_SCANCODE_LEFT, true);
+    Key(SDL_SCANCODE_SPACE, true);
+    const auto keyboard = PolledKeys(form, game);
+    Key(SDL_SCANCODE_LEFT, false);
+    Key(SDL_SCANCODE_SPACE, false);
+    PolledKeys(form, game);
+
+    PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -30000);
+    PadButton(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_EQ(PolledKeys(form, game), keyboard);
+
+    PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    PadButton(SDL_CONTROLLER_BUTTON_A, false);
+    PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    PadButton(SDL_CONTROLLER_BUTTON_START, true);
+    PadButton(SDL_CONTROLLER_BUTTON_BACK, true);
+    const auto pad = PolledKeys(form, game);
+    EXPECT_FALSE(pad[KeyLeft]);
+    EXPECT_FALSE(pad[KeySpace]);
+    EXPECT_TRUE(pad[KeyRight]);
+    EXPECT_TRUE(pad[KeyEnter]);
+    EXPECT_TRUE(pad[KeyEsc]);
+}
+
+TEST_F(WindowedGame, OnPointerScreensThePadMovesThePointerAndClicks) {
+    Game game;
+    TForm1 form(game, &window);
+    window.SetPadPointerMode(true, game.Input);
+    MouseTo(400, 300);
+    PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    PadButton(SDL_CONTROLLER_BUTTON_A, true);
+    form.ProcessMessages();
+    game.Input.PollInput();
+    EXPECT_GT(game.MouseX, 400.0);
+    EXPECT_EQ(game.MouseY, 300.0);
+    EXPECT_TRUE(game.Input.LeftButtonPressed);
+    EXPECT_FALSE(game.Input.KeyState[KeySpace]);
+    EXPECT_FALSE(game.Input.KeyState[KeyRight]);
+}
+
+TEST_F(WindowedGame, NoFrameRunsWhileTheWindowIsInTheBackground) {
+    Game game;
+    TForm1 form(game, &window);
+    form.FormCreate();
+    EXPECT_TRUE(form.LoopPass());
+    Key(SDL_SCANCODE_SPACE, true);
+    Focus(false);
+    form.ProcessMessages();
+    // Held keys count as released once the keyboard has gone elsewhere.
+    EXPECT_FALSE(game.Input.KeyHeld(KeySpace));
+    const int frame = form.Frame();
+    const double intro = game.IntroProgress;
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(form.LoopPass());
+    EXPECT_EQ(form.Frame(), frame);
+    EXPECT_EQ(game.IntroProgress, intro);
+
+    Focus(true);
+    form.LoopPass();  // takes the focus event
+    EXPECT_TRUE(form.LoopPass());
+    EXPECT_GT(form.Frame(), frame);
+    form.FormDestroy();
+}
+
+std::vector<nlohmann::json> ParseLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+TEST_F(WindowedGame, ARecordedGameReplaysHeadlessFrameForFrame) {
+    test::DataDir dir;
+    ASSERT_TRUE(ChangeFolder(dir.Path().string()));
+    const std::string recording = (dir.Path() / "recording.txt").string();
+    std::ostringstream played;
+    {
+        Game game;
+        InputRecorder recorder;
+        ASSERT_TRUE(recorder.Open(recording));
+        FormSetup setup;
+        setup.Clock = [] { return std::int64_t{1765432100}; };
+        setup.Recorder = &recorder;
+        TForm1 form(game, &window, setup);
+        form.FormCreate();
+        WriteStateLine(played, game, 0, false);
+        ClearFrameLogs(game);
+        // Between frames, as a player would: the title stands after 101 frames, Space breaks
+        // it up, the menu follows; then the pointer, a click on the high scores and typing.
+        for (int frame = 1; frame <= 260; ++frame) {
+            if (frame == 110) Key(SDL_SCANCODE_SPACE, true);
+            if (frame == 112) Key(SDL_SCANCODE_SPACE, false);
+            if (frame == 200) MouseTo(300, 160);
+            if (frame == 210) MouseButton(true), MouseButton(false);
+            if (frame == 230) Type("ab"), Key(SDL_SCANCODE_BACKSPACE, true);
+            if (frame == 231) Key(SDL_SCANCODE_BACKSPACE, false);
+            if (frame == 240) Key(SDL_SCANCODE_ESCAPE, true);
+            if (frame == 241) Key(SDL_SCANCODE_ESCAPE, false);
+            form.ProcessMessages();
+            ASSERT_TRUE(form.LoopPass());
+            WriteStateLine(played, game, form.Frame(), false);
+            ClearFrameLogs(game);
+        }
+        form.FormDestroy();
+    }
+    const auto window = ParseLines(played.str());
+    std::ifstream in(recording);
+    const std::string script((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(script.find("0 clock 1765432100"), std::string::npos) << script;
+    EXPECT_NE(script.find("mouse 300 160"), std::string::npos) << script;
+
+    const auto replay = test::RunGame(dir, script, {"--frames", "260"});
+    ASSERT_EQ(replay.ExitCode, 0) << replay.Stderr;
+    ASSERT_EQ(replay.Frames.size(), window.size());
+    for (std::size_t k = 0; k < window.size(); ++k) ASSERT_EQ(replay[k], window[k]) << "frame " << k;
+    EXPECT_EQ(window[260]["MouseX"], 300.0);
+}
+
+}  // namespace
+}  // namespace orvanta
