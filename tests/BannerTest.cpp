@@ -1,0 +1,119 @@
+// The banner that closes a game: 201 frames of one centred line, the splash sound once, and
+// the two endings with what each resets.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GlyphDraws.h"
+#include "play/LevelMaps.h"
+#include "shell/Game.h"
+#include "shell/Screens.h"
+
+namespace orvanta::test {
+namespace {
+
+constexpr int BannerTop = 281;  // row 12 of the large font
+const std::string EndLine = "WELL DONE, BRAVE DRAGON !";
+
+struct BannerCase {
+    const char* Name;
+    std::uint8_t Won, Over;
+    int Level;
+    std::string Shown;      // frames 1 to 200
+    std::string LastFrame;  // frame 201, chosen after the reset
+    int LivesAfter;
+    bool LevelPrepared;
+};
+
+class BannerTest : public ::testing::TestWithParam<BannerCase> {
+protected:
+    BannerTest() {
+        g.IntroActive = 0;
+        g.BannerActive = 1;
+        g.Lives = -1;
+        g.BackBuffer().DrawLog = &log;
+    }
+
+    // One banner frame: its text as drawn, and the left edge of its first glyph.
+    std::pair<std::string, int> Frame() {
+        log.clear();
+        BannerFrame(g);
+        const auto glyphs = LargeGlyphs(log);
+        const auto first = std::find_if(glyphs.begin(), glyphs.end(), [](auto& d) { return d.Y == BannerTop; });
+        return {TextAtY(glyphs, BannerTop), first == glyphs.end() ? -1 : first->X};
+    }
+
+    Game g;
+    std::vector<NDX_DrawRecord> log;
+};
+
+// Centred in whole cells: column 26 - L / 2, plus the font's margin.
+int CentredX(const std::string& text) { return 15 * (26 - static_cast<int>(text.size()) / 2) + 5; }
+
+TEST_P(BannerTest, ShowsItsLineFor201FramesThenHandsOverToTheScores) {
+    const BannerCase& c = GetParam();
+    g.GameWon = c.Won;
+    g.GameOver = c.Over;
+    g.Level = c.Level;
+
+    for (int frame = 1; frame <= 200; ++frame) {
+        const auto [text, x] = Frame();
+        ASSERT_EQ(text, c.Shown) << "frame " << frame;
+        ASSERT_EQ(x, CentredX(c.Shown)) << "frame " << frame;
+        ASSERT_EQ(g.BannerText, c.Shown);
+        ASSERT_EQ(g.BannerActive, 1) << "frame " << frame;
+        ASSERT_EQ(g.BannerFrames, frame);
+        const std::vector<std::string> splash{"sounds/splash.wav"};
+        ASSERT_EQ(g.SoundDevice.PlayLog, frame == 1 ? splash : std::vector<std::string>{}) << "frame " << frame;
+        g.SoundDevice.PlayLog.clear();
+    }
+
+    const auto [text, x] = Frame();
+    EXPECT_EQ(text, c.LastFrame);
+    EXPECT_EQ(x, CentredX(c.LastFrame));
+    EXPECT_EQ(g.BannerActive, 0);
+    EXPECT_EQ(g.GameActive, 0);
+    EXPECT_EQ(g.ScoresActive, 1);
+    EXPECT_EQ(g.BannerFrames, 0);
+    EXPECT_EQ(g.Level, 1);
+    EXPECT_EQ(g.Lives, c.LivesAfter);
+    EXPECT_TRUE(g.SoundDevice.PlayLog.empty());
+    EXPECT_EQ(g.GameWon, c.Won) << "the banner never clears its reasons";
+    EXPECT_EQ(g.GameOver, c.Over);
+
+    // Only the won game prepares level 1 again; the lost one leaves that to the next new game.
+    EXPECT_EQ(g.BannerSoundPlayed, c.LevelPrepared ? 0 : 1);
+    const LevelMap& first = LevelMapOf(1);
+    const bool tableIsLevelOne = std::equal(first.begin(), first.end(), g.TileTable.begin(),
+                                            [](std::int16_t wall, const Tile& t) { return t.Wall == wall; });
+    EXPECT_EQ(tableIsLevelOne, c.LevelPrepared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, BannerTest,
+    ::testing::Values(
+        BannerCase{"LostOnLevel12", 0, 1, 12, "GAME OVER", "GAME OVER", 3, false},
+        BannerCase{"WonAfterLevel40", 1, 0, 40, EndLine, "LEVEL: 1", -1, true},
+        // GameOver left over from an earlier lost game wins the last frame's text, but this
+        // ending does not reset the lives.
+        BannerCase{"WonAfterAnEarlierLoss", 1, 1, 40, EndLine, "GAME OVER", -1, true},
+        // The level rule comes last, so a game lost on level 40 shows the end line.
+        BannerCase{"LostOnLevel40", 0, 1, 40, EndLine, "GAME OVER", 3, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(BannerText, KeepsTheLastLineWhenNoRuleApplies) {
+    Game g;
+    g.BannerText = "GAME OVER";
+    g.Level = 7;
+    BannerFrame(g);
+    EXPECT_EQ(g.BannerText, "GAME OVER");
+    g.GameWon = 1;
+    BannerFrame(g);
+    EXPECT_EQ(g.BannerText, "LEVEL: 7");
+}
+
+}  // namespace
+}  // namespace orvanta::test

@@ -1,0 +1,355 @@
+// The high-score table: its scrambled file read and written through the real code, placement
+// of a new score, name entry with the input lock, and the table as drawn.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GlyphDraws.h"
+#include "InGameFolder.h"
+#include "kit/StringList.h"
+#include "shell/Game.h"
+#include "text/GameCodes.h"
+#include "text/HighScores.h"
+
+namespace orvanta::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Scrambled(std::string line) {
+    for (char& c : line) c = static_cast<char>(static_cast<unsigned char>(c) ^ ScoreKey);
+    return line;
+}
+
+std::string FileBytes(const std::vector<std::string>& plain, const std::string& lineEnd = "\r\n") {
+    std::string bytes;
+    for (const auto& line : plain) bytes += Scrambled(line) + lineEnd;
+    return bytes;
+}
+
+class ScoresTest : public ::testing::Test {
+protected:
+    ScoresTest() {
+        g.IntroActive = 0;
+        g.ScoresActive = 1;
+        g.ShowFileError = [this](const std::string& message) { errors.push_back(message); };
+    }
+
+    void WriteScores(const std::vector<std::string>& plain) { folder.Dir().WriteFile("data/scores.sco", FileBytes(plain)); }
+    std::string ScoreFile() const { return folder.Dir().ReadFile("data/scores.sco"); }
+
+    void Frame() {
+        g.Input.PollInput();
+        ScoresFrame(g);
+    }
+
+    void Hold(int key, bool down = true) { g.Input.SetKey(key, down); }
+
+    // A score placed at row 1 of a four-entry table, the lock clear, ready for a name.
+    void PlaceAtRowOne() {
+        g.ScoreTable = {"ANNA|500", "BO|300", "CY|200", "DEE|100"};
+        g.Score = 400;
+        Frame();
+        ASSERT_EQ(g.InsertedRow, 1);
+        g.InputLock = 0;
+    }
+
+    void Type(const std::string& text) {
+        for (char c : text) NameEntryKeyPress(g, c);
+    }
+
+    InGameFolder folder;
+    Game g;
+    std::vector<std::string> errors;
+};
+
+TEST_F(ScoresTest, FileRoundTripKeepsEveryLineByteForByte) {
+    // Damaged lines (no "|", a score that is no number or does not fit 32 bits) are kept as
+    // they are and written back unchanged.
+    const std::vector<std::string> plain{"ANNA|5000", "BO|300",  "BROKEN LINE", "X|12x",
+                                         "Y|99999999999", "Z|-7", "|0",          "`\\^_]|1"};
+    WriteScores(plain);
+    ASSERT_TRUE(LoadScoreTable(g));
+    EXPECT_EQ(g.ScoreTable, plain);
+    ASSERT_EQ(g.ScoreFileLines.size(), plain.size());
+    EXPECT_EQ(g.ScoreFileLines[0], Scrambled("ANNA|5000"));
+
+    fs::remove(folder.Dir().Data("scores.sco"));
+    SaveScoreTable(g);
+    EXPECT_EQ(ScoreFile(), FileBytes(plain));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(fs::exists(folder.Dir().Data("scores.sco.tmp")));
+}
+
+TEST_F(ScoresTest, BareLineFeedsAreReadAndWrittenBackAsCrLf) {
+    folder.Dir().WriteFile("data/scores.sco", FileBytes({"A|3", "B|2", "C|1"}, "\n"));
+    ASSERT_TRUE(LoadScoreTable(g));
+    EXPECT_EQ(g.ScoreTable, (std::vector<std::string>{"A|3", "B|2", "C|1"}));
+    SaveScoreTable(g);
+    EXPECT_EQ(ScoreFile(), FileBytes({"A|3", "B|2", "C|1"}));
+}
+
+TEST_F(ScoresTest, MissingFileIsReportedToTheCallerAndLeavesTheTableEmpty) {
+    fs::remove(folder.Dir().Data("scores.sco"));
+    EXPECT_FALSE(LoadScoreTable(g));
+    EXPECT_TRUE(g.ScoreTable.empty());
+    // With no entries nothing is ever placed.
+    g.Score = 1000;
+    Frame();
+    EXPECT_EQ(g.ScorePlaced, 0);
+}
+
+struct PlacementCase {
+    const char* Name;
+    std::vector<std::string> Table;
+    int Score;
+    int Row;  // -1: not placed
+    std::vector<std::string> After;
+};
+
+class ScorePlacement : public ScoresTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(ScorePlacement, TakesTheFirstEntryItBeatsStrictly) {
+    const PlacementCase& c = GetParam();
+    g.ScoreTable = c.Table;
+    g.Score = c.Score;
+    Frame();
+    EXPECT_EQ(g.ScoreTable, c.After);
+    EXPECT_EQ(g.ScorePlaced, c.Row >= 0);
+    EXPECT_EQ(g.NameEntryActive, c.Row >= 0);
+    if (c.Row >= 0) {
+        EXPECT_EQ(g.InsertedRow, c.Row);
+    }
+}
+
+const std::vector<std::string> Four{"A|500", "B|300", "C|300", "D|100"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScorePlacement,
+    ::testing::Values(
+        PlacementCase{"AboveAll", Four, 600, 0, {"|600", "A|500", "B|300", "C|300"}},
+        PlacementCase{"BelowEqualScores", Four, 300, 3, {"A|500", "B|300", "C|300", "|300"}},
+        PlacementCase{"BetweenTwo", Four, 301, 1, {"A|500", "|301", "B|300", "C|300"}},
+        PlacementCase{"EqualToTheLast", Four, 100, -1, Four},
+        PlacementCase{"ZeroAmongZeros", {"A|0", "B|0"}, 0, -1, {"A|0", "B|0"}},
+        PlacementCase{"DamagedEntriesRankAsZero",
+                      {"A|500", "JUNK", "B|x9", "C|100"}, 50, 1, {"A|500", "|50", "JUNK", "B|x9"}},
+        PlacementCase{"AboveANegativeEntry", {"A|5", "Z|-5"}, 0, 1, {"A|5", "|0"}},
+        PlacementCase{"OversizedScoreRanksAsZero", {"A|5", "B|4294967296"}, 1, 1, {"A|5", "|1"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ScoresTest, PlacesOnceAndKeepsLookingUntilTheScoreBeatsAnEntry) {
+    g.ScoreTable = Four;
+    g.Score = 50;
+    Frame();
+    EXPECT_EQ(g.ScorePlaced, 0);
+    g.Score = 200;  // looked at again in the next frame
+    Frame();
+    EXPECT_EQ(g.ScoreTable, (std::vector<std::string>{"A|500", "B|300", "C|300", "|200"}));
+    g.Score = 900;  // placed already: nothing more until the next level start
+    Frame();
+    EXPECT_EQ(g.ScoreTable, (std::vector<std::string>{"A|500", "B|300", "C|300", "|200"}));
+    EXPECT_EQ(g.InsertedRow, 3);
+}
+
+TEST_F(ScoresTest, AcceptedCharacterBlocksTheNextForElevenFrames) {
+    PlaceAtRowOne();
+    Type("a");
+    ASSERT_EQ(g.PlayerName, "A");
+    int acceptedAfter = 0;
+    for (int frame = 1; frame <= 30 && !acceptedAfter; ++frame) {
+        Frame();
+        Type("b");
+        if (g.PlayerName == "AB") acceptedAfter = frame;
+    }
+    EXPECT_EQ(acceptedAfter, 11);
+    EXPECT_EQ(g.NameLength, 2);
+}
+
+TEST_F(ScoresTest, OnlySmallLettersSpaceAndCodes92To96AreTaken) {
+    struct Case {
+        int Code;
+        std::string Stored;  // empty: ignored
+    };
+    const Case cases[] = {{'a', "A"}, {'z', "Z"}, {' ', " "},  {92, "\\"}, {96, "`"}, {'A', ""}, {'Z', ""},
+                          {'5', ""},  {91, ""},   {123, ""},   {'|', ""},  {13, ""},  {-23, ""}};
+    g.ScorePlaced = 1;
+    for (const Case& c : cases) {
+        g.PlayerName.clear();
+        g.NameLength = 0;
+        g.InputLock = 0;
+        NameEntryKeyPress(g, static_cast<char>(c.Code));
+        EXPECT_EQ(g.PlayerName, c.Stored) << "code " << c.Code;
+        EXPECT_EQ(g.NameLength, c.Stored.empty() ? 0 : 1) << "code " << c.Code;
+        EXPECT_EQ(g.InputLock, c.Stored.empty() ? 0 : 1) << "code " << c.Code;
+    }
+}
+
+TEST_F(ScoresTest, NameStopsAtTenCharactersAndBackspaceTakesOneBack) {
+    PlaceAtRowOne();
+    for (char c : std::string("abcdefghijk")) {
+        NameEntryKeyPress(g, c);
+        g.InputLock = 0;
+    }
+    EXPECT_EQ(g.PlayerName, "ABCDEFGHIJ");
+    EXPECT_EQ(g.NameLength, 10);
+
+    // Backspace does not take the lock, so two in a row both act.
+    Type("\b\b");
+    EXPECT_EQ(g.PlayerName, "ABCDEFGH");
+    EXPECT_EQ(g.NameLength, 8);
+    EXPECT_EQ(g.InputLock, 0);
+
+    // Right after a typed character it waits for the lock like any other key.
+    Type("x\b");
+    EXPECT_EQ(g.PlayerName, "ABCDEFGHX");
+    EXPECT_EQ(g.NameLength, 9);
+}
+
+TEST_F(ScoresTest, BackspaceStopsAtAnEmptyNameAndNothingIsTakenBeforePlacement) {
+    Type("\b");
+    EXPECT_EQ(g.NameLength, 0);
+    Type("a");
+    EXPECT_EQ(g.PlayerName, "");
+    EXPECT_EQ(g.InputLock, 0);
+}
+
+TEST_F(ScoresTest, EnterStoresTheNameAndWritesTheFileOnce) {
+    WriteScores({"ANNA|500", "BO|300", "CY|200", "DEE|100"});
+    ASSERT_TRUE(LoadScoreTable(g));
+    g.Score = 400;
+    Frame();
+    g.InputLock = 0;
+    Type("zoe");
+    EXPECT_EQ(g.PlayerName, "Z");  // the lock held back the rest
+    for (char c : std::string("oe")) {
+        g.InputLock = 0;
+        Type(std::string(1, c));
+    }
+    Hold(KeyEnter);
+    Frame();
+    const std::vector<std::string> stored{"ANNA|500", "ZOE|400", "BO|300", "CY|200"};
+    EXPECT_EQ(g.ScoreTable, stored);
+    EXPECT_EQ(g.NameEntryActive, 0);
+    EXPECT_EQ(g.NameLength, 0);
+    EXPECT_EQ(ScoreFile(), FileBytes(stored));
+
+    // Enter still held: the entry is closed, nothing is written again.
+    fs::remove(folder.Dir().Data("scores.sco"));
+    Frame();
+    EXPECT_FALSE(fs::exists(folder.Dir().Data("scores.sco")));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ScoresTest, EscWaitsForTheLockAndLeavesAnUnfinishedEntryInMemoryOnly) {
+    WriteScores(Four);
+    ASSERT_TRUE(LoadScoreTable(g));
+    const std::string before = ScoreFile();
+    g.Score = 400;
+    Frame();
+    g.InputLock = 0;
+    Type("q");
+    Hold(KeyEsc);
+    Frame();
+    EXPECT_EQ(g.ScoresActive, 1) << "the typed character's lock holds Esc back";
+    for (int frame = 0; frame < 11 && g.ScoresActive; ++frame) Frame();
+    EXPECT_EQ(g.ScoresActive, 0);
+    EXPECT_EQ(g.MenuActive, 1);
+    EXPECT_EQ(g.InputLock, 1);
+    EXPECT_EQ(g.InputLockCounter, 1);
+    EXPECT_EQ(g.NameEntryActive, 1);
+    EXPECT_EQ(g.ScoreTable[1], "|400");
+    EXPECT_EQ(ScoreFile(), before);
+}
+
+TEST_F(ScoresTest, FailedWriteIsReportedAndLeavesTheOldFileWhole) {
+    WriteScores(Four);
+    ASSERT_TRUE(LoadScoreTable(g));
+    const std::string before = ScoreFile();
+    // The temporary file cannot be made where a folder stands in its place (chmod does not
+    // stop root, which the tests may run as).
+    fs::create_directory(folder.Dir().Data("scores.sco.tmp"));
+    g.Score = 400;
+    Frame();
+    g.PlayerName = "ED";
+    Hold(KeyEnter);
+    Frame();
+    EXPECT_EQ(errors, (std::vector<std::string>{"Cannot create file data/scores.sco"}));
+    EXPECT_EQ(ScoreFile(), before);
+    EXPECT_EQ(g.ScoreTable[1], "ED|400") << "the game goes on with the table in memory";
+    EXPECT_EQ(g.NameEntryActive, 0);
+
+    // With the data folder gone the write fails the same way and creates nothing.
+    fs::remove_all(folder.Dir().Path() / "data");
+    SaveScoreTable(g);
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors.back(), "Cannot create file data/scores.sco");
+    EXPECT_FALSE(fs::exists(folder.Dir().Path() / "data"));
+}
+
+// Glyphs of the row whose top is at y, within the pixel columns from..to.
+std::string RowText(const std::vector<DrawnGlyph>& glyphs, int y, int from, int to) {
+    std::string text;
+    for (const auto& d : glyphs)
+        if (d.Y == y && d.X >= from && d.X < to) text += d.Char;
+    return text;
+}
+
+std::vector<int> RowXs(const std::vector<DrawnGlyph>& glyphs, int y, int from) {
+    std::vector<int> xs;
+    for (const auto& d : glyphs)
+        if (d.Y == y && d.X >= from) xs.push_back(d.X);
+    return xs;
+}
+
+TEST_F(ScoresTest, TableIsDrawnWithRanksNamesAndRightAlignedScores) {
+    g.ScoreTable = {"ANNA|5000", "BO|300", "BROKEN LINE", "X|12x", "E|5", "F|4", "G|3", "H|2", "I|1", "JO|0"};
+    g.Score = 250;  // placed at row 2, shown while a name is typed
+    g.PlayerName = "KAI";
+    std::vector<NDX_DrawRecord> log;
+    g.BackBuffer().DrawLog = &log;
+    Frame();
+    const auto glyphs = LargeGlyphs(log);
+    const int scoreLeft = 480;
+
+    EXPECT_EQ(TextAtY(glyphs, 120), "HIGH SCORES:");
+    EXPECT_EQ(RowXs(glyphs, 120, 0).front(), 320);
+    EXPECT_EQ(RowText(glyphs, 189, 0, scoreLeft), "1. ANNA");
+    EXPECT_EQ(RowXs(glyphs, 189, 0).front(), 245);
+    // Drawn from the last digit leftwards, without the margin.
+    EXPECT_EQ(RowText(glyphs, 189, scoreLeft, 800), "0005");
+    EXPECT_EQ(RowXs(glyphs, 189, scoreLeft), (std::vector<int>{540, 525, 510, 495}));
+
+    const int placedY = 189 + 23 * 2;
+    EXPECT_EQ(RowText(glyphs, placedY, 0, scoreLeft), "3. KAI");  // rank, then the name at column 19
+    EXPECT_EQ(RowXs(glyphs, placedY, 0), (std::vector<int>{245, 260, 275, 540, 525, 510, 290, 305, 320}));
+    EXPECT_EQ(RowText(glyphs, placedY, scoreLeft, 800), "052");
+
+    // A damaged line stands as it is: no "|", all name; the small x has no glyph and takes no cell.
+    EXPECT_EQ(RowText(glyphs, 189 + 23 * 3, 0, scoreLeft), "4. BROKEN LINE");
+    EXPECT_EQ(RowText(glyphs, 189 + 23 * 3, scoreLeft, 800), "");
+    EXPECT_EQ(RowText(glyphs, 189 + 23 * 4, scoreLeft, 800), "21");
+    EXPECT_EQ(RowXs(glyphs, 189 + 23 * 4, scoreLeft), (std::vector<int>{540, 525}));
+
+    EXPECT_EQ(RowText(glyphs, 189 + 23 * 9, 0, scoreLeft), "10. I");
+    EXPECT_EQ(g.ScoreTable.size(), 10u);
+
+    ASSERT_EQ(std::count_if(log.begin(), log.end(), [](auto& d) { return d.Picture == "text"; }), 1);
+    const auto prompt = std::find_if(log.begin(), log.end(), [](auto& d) { return d.Picture == "text"; });
+    EXPECT_EQ(prompt->Target.Left, 280);
+    EXPECT_EQ(prompt->Target.Top, 560);
+
+    // Once the name is stored the prompt and the typed name go.
+    g.NameEntryActive = 0;
+    log.clear();
+    Frame();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& d) { return d.Picture == "text"; }), 0);
+    EXPECT_EQ(RowText(LargeGlyphs(log), placedY, 0, scoreLeft), "3. ");
+}
+
+}  // namespace
+}  // namespace orvanta::test
