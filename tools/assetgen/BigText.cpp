@@ -17,7 +17,7 @@ constexpr double BodyLevel = 0.42;
 // The field level at a given distance outside a straight stroke's edge.
 double LevelOutside(double extra) {
     const double r = 0.72 + extra;
-    return std::sqrt(2 * 3.14159265358979) * Sigma * std::exp(-r * r / (2 * Sigma * Sigma));
+    return std::sqrt(2 * Pi) * Sigma * std::exp(-r * r / (2 * Sigma * Sigma));
 }
 
 }  // namespace

@@ -26,10 +26,6 @@ void Canvas::Recolour(int x, int y, Rgb color) {
     if (Contains(x, y)) Store(x, y, color, pixels_[Index(x, y)].a);
 }
 
-void Canvas::Clear(int x, int y) {
-    if (Contains(x, y)) pixels_[Index(x, y)] = {};
-}
-
 void Canvas::Blend(int x, int y, Rgb color, double opacity) {
     if (!Contains(x, y) || opacity <= 0) return;
     opacity = std::min(opacity, 1.0);
@@ -263,12 +259,6 @@ void Painter::Fill(const Shape& shape, const Shader& shader, const Opacity& opac
 void Painter::Fill(const Shape& shape, Rgb color, double opacity) const {
     ForEachPixel(shape.box, [&](int px, int py, double x, double y) {
         if (shape.inside(x, y)) canvas_->Blend(px, py, color, opacity);
-    });
-}
-
-void Painter::Erase(const Shape& shape) const {
-    ForEachPixel(shape.box, [&](int px, int py, double x, double y) {
-        if (shape.inside(x, y)) canvas_->Clear(px, py);
     });
 }
 

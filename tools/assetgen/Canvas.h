@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 namespace assetgen {
+
+inline constexpr double Pi = std::numbers::pi;
 
 // Channels are 0..255 doubles so that shading arithmetic needs no casts.
 struct Rgb {
@@ -41,7 +44,6 @@ public:
     bool Opaque(int x, int y) const { return Contains(x, y) && At(x, y).alpha >= 0.5; }
 
     void Set(int x, int y, Rgb color);
-    void Clear(int x, int y);
     void Recolour(int x, int y, Rgb color);  // keeps the coverage
     // Paints color over the pixel with the given opacity ("over" compositing).
     void Blend(int x, int y, Rgb color, double opacity);
@@ -122,8 +124,6 @@ public:
     void Fill(const Shape& shape, Rgb color) const { Fill(shape, Solid(color)); }
     void Fill(const Shape& shape, const Shader& shader, const Opacity& opacity) const;
     void Fill(const Shape& shape, Rgb color, double opacity) const;
-    // Removes what lies inside the shape.
-    void Erase(const Shape& shape) const;
     // Mixes the opaque pixels inside the shape toward color by amount; leaves the rest alone.
     void Tint(const Shape& shape, Rgb color, double amount) const;
 

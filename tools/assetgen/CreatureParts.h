@@ -8,8 +8,6 @@
 
 namespace assetgen {
 
-inline constexpr double Pi = 3.14159265358979;
-
 struct CreaturePose {
     double phase = 0;  // walk cycle, radians
 };

@@ -8,8 +8,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
-
 const Rgb Gold = Hex(0xF8C438);
 
 void Leaf(const Painter& p, double x, double y, double angle) {

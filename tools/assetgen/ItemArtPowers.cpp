@@ -8,8 +8,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
-
 Shape Drop(double cx, double cy, double r) {
     return Union(Circle(cx, cy, r), Polygon({cx - r * 0.92, cy - r * 0.4, cx + r * 0.92, cy - r * 0.4, cx, cy - r * 2.3}));
 }

@@ -14,7 +14,6 @@ namespace {
 constexpr int Cell = 40;
 constexpr int Frames = 5;
 constexpr int Supersample = 4;
-constexpr double Pi = 3.14159265358979;
 
 // A turned dragon is drawn smaller so that its corners stay inside the cell.
 Canvas DragonFrame(const DragonLook& look, double turn) {

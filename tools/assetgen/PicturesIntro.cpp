@@ -88,7 +88,7 @@ void WriteMenuBackdrop(const std::filesystem::path& path) {
         Rgb c = Mix(Hex(0x1E1A5A), Hex(0x0E0C2E), edge);
         const double cloud = Fractal(x / 50, y / 50, 12, 4, 511);
         c = Mix(c, Hex(0x3A2A80), std::clamp((cloud - 0.4) * 1.2, 0.0, 0.5));
-        const double wave = std::sin((x * 0.012 + y * 2 * 3.14159265358979 / Height * 3));
+        const double wave = std::sin((x * 0.012 + y * 2 * Pi / Height * 3));
         return Mix(c, Hex(0x2A2670), std::max(0.0, wave) * 0.12);
     });
     const Canvas backdrop = Render(Width, Height, 2, [&](const Painter& p) {

@@ -6,8 +6,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
-
 Shape Wedge(double cx, double cy, double from, double to, double r) {
     return {{cx - r, cy - r, cx + r, cy + r}, [=](double x, double y) {
                 double a = std::atan2(y - cy, x - cx);

@@ -9,8 +9,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
-
 // A few faint stars, at most one per 10 x 10 block.
 double Star(double x, double y, int seed) {
     const int bx = int(x / 10), by = int(y / 10);

@@ -9,8 +9,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
-
 // Bricks of w x h with mortar; colour per brick from base with a little variation.
 Rgb Bricks(double x, double y, double w, double h, Rgb base, Rgb mortar, double rim, int seed) {
     const BrickSpot b = BrickAt(x, y, w, h);
