@@ -1,9 +1,52 @@
 #include "enemies/Bonuses.h"
+
+#include <cmath>
+
+#include "play/GridCell.h"
+#include "play/Playfield.h"
 #include "shell/Game.h"
 
 namespace orvanta {
 
-void DropBonus(Game&) {}
-void UpdateBonuses(Game&) {}
+namespace {
+
+constexpr int BonusKinds = 10;
+constexpr int BonusPoints = 50;
+constexpr double BonusFallSpeed = 1.0;
+constexpr int BonusSheetRow = 1;
+
+}  // namespace
+
+// The column is random: a bonus never drops where its enemy left the field.
+void DropBonus(Game& g) {
+    Bonuses b;
+    b.X = CellSize * (g.Rand.Next() % (FieldCols - 4)) + 2 * CellSize;
+    b.Y = 2 * CellSize;
+    b.Speed = BonusFallSpeed;
+    b.Alive = true;
+    g.BonusList.Append(std::move(b));
+}
+
+// Collected bonuses stay listed, unseen, until the level restarts.
+void UpdateBonuses(Game& g) {
+    const int w = g.PowerItem.Width, h = g.PowerItem.Height;
+    g.BonusList.ForEachOnce([&](Bonuses& b) {
+        if (!b.Alive) return;
+        StoreGridCell(b, b.X, b.Y, CellSize);
+        if (!IsWall(g.TileTable, b.Cell + FieldCols)) b.Y += b.Speed;
+        if (!b.KindChosen) {
+            b.Kind = g.Rand.Next() % BonusKinds;
+            b.KindChosen = true;
+        }
+        g.BackBuffer().Blit(g.Pictures.Bonuses, static_cast<int>(std::trunc(b.X)), static_cast<int>(std::trunc(b.Y)),
+                            {b.Kind * w, BonusSheetRow * h, (b.Kind + 1) * w, (BonusSheetRow + 1) * h});
+        // The dragon's cell is the one of the previous frame: this pass runs before the dragon moves.
+        if (b.Col == g.Dragon.Col && b.Row == g.Dragon.Row) {
+            g.Sounds.Bonus.PlaySample();
+            g.Score += (b.Kind + 1) * BonusPoints;
+            b.Alive = false;
+        }
+    });
+}
 
 }  // namespace orvanta

@@ -1,0 +1,121 @@
+#pragma once
+// A hand-made playfield for the enemy and item tests: walls drawn as text, the sprite kinds set
+// up as a level start sets them, the dragon placed by hand, and the draws and sounds recorded.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/NdxSurface.h"
+#include "shell/Game.h"
+
+namespace orvanta::test {
+
+// The first level's walls.
+inline const std::vector<std::string> FirstLevelWalls = {
+    "XXXXXXXXXXXXXXXXXXXX", "X..................X", "X..................X", "X.......XXXX.......X",
+    "X..................X", "X.....XXXXXXXX.....X", "X..................X", "X...XXXXX..XXXXX...X",
+    "X..................X", "X..XXXXXXXXXXXXXX..X", "X..................X", "X.XXXXXXXXXXXXXXXX.X",
+    "X..................X", "XXXXXXXXXXXXXXXXXXXX",
+};
+
+// Top-left corner of a playfield cell on the screen.
+inline double CellX(int col) { return col * 40.0; }
+inline double CellY(int row) { return 40.0 + row * 40.0; }
+
+class EnemyField : public ::testing::Test {
+protected:
+    EnemyField() {
+        SetWalls(FirstLevelWalls);
+        SetLevel(1);
+        g.PowerItem.Width = g.PowerItem.Height = 40;
+        // Above the field, out of every enemy's and item's way, unless a test moves it.
+        PlaceDragon(CellX(0), CellY(-3));
+        g.BackBuffer().DrawLog = &draws;
+    }
+
+    // Rows of 20 characters, 'X' a wall; missing rows are free.
+    void SetWalls(const std::vector<std::string>& rows) {
+        for (int row = 0; row < FieldRows; ++row)
+            for (int col = 0; col < FieldCols; ++col) {
+                Tile& t = g.TileTable[static_cast<std::size_t>(row * FieldCols + col)];
+                t.X = static_cast<std::int16_t>(col * CellSize);
+                t.Y = static_cast<std::int16_t>(FieldTop + row * CellSize);
+                const bool wall = row < static_cast<int>(rows.size()) && rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] == 'X';
+                t.Wall = wall ? 1 : 0;
+            }
+    }
+
+    // The kinds as a level start leaves them.
+    void SetLevel(int level) {
+        g.Level = level;
+        for (object* kind : {&g.MonsterKind, &g.KillerKind}) {
+            kind->Width = kind->Height = 40;
+            kind->FrameCount = 7;
+        }
+        g.MonsterKind.Count = 6;
+        g.KillerKind.Count = 4;
+        g.MonsterKind.SpriteRow = level / KillerLevelStep * 2;
+        g.KillerKind.SpriteRow = g.MonsterKind.SpriteRow - 2;
+    }
+
+    // The dragon at a picture position, with the cell its own update would give it.
+    void PlaceDragon(double x, double y) {
+        g.Dragon.X = x;
+        g.Dragon.Y = y;
+        g.Dragon.Col = static_cast<int>((x + 20) / 40);
+        g.Dragon.Row = static_cast<int>((y - 40) / 40);
+        g.Dragon.Cell = g.Dragon.Row * FieldCols + g.Dragon.Col;
+    }
+
+    // A monster standing on the floor of its cell, in the middle of a decision.
+    template <typename Enemy = Monsters>
+    static Enemy Standing(double x, double y, int choice, std::string dir = "left") {
+        Enemy e;
+        e.X = x;
+        e.Y = y;
+        e.Speed = 2.0;
+        e.Choice = choice;
+        e.WalkTimer = 1;
+        e.Dir = std::move(dir);
+        e.Facing = "left";
+        return e;
+    }
+
+    std::vector<std::string>& Sounds() { return g.SoundDevice.PlayLog; }
+
+    // The draws of one picture, in order.
+    std::vector<NDX_DrawRecord> DrawsOf(const std::string& picture) const {
+        std::vector<NDX_DrawRecord> out;
+        for (const auto& d : draws)
+            if (d.Picture == picture) out.push_back(d);
+        return out;
+    }
+
+    Game g;
+    std::vector<NDX_DrawRecord> draws;
+};
+
+// The next results of the game's generator from its current state, without touching it.
+inline std::vector<int> NextDraws(const Game& g, int count) {
+    Random copy;
+    copy.SetState(g.Rand.State());
+    std::vector<int> out;
+    for (int i = 0; i < count; ++i) out.push_back(copy.Next());
+    return out;
+}
+
+// How many numbers the game drew since a generator state.
+inline int DrawsSince(std::uint32_t state, const Game& g) {
+    Random copy;
+    copy.SetState(state);
+    for (int n = 0; n <= 10000; ++n) {
+        if (copy.State() == g.Rand.State()) return n;
+        copy.Next();
+    }
+    return -1;
+}
+
+}  // namespace orvanta::test
