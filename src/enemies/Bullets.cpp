@@ -1,9 +1,46 @@
 #include "enemies/Bullets.h"
+
+#include <cmath>
+
+#include "play/GridCell.h"
+#include "enemies/KillDragon.h"
 #include "shell/Game.h"
 
 namespace orvanta {
 
-void FireBullet(Game&, const MonstersKiller&) {}
-void UpdateBullets(Game&) {}
+namespace {
+
+constexpr double BulletSpeed = 1.0;
+// Bullets live strictly between these two x positions.
+constexpr double BandLeft = CellSize;
+constexpr double BandRight = ScreenWidth;
+
+}  // namespace
+
+void FireBullet(Game& g, const MonstersKiller& killer) {
+    Bullets b;
+    b.Dir = killer.Dir;
+    b.X = killer.Dir == "left" ? killer.X - CellSize : killer.X + CellSize;
+    b.Y = killer.Y;
+    b.Speed = BulletSpeed;
+    g.BulletList.Append(std::move(b));
+}
+
+void UpdateBullets(Game& g) {
+    const NDX_Surface& picture = g.Pictures.Bullet;
+    g.BulletList.ForEachOnce([&](Bullets& b) {
+        StoreGridCell(b, b.X, b.Y, CellSize);
+        // Hits even a dying dragon, which starts its death picture over.
+        if (b.Cell == g.Dragon.Cell) {
+            g.BulletList.Remove(&b);
+            KillDragon(g);
+        }
+        if (b.Dir == "left" && b.X > BandLeft) b.X -= b.Speed;
+        if (b.Dir == "right" && b.X < BandRight) b.X += b.Speed;
+        if (b.X <= BandLeft || b.X >= BandRight) g.BulletList.Remove(&b);
+        g.BackBuffer().Blit(picture, static_cast<int>(std::trunc(b.X)), static_cast<int>(std::trunc(b.Y)),
+                            {0, 0, picture.Width(), picture.Height()});
+    });
+}
 
 }  // namespace orvanta
