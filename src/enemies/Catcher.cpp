@@ -1,8 +1,71 @@
 #include "enemies/Catcher.h"
+
+#include <cmath>
+
+#include "play/GridCell.h"
+#include "enemies/KillDragon.h"
 #include "shell/Game.h"
 
 namespace orvanta {
 
-void UpdateCatcher(Game&) {}
+namespace {
+
+constexpr int CatcherDelay = 6480;
+constexpr double CatcherSpeed = 0.8;
+
+// Straight at the dragon: the larger distance gets the full speed, the other its share of it.
+// On equal distances the ratios stay as they were.
+void AimAtDragon(object& c, const object& dragon) {
+    c.DistX = std::abs(static_cast<int>(std::trunc(c.X - dragon.X)));
+    c.DistY = std::abs(static_cast<int>(std::trunc(c.Y - dragon.Y)));
+    if (c.DistX > c.DistY) {
+        c.RatioX = 1.0;
+        c.RatioY = c.DistY / c.DistX;
+    } else if (c.DistY > c.DistX) {
+        c.RatioY = 1.0;
+        c.RatioX = c.DistX / c.DistY;
+    }
+    if (c.X < dragon.X) {
+        c.StepX = 1;
+        c.Dir = "right";
+    } else if (c.X > dragon.X) {
+        c.StepX = -1;
+        c.Dir = "left";
+    }
+    if (c.Y < dragon.Y)
+        c.StepY = 1;
+    else if (c.Y > dragon.Y)
+        c.StepY = -1;
+}
+
+}  // namespace
+
+// The catcher flies through walls and ignores everything but the dragon. A level restart does
+// not call it off: only its entry time starts over.
+void UpdateCatcher(Game& g) {
+    object& c = g.Catcher;
+    if (c.Timer == CatcherDelay) {
+        c.Active = 1;
+        c.X = CellSize;
+        c.Y = 2 * CellSize;
+        c.Speed = CatcherSpeed;
+        c.Dir = "right";
+    }
+    if (c.Active) {
+        const int w = g.MonsterKind.Width, h = g.MonsterKind.Height;
+        StoreGridCell(c, c.X, c.Y, w);
+        if (c.Cell == g.Dragon.Cell && !g.Dragon.Dying) {
+            c.Active = 0;
+            KillDragon(g);
+        }
+        AimAtDragon(c, g.Dragon);
+        c.X += c.StepX * c.Speed * c.RatioX;
+        c.Y += c.StepY * c.Speed * c.RatioY;
+        const NDX_Rect source = c.Dir == "left" ? NDX_Rect{0, 0, w, h} : NDX_Rect{w, 0, 2 * w, h};
+        g.BackBuffer().Blit(g.Pictures.MonsterCatcher, static_cast<int>(std::trunc(c.X)),
+                            static_cast<int>(std::trunc(c.Y)), source);
+    }
+    ++c.Timer;
+}
 
 }  // namespace orvanta
