@@ -1,6 +1,7 @@
 #include "enemies/Catcher.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "play/GridCell.h"
 #include "enemies/KillDragon.h"

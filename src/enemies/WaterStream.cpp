@@ -1,4 +1,4 @@
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 
 #include "enemies/PowerEffects.h"
@@ -53,7 +53,8 @@ void AdvanceStream(Game& g) {
 
     stream[0] = {static_cast<std::int16_t>(head.Col), static_cast<std::int16_t>(head.Row),
                  static_cast<std::int16_t>(head.DirCode)};
-    for (int k = SegmentCount - 1; k > 0; --k) stream[static_cast<std::size_t>(k)] = stream[static_cast<std::size_t>(k - 1)];
+    // Segment 6 into 7, 5 into 6, ..., 0 into 1: segment 1 repeats the new head.
+    std::copy_backward(stream.begin(), stream.end() - 1, stream.end());
 }
 
 }  // namespace
