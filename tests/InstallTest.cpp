@@ -41,7 +41,8 @@ TEST(Install, PutsTheGameUnderThePrefixAndKeepsPlayerFilesInThePlayersFolder) {
     const fs::path shared = prefix / "share" / "orvanta";
     for (const char* file : {"bin/orvanta", "share/applications/orvanta.desktop", "share/orvanta/images/dragon.bmp",
                              "share/orvanta/sounds/bonus.wav", "share/orvanta/music/1.mid", "share/orvanta/data/help.dat",
-                             "share/orvanta/data/pass.txt", "share/orvanta/data/scores.sco"})
+                             "share/orvanta/data/pass.txt", "share/orvanta/data/scores.sco",
+                             "share/pixmaps/orvanta.xpm"})
         EXPECT_TRUE(fs::exists(prefix / file)) << file;
     const std::string shippedScores = Read(shared / "data" / "scores.sco");
 

@@ -15,6 +15,7 @@ void WritePictures(const std::filesystem::path& root) {
     WriteDragonPictures(images);
     WriteMonsterPictures(images);
     WriteItemPictures(images);
+    WriteIcon(root);
 }
 
 }  // namespace assetgen

@@ -14,5 +14,7 @@ void WriteTilePictures(const std::filesystem::path& images);
 void WriteDragonPictures(const std::filesystem::path& images);
 void WriteMonsterPictures(const std::filesystem::path& images);
 void WriteItemPictures(const std::filesystem::path& images);
+// The desktop icon, root/icon/orvanta.xpm.
+void WriteIcon(const std::filesystem::path& root);
 
 }  // namespace assetgen

@@ -1,0 +1,78 @@
+// icon/orvanta.xpm: the desktop icon, the dragon's head in a bubble, as an X pixmap (a text
+// format every desktop reads, so the generator needs no image library).
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FileOutput.h"
+#include "Pictures.h"
+#include "SpriteArt.h"
+
+namespace assetgen {
+
+namespace {
+
+constexpr int Size = 64;
+
+Canvas IconCanvas() {
+    Canvas icon = Render(Size, Size, 4, [](const Painter& p) {
+        const Painter cell = p.Scaled(Size / 40.0);
+        cell.Fill(Circle(20, 20, 19.5), Hex(0x1B2A5C));
+        DrawDragon(cell.Translated(20, 21).Scaled(1.2).Translated(-27, -12.75), {});
+        DrawBubble(cell, 20, 20, 19.5);
+    });
+    icon.AddOutline(SpriteInk, 0.7);
+    return icon;
+}
+
+// Two characters per pixel: 4 bits per channel give at most 4096 colours, and 64 symbols
+// squared name them all.
+std::string Xpm(const Canvas& c) {
+    static const char symbols[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+-";
+    auto quantise = [](double v) { return std::lround(std::clamp(v, 0.0, 255.0) / 17.0); };
+    std::map<long, std::string> names;
+    std::vector<std::string> rows;
+    for (int y = 0; y < c.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < c.Width(); ++x) {
+            if (!c.Opaque(x, y)) {
+                row += "  ";
+                continue;
+            }
+            const Rgb rgb = c.At(x, y).color;
+            const long key = quantise(rgb.r) * 256 + quantise(rgb.g) * 16 + quantise(rgb.b);
+            auto [it, added] = names.try_emplace(key);
+            if (added) {
+                const std::size_t n = names.size();
+                it->second = {symbols[n / 64], symbols[n % 64]};
+            }
+            row += it->second;
+        }
+        rows.push_back(row);
+    }
+    std::string text = "/* XPM */\nstatic char *orvanta[] = {\n";
+    text += "\"" + std::to_string(c.Width()) + " " + std::to_string(c.Height()) + " " +
+            std::to_string(names.size() + 1) + " 2\",\n\"   c None\",\n";
+    for (const auto& [key, name] : names) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%02X%02X%02X", int(key / 256 * 17), int(key / 16 % 16 * 17),
+                      int(key % 16 * 17));
+        text += "\"" + name + " c " + colour + "\",\n";
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) text += "\"" + rows[i] + (i + 1 < rows.size() ? "\",\n" : "\"\n");
+    return text + "};\n";
+}
+
+}  // namespace
+
+void WriteIcon(const std::filesystem::path& root) {
+    std::filesystem::create_directories(root / "icon");
+    const std::string text = Xpm(IconCanvas());
+    WriteFileAtomically(root / "icon" / "orvanta.xpm", std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+}  // namespace assetgen
