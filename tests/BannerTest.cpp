@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GlyphDraws.h"
+#include "Harness.h"
 #include "play/LevelMaps.h"
 #include "shell/Game.h"
 #include "shell/Screens.h"
@@ -113,6 +114,39 @@ TEST(BannerText, KeepsTheLastLineWhenNoRuleApplies) {
     g.GameWon = 1;
     BannerFrame(g);
     EXPECT_EQ(g.BannerText, "LEVEL: 7");
+}
+
+// A whole game through the headless runner: a new game in which the dragon never moves loses
+// its lives to the enemies, and the banner hands over to the high-score table.
+TEST(GameEnd, LostGameThroughTheRunnerShowsTheBannerThenTheHighScores) {
+    DataDir dir;
+    const std::string script = SkipIntro().Click(FramesToMenu + 2, 400, 100).Text();
+    const int frames = 6000;
+    const auto r = RunGame(dir, script, {"--frames", std::to_string(frames), "--seed", "1000"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+    ASSERT_EQ(r[FramesToMenu + 2]["GameActive"], 1);
+
+    // The play block hands over in the frame of the last death; the banner runs from the next.
+    int handover = 0;
+    while (handover < frames && r[handover]["BannerActive"] == 0) ++handover;
+    ASSERT_LT(handover + 202, frames) << "the game was not lost in time";
+    EXPECT_EQ(r[handover]["GameActive"], 0);
+    EXPECT_EQ(r[handover]["Lives"], -1);
+    EXPECT_EQ(r[handover]["GameOver"], 1);
+    EXPECT_EQ(r[handover + 1]["sounds"], nlohmann::json::array({"sounds/splash.wav"}));
+    for (int k = handover + 1; k <= handover + 201; ++k) {
+        ASSERT_EQ(r[k]["BannerActive"], k <= handover + 200 ? 1 : 0) << "frame " << k;
+        ASSERT_EQ(r[k]["BannerText"], "GAME OVER") << "frame " << k;
+        ASSERT_EQ(r[k]["GameActive"], 0);
+    }
+    const auto& scores = r[handover + 202];
+    EXPECT_EQ(scores["ScoresActive"], 1);
+    EXPECT_EQ(scores["Lives"], 3);
+    EXPECT_EQ(scores["Level"], 1);
+    // A score of 0 beats none of the delivered entries: no name is asked for.
+    EXPECT_EQ(scores["Score"], 0);
+    EXPECT_EQ(scores["ScorePlaced"], 0);
+    EXPECT_EQ(scores["ScoreTable"], r[0]["ScoreTable"]);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "GlyphDraws.h"
 #include "InGameFolder.h"
 #include "kit/StringList.h"
+#include "shell/Form1.h"
+#include "shell/FrameDriver.h"
 #include "shell/Game.h"
 #include "text/GameCodes.h"
 #include "text/HighScores.h"
@@ -349,6 +351,73 @@ TEST_F(ScoresTest, TableIsDrawnWithRanksNamesAndRightAlignedScores) {
     Frame();
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& d) { return d.Picture == "text"; }), 0);
     EXPECT_EQ(RowText(LargeGlyphs(log), placedY, 0, scoreLeft), "3. ");
+}
+
+}  // namespace
+}  // namespace orvanta::test
+
+namespace orvanta::test {
+namespace {
+
+// A whole game's end through the real start-up, frame driver and key-press event: the last
+// life lost to the monster catcher, the banner, then the table with the new name written.
+// The game starts on its last life with no monsters left and the catcher about to come in.
+TEST(GameEnd, LastLifeLostToTheCatcherEndsInTheBannerAndTheHighScores) {
+    InGameFolder folder;
+    Game g;
+    TForm1 form(g, nullptr);
+    form.FormCreate();
+    ASSERT_EQ(g.ScoreTable.size(), 10u);
+    const std::vector<std::string> before = g.ScoreTable;
+    auto scoreOf = [](const std::string& entry) { return std::stoi(entry.substr(entry.find('|') + 1)); };
+    const int score = scoreOf(before[4]) + 1;  // beats the delivered table's fifth entry
+    ASSERT_GT(scoreOf(before[3]), score);
+
+    g.IntroActive = 0;
+    g.GameActive = 1;
+    g.Lives = 0;
+    g.Score = score;
+    g.MonsterList.Clear();
+    g.KillerList.Clear();
+    g.Catcher.Timer = 6479;
+
+    int frame = 0;
+    auto runUntil = [&](auto done, int limit) {
+        for (int k = 0; k < limit && !done(); ++k, ++frame) RunFrame(g);
+        return done();
+    };
+    ASSERT_TRUE(runUntil([&] { return g.Catcher.Active != 0; }, 5));
+    ASSERT_TRUE(runUntil([&] { return g.Dragon.Dying != 0; }, 2000)) << "the catcher never reached the dragon";
+    EXPECT_EQ(g.Catcher.Active, 0);
+    ASSERT_TRUE(runUntil([&] { return g.BannerActive != 0; }, 1000));
+    EXPECT_EQ(g.Lives, -1);
+    EXPECT_EQ(g.GameOver, 1);
+    EXPECT_EQ(g.GameActive, 0);
+
+    const int bannerStart = frame;
+    ASSERT_TRUE(runUntil([&] { return g.ScoresActive != 0; }, 300));
+    EXPECT_EQ(frame - bannerStart, 201);
+    EXPECT_EQ(g.BannerText, "GAME OVER");
+    EXPECT_EQ(g.Lives, 3);
+    EXPECT_EQ(g.Level, 1);
+
+    RunFrame(g);  // the table's first frame places the score
+    EXPECT_EQ(g.InsertedRow, 4);
+    EXPECT_EQ(g.ScoreTable[4], "|" + std::to_string(score));
+    for (char c : std::string("jo")) {
+        form.FormKeyPress(c);
+        for (int k = 0; k < 11; ++k) RunFrame(g);
+    }
+    EXPECT_EQ(g.PlayerName, "JO");
+    g.Input.SetKey(KeyEnter, true);
+    RunFrame(g);
+
+    std::vector<std::string> expected = before;
+    expected.insert(expected.begin() + 4, "JO|" + std::to_string(score));
+    expected.pop_back();
+    Game reread;
+    ASSERT_TRUE(LoadScoreTable(reread));
+    EXPECT_EQ(reread.ScoreTable, expected);
 }
 
 }  // namespace

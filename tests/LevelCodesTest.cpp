@@ -350,3 +350,54 @@ TEST_F(LoadLevelTest, EscReturnsToTheMenuWhateverTheLock) {
 
 }  // namespace
 }  // namespace orvanta::test
+
+namespace orvanta::test {
+namespace {
+
+// The load-level screen as a player reaches it: from the menu, with three levels opened,
+// clicks on a level not opened and on an opened one, then a new game on the chosen level.
+TEST(LoadLevelScreen, ChosenLevelIsWhereTheNextGameStarts) {
+    DataDir dir;
+    dir.WriteFile("data/pass.txt", CrLfLines(CodesUpTo(3)));
+    const int open = FramesToMenu + 3;
+    const std::string script = SkipIntro()
+                                   .Mouse(FramesToMenu + 2, 400, 245)  // the menu's load-level item
+                                   .Click(open, 400, 245)
+                                   .Mouse(open + 5, 650, EntryTop(5) + 10)
+                                   .Click(open + 10, 650, EntryTop(5) + 10)
+                                   .Click(open + 20, 650, EntryTop(3) + 10)
+                                   .Press(open + 30, KeyEsc)
+                                   .Click(open + 60, 400, 100)  // new game
+                                   .Text();
+    const auto r = RunGame(dir, script, {"--frames", std::to_string(open + 61), "--draws"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+
+    // Opened in the frame of the click, with the menu's item 2 as the marked level.
+    EXPECT_EQ(r[open]["LoadLevelActive"], 1);
+    EXPECT_EQ(r[open]["HoveredItem"], 2);
+    const auto list = LargeGlyphs(DrawsOfFrame(r[open + 1]));
+    for (int k = 1; k <= 10; ++k) {
+        for (const auto& d : list) {
+            if (d.Y != EntryTop(k)) continue;
+            EXPECT_EQ(d.GlyphRow, k <= 3 ? 0 : 1) << "level " << k;
+        }
+    }
+    EXPECT_EQ(TextAtY(list, EntryTop(10)), "LEVEL 10");
+
+    EXPECT_EQ(r[open + 5]["sounds"], nlohmann::json::array({"sounds/menuSelect.wav"}));
+    EXPECT_EQ(r[open + 10]["NotOpenedShown"], 1);
+    EXPECT_EQ(TextAtY(LargeGlyphs(DrawsOfFrame(r[open + 10])), 465), "LEVEL 5 IS NOT OPENED");
+    EXPECT_EQ(r[open + 20]["Level"], 3);
+    EXPECT_EQ(r[open + 20]["NotOpenedShown"], 0);
+    EXPECT_EQ(TextAtY(LargeGlyphs(DrawsOfFrame(r[open + 20])), 465), "LEVEL 3 IS LOADED");
+
+    EXPECT_EQ(r[open + 30]["LoadLevelActive"], 0);
+    EXPECT_EQ(r[open + 31]["MenuActive"], 1);
+    EXPECT_EQ(r[open + 60]["GameActive"], 1);
+    EXPECT_EQ(r[open + 60]["Level"], 3);
+    EXPECT_EQ(r[open + 60]["Lives"], 3);
+    EXPECT_EQ(dir.ReadFile("data/pass.txt"), CrLfLines(CodesUpTo(3))) << "choosing a level writes nothing";
+}
+
+}  // namespace
+}  // namespace orvanta::test
