@@ -6,10 +6,7 @@ cd "$(dirname "$0")/.."
 build="${1:-build}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/data"
-cp -r "$build/images" "$build/sounds" "$build/music" "$work/"
-cp "$build/data/help.dat" "$work/data/"
-"$build/orvanta" --headless --data-dir "$work" --frames 1 >/dev/null 2>&1 || true
+cp -r "$build/images" "$build/sounds" "$build/music" "$build/data" "$work/"
 
 # Space once the title stands, then the pointer on HIGH SCORES.
 printf '%s\n' '102 key 57 down' '103 key 57 up' '185 mouse 330 180' > "$work/menu.txt"
