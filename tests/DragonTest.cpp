@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Harness.h"
+#include "InGameFolder.h"
 #include "PlayFixture.h"
 #include "play/LevelMaps.h"
 
@@ -250,6 +252,26 @@ TEST_F(DragonTest, FallingOutThroughABottomGapComesBackThroughTheTop) {
     EXPECT_EQ(g.Dragon.X, 360);
 }
 
+TEST_F(DragonTest, SteeringInTheAirStopsAboveTheBottomRow) {
+    for (int col : {9, 10}) {
+        SetWall(col, 0, false);
+        SetWall(col, 13, false);
+    }
+    struct Case {
+        double Y, ExpectedX;
+    };
+    for (const Case c : {Case{558, 372}, Case{560, 370}}) {
+        SCOPED_TRACE(c.Y);
+        PlaceDragon(370, c.Y);
+        g.Dragon.Airborne = 1;
+        g.Dragon.VertDir = "down";
+        Hold(KeyRight);
+        Step();
+        EXPECT_EQ(g.Dragon.X, c.ExpectedX);
+        EXPECT_EQ(g.Dragon.Y, c.Y + 2);
+    }
+}
+
 // ---- Blowing ----
 
 TEST_F(DragonTest, HeldSpaceBlowsOnEverySecondAcceptedPress) {
@@ -382,7 +404,7 @@ TEST_F(DragonTest, TheCountdownRunsOnlyWhileAListIsEmpty) {
 }
 
 TEST_F(DragonTest, TheCountdownEndsAfter1000FramesAndStartsTheScroll) {
-    InScratchFolder scratch;
+    InGameFolder folder;  // a finished level writes its code file
     g.Level = 6;
     g.DeathCycles = 2;
     Step(999);
@@ -405,7 +427,7 @@ TEST_F(DragonTest, TheCountdownEndsAfter1000FramesAndStartsTheScroll) {
 }
 
 TEST_F(DragonTest, TheCountdownKeepsItsPlaceAcrossADeath) {
-    InScratchFolder scratch;
+    InGameFolder folder;  // a finished level writes its code file
     Step(400);
     Kill(g);
     Step(DeathFrames - 1);
@@ -413,9 +435,10 @@ TEST_F(DragonTest, TheCountdownKeepsItsPlaceAcrossADeath) {
     Step();
     EXPECT_FALSE(g.Dragon.Dying);
     EXPECT_TRUE(g.LevelCleared);
+    // The restart has refilled both lists, so its own frame does not count.
+    ASSERT_FALSE(g.MonsterList.Empty() || g.KillerList.Empty());
     const int afterDeath = g.LevelEndTimer;
-    EXPECT_GE(afterDeath, 550);  // this frame counts only if the restart left a list empty
-    EXPECT_LE(afterDeath, 551);
+    EXPECT_EQ(afterDeath, 550);
 
     // Fresh enemies pause the count; once they are gone it goes on from where it stood.
     g.MonsterList.Clear();
@@ -431,7 +454,7 @@ TEST_F(DragonTest, TheCountdownKeepsItsPlaceAcrossADeath) {
 }
 
 TEST_F(DragonTest, TheLastLevelsCountdownWinsTheGame) {
-    InScratchFolder scratch;
+    InGameFolder folder;  // a finished level writes its code file
     g.Level = LevelCount;
     g.LevelEndTimer = 999;
     g.LevelCleared = 1;
@@ -442,6 +465,39 @@ TEST_F(DragonTest, TheLastLevelsCountdownWinsTheGame) {
     EXPECT_FALSE(g.GameOver);
     EXPECT_TRUE(g.LevelScrolling);
     EXPECT_EQ(g.LevelEndTimer, 0);
+}
+
+}  // namespace
+}  // namespace orvanta::test
+
+namespace orvanta::test {
+namespace {
+
+// A whole game run: NEW GAME on level 9, walk right into the gap of the bottom wall, fall out
+// and come back in through the top gap onto the platform below it.
+TEST(DragonScenario, WalksIntoTheBottomGapOfLevel9AndFallsInFromTheTop) {
+    DataDir dir;
+    const int start = FramesToMenu + 2;  // the frame of the click that starts the game
+    Script script = SkipIntro();
+    script.Click(start, 300, 100).Key(start + 1, KeyRight, true).Key(start + 151, KeyRight, false);
+    const auto run = RunGame(dir, script.Text(), {"--frames", std::to_string(start + 280), "--level", "9"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    ASSERT_EQ(run[start]["GameActive"], 1);
+    EXPECT_EQ(run[start]["Walls"][13], "XXXXXXXXX..XXXXXXXXX");
+
+    const auto dragon = [&](int frame) { return run[static_cast<std::size_t>(frame)]["Dragon"]; };
+    EXPECT_EQ(dragon(start)["X"], 40.0);
+    EXPECT_EQ(dragon(start + 150)["X"], 340.0);  // 150 steps of 2 pixels
+    EXPECT_EQ(dragon(start + 150)["Airborne"], 0);
+    EXPECT_EQ(dragon(start + 151)["Airborne"], 1);  // its centre is over the gap
+    EXPECT_EQ(dragon(start + 211)["Y"], 640.0);
+    EXPECT_EQ(dragon(start + 212)["Row"], 15);
+    EXPECT_EQ(dragon(start + 212)["Y"], 0.0);
+    EXPECT_EQ(dragon(start + 272)["Airborne"], 1);
+    EXPECT_EQ(dragon(start + 273)["Airborne"], 0);
+    EXPECT_EQ(dragon(start + 273)["Y"], 120.0);  // on the platform in row 3
+    EXPECT_EQ(dragon(start + 273)["X"], 340.0);
+    EXPECT_EQ(run[static_cast<std::size_t>(start + 273)]["Lives"], 3);
 }
 
 }  // namespace

@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,29 +15,6 @@
 #include "shell/Game.h"
 
 namespace orvanta::test {
-
-// Works inside a scratch folder with an empty data/ while it lives, so that a finished level
-// writes its code file there and not beside whatever runs the tests.
-class InScratchFolder {
-public:
-    InScratchFolder() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvanta-play-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        std::filesystem::create_directory(path_ / "data");
-        std::filesystem::current_path(path_);
-    }
-    ~InScratchFolder() {
-        std::filesystem::current_path(previous_);
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    InScratchFolder(const InScratchFolder&) = delete;
-    InScratchFolder& operator=(const InScratchFolder&) = delete;
-
-private:
-    std::filesystem::path previous_, path_;
-};
 
 class PlayFixture : public ::testing::Test {
 protected:
