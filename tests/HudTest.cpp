@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Harness.h"
 #include "shell/Game.h"
 #include "text/BitmapFont.h"
 #include "text/Hud.h"
@@ -96,6 +98,33 @@ TEST_F(HudTest, ASevenDigitScoreEndsAtTheScreenEdge) {
     // The level text ends in the cell at 140, left of the lives caption.
     EXPECT_EQ(TextAt(20), "LEVEL: 40");
     EXPECT_EQ(TextAt(140), "0");
+}
+
+// In a game frame the HUD lies over the playfield and under the dragon.
+TEST(HudInPlay, IsDrawnAfterThePlayfieldAndBeforeTheDragon) {
+    test::DataDir dir;
+    const int start = test::FramesToMenu + 2;
+    test::Script script = test::SkipIntro();
+    script.Click(start, 300, 100);
+    const auto run = test::RunGame(dir, script.Text(), {"--frames", std::to_string(start + 1), "--draws"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    const auto& draws = run[static_cast<std::size_t>(start + 1)]["draws"];
+    std::vector<std::string> pictures;
+    std::vector<int> iconsX;
+    for (const auto& d : draws) {
+        pictures.push_back(d[0]);
+        if (d[0] == "images/life.bmp") iconsX.push_back(d[5]);
+    }
+    const auto first = [&](const std::string& name) {
+        return std::find(pictures.begin(), pictures.end(), name) - pictures.begin();
+    };
+    const auto last = [&](const std::string& name) {
+        return std::find(pictures.rbegin(), pictures.rend(), name).base() - pictures.begin() - 1;
+    };
+    EXPECT_EQ(first("images/fon.bmp"), 0);
+    EXPECT_LT(last("images/wall.bmp"), first("images/font.bmp"));
+    EXPECT_LT(last("images/font.bmp"), first("images/dragon.bmp"));
+    EXPECT_EQ(iconsX, (std::vector<int>{285, 305, 325}));
 }
 
 }  // namespace
