@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -64,9 +65,12 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     void SetUp() override {
+        startFolder_ = std::filesystem::current_path();
         ASSERT_TRUE(ChangeFolder(test::BuildDir().string()));
         ASSERT_TRUE(window.Create("Orvanta", true));
     }
+    // The game opens its files relative to the current folder; later tests expect theirs back.
+    void TearDown() override { ChangeFolder(startFolder_.string()); }
 
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
     static void Key(SDL_Scancode code, bool down) {
@@ -117,6 +121,9 @@ protected:
     }
 
     NDX_Window window;
+
+private:
+    std::filesystem::path startFolder_;
 };
 
 // What the game reads after the window has dispatched its events and the next poll.

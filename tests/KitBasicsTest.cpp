@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -36,7 +38,7 @@ TEST(DataFileLines, SplitAtEveryKindOfLineEndAndStopAtNul) {
 }
 
 TEST(DataFileLines, SaveWritesCrLfAndReplacesTheFileWhole) {
-    const fs::path dir = fs::temp_directory_path() / "orvanta-lines";
+    const fs::path dir = fs::temp_directory_path() / ("orvanta-lines-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string file = (dir / "list.txt").string();

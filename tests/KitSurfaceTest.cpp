@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -50,7 +52,7 @@ std::string Bmp(int w, int h, int bits, int compression, const std::vector<std::
 class BitmapFiles : public ::testing::Test {
 protected:
     fs::path Write(const std::string& name, const std::string& bytes) {
-        const fs::path p = fs::temp_directory_path() / ("orvanta-kit-" + name);
+        const fs::path p = fs::temp_directory_path() / ("orvanta-kit-" + std::to_string(::getpid()) + "-" + name);
         std::ofstream(p, std::ios::binary) << bytes;
         files_.push_back(p);
         return p;
@@ -114,7 +116,7 @@ TEST_F(BitmapFiles, ScreenshotRoundTripsThroughTwentyFourBitBmp) {
     s.Create(3, 2);
     s.SetPixel(0, 0, Red565);
     s.SetPixel(2, 1, Blue565);
-    const fs::path p = fs::temp_directory_path() / "orvanta-kit-shot.bmp";
+    const fs::path p = fs::temp_directory_path() / ("orvanta-kit-shot-" + std::to_string(::getpid()) + ".bmp");
     files_.push_back(p);
     ASSERT_TRUE(s.SaveBitmap24(p.string()));
     std::ifstream in(p, std::ios::binary);
