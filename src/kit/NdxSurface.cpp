@@ -47,6 +47,10 @@ bool NDX_Surface::SaveBitmap24(const std::string& path) const {
 
 void NDX_Surface::Blit(const NDX_Surface& source, int x, int y, NDX_Rect r) {
     Record(source.Name(), r, {x, y, x + r.Width(), y + r.Height()});
+    Copy(source, x, y, r);
+}
+
+void NDX_Surface::Copy(const NDX_Surface& source, int x, int y, NDX_Rect r) {
     if (source.Empty() || Empty()) return;
     // Trim to the source picture, then to this surface, moving the target with the source.
     if (r.Left < 0) { x -= r.Left; r.Left = 0; }
@@ -76,6 +80,11 @@ void NDX_Surface::StretchBlit(const NDX_Surface& source, NDX_Rect s, NDX_Rect d)
     Record(source.Name(), s, d);
     if (d.Width() <= 0 || d.Height() <= 0 || s.Width() <= 0 || s.Height() <= 0) return;
     if (source.Empty() || Empty()) return;
+    // Same size: a plain copy, which is much quicker (the scrolling background is two of these).
+    if (s.Width() == d.Width() && s.Height() == d.Height()) {
+        Copy(source, d.Left, d.Top, s);
+        return;
+    }
     const int x0 = std::max(d.Left, 0), x1 = std::min(d.Right, width_);
     const int y0 = std::max(d.Top, 0), y1 = std::min(d.Bottom, height_);
     if (x0 >= x1 || y0 >= y1) return;
@@ -103,7 +112,15 @@ void NDX_Surface::StretchBlit(const NDX_Surface& source, NDX_Rect s, NDX_Rect d)
     }
 }
 
-void NDX_Surface::FillSurface(std::uint16_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+// Black, the one fill the game makes every frame, is a single memset: an element loop costs a
+// third of a frame in unoptimised and sanitizer builds.
+void NDX_Surface::FillSurface(std::uint16_t colour) {
+    if (pixels_.empty()) return;
+    if ((colour >> 8) == (colour & 0xFFu))
+        std::memset(pixels_.data(), colour & 0xFF, pixels_.size() * sizeof pixels_[0]);
+    else
+        std::fill(pixels_.begin(), pixels_.end(), colour);
+}
 
 void NDX_Surface::BlendArgb(const std::uint32_t* argb, int width, int height, int pitchPixels, int x, int y) {
     for (int j = 0; j < height; ++j) {

@@ -61,6 +61,9 @@ public:
     }
 
 private:
+    // Blit without recording it.
+    void Copy(const NDX_Surface& source, int x, int y, NDX_Rect sourceRect);
+
     std::string name_;
     int width_ = 0, height_ = 0;
     std::vector<std::uint16_t> pixels_;
