@@ -7,6 +7,7 @@
 
 #include "EnemiesFixture.h"
 #include "enemies/Powers.h"
+#include "play/Playfield.h"
 
 namespace orvanta::test {
 namespace {
@@ -220,6 +221,30 @@ TEST_F(Powers, TheFireBurnsFourSmallFlamesAtTheItemsCurrentHeightOverTwoCells) {
     EXPECT_EQ(pictureByFrame[22 - 2], 0);
     EXPECT_EQ(pictureByFrame[32 - 2], 1);
     EXPECT_EQ(g.Flame.Y, 331.0);
+}
+
+TEST_F(Powers, ALevelRestartEndsARunningPowerKeepsItsClocksAndTheNextItemSetsItsPowerUpAfresh) {
+    SetWalls(OpenBox);
+    ItemUnderTheDragon(WaterPower, CellX(7), CellY(12));
+    for (int frame = 0; frame < 20; ++frame) UpdatePowers(g);
+    ASSERT_TRUE(g.PowerItem.Active);
+    const object before = g.PowerItem;
+
+    ResetLevel(g);
+    EXPECT_FALSE(g.PowerItem.Active || g.PowerItem.Present || g.PowerItem.SetUp);
+    EXPECT_EQ(g.PowerItem.PowerTimer, before.PowerTimer);
+    EXPECT_EQ(g.PowerItem.PresenceTimer, before.PresenceTimer);
+    draws.clear();
+    UpdatePowers(g);
+    EXPECT_TRUE(DrawsOf("images/powers.bmp").empty());
+    EXPECT_EQ(g.PowerItem.Timer, before.Timer + 1);  // the water's step count goes on toward the next item
+
+    // The next stream starts on its own item's cell, not where the last one stopped.
+    ItemUnderTheDragon(WaterPower, CellX(12), CellY(10));
+    UpdatePowers(g);
+    ASSERT_TRUE(g.PowerItem.Active);
+    for (const WaterSegment& s : g.WaterStream) EXPECT_EQ(std::pair(int{s.Col}, int{s.Row}), std::pair(12, 10));
+    EXPECT_EQ(g.PowerItem.PowerTimer, before.PowerTimer + 1);
 }
 
 }  // namespace
