@@ -4,6 +4,7 @@
 
 #include "EnemiesFixture.h"
 #include "enemies/Catcher.h"
+#include "play/Playfield.h"
 
 namespace orvanta::test {
 namespace {
@@ -106,6 +107,33 @@ TEST_F(CatcherField, MovesAlongTheLargerDistanceAndKeepsItsRatiosOnEqualDistance
         EXPECT_NEAR(catcher.Y - 200, c.StepY, 1e-12);
         EXPECT_EQ(catcher.Dir, c.Dir);
     }
+}
+
+TEST_F(CatcherField, ALevelRestartLeavesAChaseRunningAndOnlyStartsItsEntryTimeOver) {
+    object& catcher = g.Catcher;
+    catcher.Active = 1;
+    catcher.Speed = 0.8;
+    catcher.X = 500;
+    catcher.Y = 400;
+    catcher.Timer = 7000;
+    ResetLevel(g);
+    EXPECT_TRUE(catcher.Active);
+    EXPECT_EQ(catcher.X, 500.0);
+    EXPECT_EQ(catcher.Y, 400.0);
+    EXPECT_EQ(catcher.Timer, 0);
+
+    // A dying dragon, so the chase cannot end before the entry time comes round again.
+    PlaceDragon(CellX(18), CellY(12));
+    g.Dragon.Dying = 1;
+    for (int frame = 0; frame < 6480; ++frame) UpdateCatcher(g);
+    ASSERT_TRUE(catcher.Active);
+    EXPECT_GT(catcher.X, 700.0);  // it went on from where it was
+    draws.clear();
+    UpdateCatcher(g);
+    const auto shown = DrawsOf("images/monsterCatcher.bmp");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Target.Left, 40);
+    EXPECT_EQ(shown[0].Target.Top, 80);
 }
 
 }  // namespace
