@@ -21,6 +21,14 @@ inline const std::vector<std::string> FirstLevelWalls = {
     "X..................X", "XXXXXXXXXXXXXXXXXXXX",
 };
 
+// Walls only around the edge.
+inline const std::vector<std::string> OpenBox = {
+    "XXXXXXXXXXXXXXXXXXXX", "X..................X", "X..................X", "X..................X",
+    "X..................X", "X..................X", "X..................X", "X..................X",
+    "X..................X", "X..................X", "X..................X", "X..................X",
+    "X..................X", "XXXXXXXXXXXXXXXXXXXX",
+};
+
 // Top-left corner of a playfield cell on the screen.
 inline double CellX(int col) { return col * 40.0; }
 inline double CellY(int row) { return 40.0 + row * 40.0; }

@@ -10,13 +10,6 @@
 namespace orvanta::test {
 namespace {
 
-const std::vector<std::string> OpenBox = {
-    "XXXXXXXXXXXXXXXXXXXX", "X..................X", "X..................X", "X..................X",
-    "X..................X", "X..................X", "X..................X", "X..................X",
-    "X..................X", "X..................X", "X..................X", "X..................X",
-    "X..................X", "XXXXXXXXXXXXXXXXXXXX",
-};
-
 // A generator state whose next number is a multiple of 256: the next free killer shoots.
 std::uint32_t StateBeforeAShot() {
     for (std::uint32_t s = 1;; ++s) {

@@ -11,13 +11,6 @@
 namespace orvanta::test {
 namespace {
 
-const std::vector<std::string> OpenBox = {
-    "XXXXXXXXXXXXXXXXXXXX", "X..................X", "X..................X", "X..................X",
-    "X..................X", "X..................X", "X..................X", "X..................X",
-    "X..................X", "X..................X", "X..................X", "X..................X",
-    "X..................X", "XXXXXXXXXXXXXXXXXXXX",
-};
-
 using MonstersField = EnemyField;
 
 TEST_F(MonstersField, SpawnTakesOneNumberForAColumnTwoToSeventeenInRowOne) {

@@ -12,13 +12,6 @@
 namespace orvanta::test {
 namespace {
 
-const std::vector<std::string> OpenBox = {
-    "XXXXXXXXXXXXXXXXXXXX", "X..................X", "X..................X", "X..................X",
-    "X..................X", "X..................X", "X..................X", "X..................X",
-    "X..................X", "X..................X", "X..................X", "X..................X",
-    "X..................X", "XXXXXXXXXXXXXXXXXXXX",
-};
-
 class Powers : public EnemyField {
 protected:
     // An item of the given type lying at (x, y), last seen in the dragon's cell: taken next pass.

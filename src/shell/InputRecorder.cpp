@@ -2,6 +2,20 @@
 
 namespace orvanta {
 
+namespace {
+
+ScriptEvent Event(int frame, ScriptEvent::Kind type, int a = 0, int b = 0, bool down = false) {
+    ScriptEvent e;
+    e.Frame = frame;
+    e.Type = type;
+    e.A = a;
+    e.B = b;
+    e.Down = down;
+    return e;
+}
+
+}  // namespace
+
 bool InputRecorder::Open(const std::string& path) {
     out_.open(path, std::ios::binary | std::ios::trunc);
     if (!out_) return false;
@@ -14,43 +28,19 @@ void InputRecorder::Write(const ScriptEvent& e) {
 }
 
 void InputRecorder::Key(int nextFrame, int scanCode, bool down) {
-    ScriptEvent e;
-    e.Frame = nextFrame;
-    e.Type = ScriptEvent::Kind::Key;
-    e.A = scanCode;
-    e.Down = down;
-    Write(e);
+    Write(Event(nextFrame, ScriptEvent::Kind::Key, scanCode, 0, down));
 }
 
-void InputRecorder::Button(int nextFrame, bool down) {
-    ScriptEvent e;
-    e.Frame = nextFrame;
-    e.Type = ScriptEvent::Kind::Button;
-    e.Down = down;
-    Write(e);
-}
+void InputRecorder::Button(int nextFrame, bool down) { Write(Event(nextFrame, ScriptEvent::Kind::Button, 0, 0, down)); }
 
-void InputRecorder::Mouse(int nextFrame, int x, int y) {
-    ScriptEvent e;
-    e.Frame = nextFrame;
-    e.Type = ScriptEvent::Kind::Mouse;
-    e.A = x;
-    e.B = y;
-    Write(e);
-}
+void InputRecorder::Mouse(int nextFrame, int x, int y) { Write(Event(nextFrame, ScriptEvent::Kind::Mouse, x, y)); }
 
 void InputRecorder::Char(int nextFrame, char c) {
-    ScriptEvent e;
-    e.Frame = nextFrame;
-    e.Type = ScriptEvent::Kind::Char;
-    e.A = static_cast<unsigned char>(c);
-    Write(e);
+    Write(Event(nextFrame, ScriptEvent::Kind::Char, static_cast<unsigned char>(c)));
 }
 
 void InputRecorder::Clock(int frame, std::int64_t seconds) {
-    ScriptEvent e;
-    e.Frame = frame;
-    e.Type = ScriptEvent::Kind::Clock;
+    ScriptEvent e = Event(frame, ScriptEvent::Kind::Clock);
     e.Seconds = seconds;
     Write(e);
 }
