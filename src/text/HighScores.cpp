@@ -28,6 +28,11 @@ std::string Scramble(std::string line) {
     return line;
 }
 
+std::vector<std::string> Unscrambled(std::vector<std::string> lines) {
+    for (auto& line : lines) line = Scramble(std::move(line));
+    return lines;
+}
+
 // An entry is the name, "|" and the score; a line without "|" is all name.
 std::string_view NameOf(std::string_view entry) { return entry.substr(0, entry.find('|')); }
 
@@ -103,12 +108,13 @@ void NameEntryFrame(Game& g) {
 
 }  // namespace
 
+std::vector<std::string> ScoreEntriesOf(std::string_view fileBytes) { return Unscrambled(SplitLines(fileBytes)); }
+
 bool LoadScoreTable(Game& g) {
     auto lines = LoadLines(ScoreFile);
     if (!lines) return false;
     g.ScoreFileLines = std::move(*lines);
-    g.ScoreTable.clear();
-    for (const auto& line : g.ScoreFileLines) g.ScoreTable.push_back(Scramble(line));
+    g.ScoreTable = Unscrambled(g.ScoreFileLines);
     return true;
 }
 
