@@ -1,0 +1,121 @@
+#include "ReaderChecks.h"
+
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "kit/InputScript.h"
+#include "kit/StringList.h"
+#include "shell/Constants.h"
+#include "shell/Game.h"
+#include "text/GameCodes.h"
+#include "text/HighScores.h"
+
+namespace orvanta::fuzz {
+
+namespace {
+
+bool SameEvent(const ScriptEvent& a, const ScriptEvent& b) {
+    return a.Frame == b.Frame && a.Type == b.Type && a.A == b.A && a.B == b.B && a.Down == b.Down &&
+           a.Seconds == b.Seconds;
+}
+
+std::string WrittenAsFile(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+std::string ScrambledFile(const std::vector<std::string>& entries) {
+    std::vector<std::string> lines = entries;
+    for (auto& line : lines)
+        for (char& c : line) c = static_cast<char>(static_cast<std::uint8_t>(c) ^ ScoreKey);
+    return WrittenAsFile(lines);
+}
+
+// One visit of the high-score screen with the given score: placement, drawing, and a name
+// typed and partly taken back. Enter is left out, since it writes the file.
+std::string VisitScoreScreen(Game& g, const std::vector<std::string>& entries, std::int32_t score) {
+    g.ScoreTable = entries;
+    g.Score = score;
+    g.ScorePlaced = 0;
+    g.NameEntryActive = 0;
+    g.NameLength = 0;
+    g.PlayerName.clear();
+    g.ScoresActive = 1;
+    ScoresFrame(g);
+    if (g.ScoreTable.size() != entries.size()) return "placing a score changed the table's length";
+    if (g.ScorePlaced) {
+        if (g.InsertedRow < 0 || static_cast<std::size_t>(g.InsertedRow) >= entries.size())
+            return "the placed row lies outside the table";
+        if (g.ScoreTable[static_cast<std::size_t>(g.InsertedRow)] != "|" + std::to_string(score))
+            return "the placed entry is not the empty name and the score";
+    }
+    for (char c : std::string("abc\x08z ")) {
+        g.InputLock = 0;
+        NameEntryKeyPress(g, c);
+        ScoresFrame(g);
+    }
+    if (g.PlayerName.size() > 10) return "the name grew past ten characters";
+    return "";
+}
+
+}  // namespace
+
+std::string CheckInputScript(std::string_view bytes) {
+    const InputScriptResult parsed = ParseInputScript(bytes);
+    if (!parsed.Error.empty()) {
+        if (parsed.Error.rfind("line ", 0) != 0) return "an error does not name its line: " + parsed.Error;
+        if (parsed.Error.find('\n') != std::string::npos) return "an error takes more than one line";
+        if (!parsed.Script.Events.empty()) return "a rejected script still has events";
+        return "";
+    }
+    const auto& events = parsed.Script.Events;
+    std::string text;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (i > 0 && events[i].Frame < events[i - 1].Frame) return "events out of frame order";
+        text += FormatScriptEvent(events[i]) + "\n";
+    }
+    const InputScriptResult again = ParseInputScript(text);
+    if (!again.Error.empty()) return "an event's own text does not read back: " + again.Error;
+    if (again.Script.Events.size() != events.size()) return "events lost when read back";
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (!SameEvent(events[i], again.Script.Events[i])) return "an event reads back different: " + text;
+    return "";
+}
+
+std::string CheckLineSplitter(std::string_view bytes) {
+    const std::vector<std::string> lines = SplitLines(bytes);
+    const std::string_view text = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
+    std::string joined, expected;
+    for (const auto& line : lines) {
+        if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            return "a line holds a line end or a NUL";
+        joined += line;
+    }
+    for (char c : text)
+        if (c != '\r' && c != '\n') expected += c;
+    if (joined != expected) return "the lines are not the text between its line ends";
+    if (SplitLines(text) != lines) return "bytes after a NUL changed the lines";
+    if (SplitLines(WrittenAsFile(lines)) != lines) return "the lines do not read back once written";
+    return "";
+}
+
+std::string CheckScoreFile(std::string_view bytes) {
+    const std::vector<std::string> entries = ScoreEntriesOf(bytes);
+    if (entries.size() != SplitLines(bytes).size()) return "entries and file lines differ in number";
+    if (ScoreEntriesOf(ScrambledFile(entries)) != entries) return "the entries do not read back once written";
+
+    Game g;
+    g.ShowFileError = [](const std::string&) {};
+    std::int32_t fromBytes = 0;
+    if (!bytes.empty()) std::memcpy(&fromBytes, bytes.data(), std::min(bytes.size(), sizeof fromBytes));
+    for (std::int32_t score : {std::int32_t{0}, std::int32_t{1}, std::numeric_limits<std::int32_t>::max(),
+                               std::numeric_limits<std::int32_t>::min(), fromBytes})
+        if (std::string what = VisitScoreScreen(g, entries, score); !what.empty()) return what;
+    return "";
+}
+
+}  // namespace orvanta::fuzz
