@@ -9,6 +9,7 @@
 #include "shell/InputRecorder.h"
 #include "shell/Music.h"
 #include "shell/ScriptPlayer.h"
+#include "shell/StateFile.h"
 #include "text/HighScores.h"
 
 namespace orvanta {
@@ -148,6 +149,8 @@ bool TForm1::LoopPass() {
     SetMusicHeld(false);
     if (window_) window_->SetPadPointerMode(game_.MenuActive || game_.LoadLevelActive, game_.Input);
     if (setup_.Script) setup_.Script->DeliverUpTo(frame_ + 1, game_.Input, *this);
+    // The kit logs one frame's sounds and music commands; a long game must not pile them up.
+    ClearFrameLogs(game_);
     ++frame_;
     RunFrame(game_);
     if (setup_.Recorder) setup_.Recorder->Flush();

@@ -74,7 +74,6 @@ int RunHeadless(const Options& o) {
         if (auto shots = out.Screenshots.find(k); shots != out.Screenshots.end())
             for (const auto& path : shots->second) game.BackBuffer().SaveBitmap24(path);
         if (out.State) WriteStateLine(*out.State, game, k, o.Draws);
-        ClearFrameLogs(game);
     };
 
     if (o.Level) game.Level = *o.Level;
