@@ -1,0 +1,148 @@
+// Long random play: the real game, headless and in this process, fed random input for many
+// frames. A session lasts from start-up until the game quits, and the next one starts at
+// once in the same data folder, as a player would start the game again.
+//
+//   orvanta_soak [--frames N] [--seed S]      (defaults: 1000000 frames, seed 1)
+//
+// Exit code 0 when nothing broke and every screen was seen, 1 otherwise, 2 for a bad command line.
+
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "RandomPlayer.h"
+#include "SoakWatch.h"
+#include "kit/NdxSystem.h"
+#include "shell/Form1.h"
+#include "shell/Game.h"
+#include "text/GameCodes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvanta;
+
+// Entries that any score beats, so that the first games reach name entry.
+constexpr std::size_t ScoreEntries = 10;
+
+struct SoakOptions {
+    std::int64_t Frames = 1'000'000;
+    std::uint64_t Seed = 1;
+};
+
+bool ParseNumber(const std::string& text, std::int64_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc{} && ptr == end && value >= 1;
+}
+
+bool ParseOptions(int argc, char** argv, SoakOptions& o) {
+    for (int i = 1; i < argc; i += 2) {
+        const std::string option = argv[i];
+        std::int64_t value = 0;
+        if (i + 1 >= argc || !ParseNumber(argv[i + 1], value)) return false;
+        if (option == "--frames")
+            o.Frames = value;
+        else if (option == "--seed")
+            o.Seed = static_cast<std::uint64_t>(value);
+        else
+            return false;
+    }
+    return true;
+}
+
+// Levels the player has opened: the load-level screen has something to load.
+constexpr int OpenedLevels = 20;
+
+// A scratch game folder: the build's pictures, sounds, music and help text, and level codes.
+class SoakFolder {
+public:
+    SoakFolder() {
+        std::string pattern = (fs::temp_directory_path() / "orvanta-soak-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
+        path_ = pattern;
+        const fs::path build = ORVANTA_BUILD_DIR;
+        for (const char* folder : {"images", "sounds", "music"}) fs::create_directory_symlink(build / folder, path_ / folder);
+        fs::create_directory(path_ / "data");
+        fs::copy_file(build / "data" / "help.dat", path_ / "data" / "help.dat");
+        std::ofstream pass(path_ / "data" / "pass.txt", std::ios::binary);
+        for (int level = 1; level <= OpenedLevels; ++level) pass << LevelCodes[static_cast<std::size_t>(level - 1)] << "\r\n";
+    }
+    ~SoakFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+    // A score table that every score beats, so that name entry comes up all through the run.
+    void ResetScores() const {
+        std::ofstream scores(path_ / "data" / "scores.sco", std::ios::binary | std::ios::trunc);
+        for (std::size_t i = 0; i < ScoreEntries; ++i) {
+            for (char c : std::string("SOAK|-1")) scores << static_cast<char>(static_cast<std::uint8_t>(c) ^ ScoreKey);
+            scores << "\r\n";
+        }
+    }
+
+private:
+    fs::path path_;
+};
+
+// One start of the game, until it quits or the run has its frames.
+void RunSession(RandomPlayer& player, SoakWatch& watch, const SoakOptions& o, std::int64_t& frames) {
+    Game game;
+    FormSetup setup;
+    const auto seconds = static_cast<std::int64_t>(o.Seed % 1'000'000'000);
+    setup.Clock = [&] { return seconds + frames / 60; };
+    TForm1 form(game, nullptr, setup);
+    game.ShowFileError = [&](const std::string& message) { watch.FileError(message); };
+    game.Level = player.StartLevel();
+    form.FormCreate();
+    watch.SessionStarted(game);
+    while (game.Running && frames < o.Frames && !watch.Failed()) {
+        player.Act(game, form);
+        form.LoopPass();
+        watch.AfterFrame(game, ++frames);
+    }
+    form.FormDestroy();
+    player.Reset();
+    watch.CheckFiles();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SoakOptions o;
+    if (!ParseOptions(argc, argv, o)) {
+        std::fprintf(stderr, "usage: orvanta_soak [--frames N] [--seed S]\n");
+        return 2;
+    }
+    SoakFolder folder;
+    if (!ChangeFolder(folder.Path().string())) {
+        std::fprintf(stderr, "soak: cannot enter %s\n", folder.Path().c_str());
+        return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    RandomPlayer player(o.Seed);
+    SoakWatch watch(ScoreEntries, o.Frames);
+    std::int64_t frames = 0;
+    while (frames < o.Frames && !watch.Failed()) {
+        folder.ResetScores();
+        RunSession(player, watch, o, frames);
+    }
+    ShutdownKit();
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const std::string unseen = watch.ScreensNotVisited();
+    const bool passed = !watch.Failed() && unseen.empty();
+    std::printf("soak %s: %lld frames in %.0f s, seed %llu; %s\n", passed ? "passed" : "FAILED",
+                static_cast<long long>(frames), seconds, static_cast<unsigned long long>(o.Seed), watch.Summary().c_str());
+    if (watch.Failed()) std::printf("soak: at frame %lld: %s\n", static_cast<long long>(frames), watch.Failure().c_str());
+    if (!unseen.empty()) std::printf("soak: screens never shown: %s\n", unseen.c_str());
+    return passed ? 0 : 1;
+}
