@@ -56,7 +56,8 @@ std::string Quote(const std::string& s) {
 
 }  // namespace
 
-HeadlessResult RunGame(const DataDir& dir, const std::string& script, const std::vector<std::string>& args) {
+HeadlessResult RunGame(const DataDir& dir, const std::string& script, const std::vector<std::string>& args,
+                       const std::string& wrapper) {
     const fs::path scriptFile = dir.Path() / "input.txt";
     const fs::path stateFile = dir.Path() / "state.jsonl";
     const fs::path errFile = dir.Path() / "stderr.txt";
@@ -64,8 +65,9 @@ HeadlessResult RunGame(const DataDir& dir, const std::string& script, const std:
         std::ofstream out(scriptFile, std::ios::binary | std::ios::trunc);
         out << script;
     }
-    std::string command = Quote(GameBinary()) + " --headless --data-dir " + Quote(dir.Path().string()) + " --input " +
-                          Quote(scriptFile.string()) + " --state " + Quote(stateFile.string());
+    std::string command = wrapper.empty() ? "" : wrapper + " ";
+    command += Quote(GameBinary()) + " --headless --data-dir " + Quote(dir.Path().string()) + " --input " +
+               Quote(scriptFile.string()) + " --state " + Quote(stateFile.string());
     for (const auto& a : args) command += " " + Quote(a);
     command += " 2>" + Quote(errFile.string());
     const int status = std::system(command.c_str());

@@ -37,8 +37,10 @@ struct HeadlessResult {
 };
 
 // Runs `orvanta --headless --data-dir DIR --state ... --input ...` with the script text and
-// the extra arguments, and reads back every state line.
-HeadlessResult RunGame(const DataDir& dir, const std::string& script, const std::vector<std::string>& args);
+// the extra arguments, and reads back every state line. A wrapper, when given, is a command
+// the game runs under (for example one that runs it as another user).
+HeadlessResult RunGame(const DataDir& dir, const std::string& script, const std::vector<std::string>& args,
+                       const std::string& wrapper = "");
 
 // The path of the built game, generator and build folder.
 std::string GameBinary();
