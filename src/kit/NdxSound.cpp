@@ -15,6 +15,13 @@ const char* const kSoundFonts[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
 };
 constexpr int kMaxVoices = 32;
+
+// SDL opens a folder like a file and its MIDI loader then crashes on it: only plain files are
+// handed over.
+bool IsPlainFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
 }  // namespace
 
 NDX_Sound::~NDX_Sound() { DestroySoundDevice(); }
@@ -63,7 +70,7 @@ void NDX_Sample::Free() {
 bool NDX_Sample::LoadSample(NDX_Sound& device, const std::string& path, int /*voices*/) {
     Free();
     device_ = &device;
-    if (!device.IsOpen()) return false;
+    if (!device.IsOpen() || !IsPlainFile(path)) return false;
     chunk_ = Mix_LoadWAV(path.c_str());
     if (!chunk_) return false;
     if (channel_ < 0) channel_ = device.AllocateVoice();
@@ -98,7 +105,7 @@ void NDX_Midi::SetMusicFile(const std::string& path) {
 void NDX_Midi::PlayMusic() {
     CommandLog.push_back("PlayMusic");
     Free();
-    if (!Audible() || file_.empty()) return;
+    if (!Audible() || !IsPlainFile(file_)) return;
     music_ = Mix_LoadMUS(file_.c_str());
     if (music_) Mix_PlayMusic(music_, 0);
 }

@@ -1,0 +1,289 @@
+// Damaged and missing files: every picture, sound, the tune and each data file missing, empty,
+// cut short, overwritten with random bytes, a folder in its place, or unreadable. The game
+// still starts, reaches the menu, plays and shows every screen that reads the files; a data
+// file it cannot read is reported by name and left as it was; no whole level code or score
+// entry is lost.
+
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "Harness.h"
+#include "InGameFolder.h"
+#include "InProcessGame.h"
+#include "Unprivileged.h"
+#include "kit/StringList.h"
+#include "shell/Assets.h"
+#include "shell/Constants.h"
+#include "text/GameCodes.h"
+
+namespace orvanta::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Damage { Missing, Empty, Truncated, RandomBytes, Folder, Unreadable };
+
+const char* DamageName(Damage d) {
+    switch (d) {
+        case Damage::Missing: return "Missing";
+        case Damage::Empty: return "Empty";
+        case Damage::Truncated: return "Truncated";
+        case Damage::RandomBytes: return "RandomBytes";
+        case Damage::Folder: return "Folder";
+        case Damage::Unreadable: return "Unreadable";
+    }
+    return "";
+}
+
+constexpr Damage AllDamages[] = {Damage::Missing,     Damage::Empty,  Damage::Truncated,
+                                 Damage::RandomBytes, Damage::Folder, Damage::Unreadable};
+
+// The game cannot open these at all; the others it reads, whatever they hold.
+bool CannotBeOpened(Damage d) { return d == Damage::Missing || d == Damage::Folder || d == Damage::Unreadable; }
+
+// images/, sounds/ and music/ link to the build's own folders: the scratch folder gets a copy
+// of its own before anything in it is damaged.
+void OwnCopyOf(const DataDir& dir, const fs::path& folder) {
+    const fs::path link = dir.Path() / folder;
+    if (!fs::is_symlink(link)) return;
+    const fs::path target = fs::read_symlink(link);
+    fs::remove(link);
+    fs::copy(target, link, fs::copy_options::recursive);
+}
+
+// Random bytes keep the first eight, so that a picture, sound or tune still starts like one
+// and its reader goes on into the garbage.
+std::string WithRandomBytes(const std::string& bytes) {
+    std::string damaged = bytes.substr(0, 8);
+    std::mt19937 random(static_cast<unsigned>(bytes.size()));
+    while (damaged.size() < std::max<std::size_t>(bytes.size(), 64))
+        damaged += static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+    return damaged;
+}
+
+// What is at a path: its bytes, "<folder>" or "<missing>".
+std::string WhatIsAt(const fs::path& file) {
+    if (fs::is_directory(file)) return "<folder>";
+    if (!fs::exists(file)) return "<missing>";
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Damages the file and returns what must stay at its path whatever the game does.
+std::string DamageFile(const DataDir& dir, const std::string& relative, Damage d) {
+    OwnCopyOf(dir, fs::path(relative).parent_path());
+    const fs::path file = dir.Path() / relative;
+    const std::string bytes = dir.ReadFile(relative);
+    switch (d) {
+        case Damage::Missing: fs::remove(file); break;
+        case Damage::Empty: dir.WriteFile(relative, ""); break;
+        case Damage::Truncated: dir.WriteFile(relative, bytes.substr(0, bytes.size() / 2)); break;
+        case Damage::RandomBytes: dir.WriteFile(relative, WithRandomBytes(bytes)); break;
+        case Damage::Folder:
+            fs::remove(file);
+            fs::create_directory(file);
+            break;
+        case Damage::Unreadable:
+            fs::permissions(file, fs::perms::none);
+            return bytes;
+    }
+    return WhatIsAt(file);
+}
+
+// Read back after the run, whatever its permission bits.
+std::string WhatIsLeftAt(const fs::path& file) {
+    std::error_code ec;
+    fs::permissions(file, fs::perms::owner_read, fs::perm_options::add, ec);
+    return WhatIsAt(file);
+}
+
+// Skip the intro, start a game, walk, jump and blow; end it with Esc; then the high scores,
+// the help text and the load-level list, the screens that show what the data files hold.
+constexpr int GameStart = FramesToMenu + 2;
+constexpr int ScoresAfterPlay = GameStart + 250, BackToMenu = ScoresAfterPlay + 30;
+constexpr int HelpShown = BackToMenu + 5, LoadLevelShown = HelpShown + 20, ScoresShown = LoadLevelShown + 25;
+constexpr int LastFrame = ScoresShown + 20;
+
+std::string PlayAndVisitEveryDataScreen() {
+    Script s = SkipIntro();
+    s.Click(GameStart, 300, 100);
+    s.Press(GameStart + 5, KeyRight, 60).Press(GameStart + 70, KeySpace).Press(GameStart + 80, KeyUp, 5);
+    s.Press(GameStart + 100, KeyLeft, 60).Press(GameStart + 170, KeySpace).Press(GameStart + 200, KeySpace);
+    s.Press(ScoresAfterPlay, KeyEsc).Press(BackToMenu, KeyEsc);
+    s.Click(HelpShown, 300, 380).Press(HelpShown + 15, KeyEsc);
+    s.Click(LoadLevelShown, 300, 240).Press(LoadLevelShown + 20, KeyEsc);
+    s.Click(ScoresShown, 300, 160);
+    return s.Text();
+}
+
+void ExpectPlayedThrough(const std::vector<nlohmann::json>& frames) {
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(LastFrame + 1));
+    EXPECT_EQ(frames[FramesToMenu]["MenuActive"], 1);
+    EXPECT_EQ(frames[GameStart]["GameActive"], 1);
+    EXPECT_GT(frames[GameStart + 65]["Dragon"]["X"], frames[GameStart]["Dragon"]["X"]) << "the dragon walked";
+    EXPECT_EQ(frames[ScoresAfterPlay]["ScoresActive"], 1);
+    EXPECT_EQ(frames[HelpShown]["HelpActive"], 1);
+    EXPECT_EQ(frames[LoadLevelShown]["LoadLevelActive"], 1);
+    EXPECT_EQ(frames[ScoresShown]["ScoresActive"], 1);
+}
+
+std::string CrLfLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// A player's files worth losing: five level codes and ten scores.
+std::vector<std::string> FiveCodes() { return {LevelCodes.begin(), LevelCodes.begin() + 5}; }
+std::vector<std::string> TenEntries() {
+    return {"ANNA|9000", "BO|8000", "CY|7000", "DEE|6000", "EVE|5000", "FAY|4000", "GUS|3000", "HAL|2000", "IDA|1000", "JO|500"};
+}
+std::string Scrambled(const std::vector<std::string>& entries) {
+    std::string bytes = CrLfLines(entries);
+    for (char& c : bytes)
+        if (c != '\r' && c != '\n') c = static_cast<char>(static_cast<std::uint8_t>(c) ^ ScoreKey);
+    return bytes;
+}
+
+struct DataFileCase {
+    const char* File;
+    const char* ListInState;           // where the state file shows the lines read, if it does
+    std::vector<std::string> Lines;    // the file in plain text
+    Damage Kind;
+};
+
+std::string PrintDataFileCase(const ::testing::TestParamInfo<DataFileCase>& info) {
+    std::string file = info.param.File;
+    file = file.substr(0, file.find('.'));
+    return file + DamageName(info.param.Kind);
+}
+
+class DamagedDataFile : public ::testing::TestWithParam<DataFileCase> {};
+
+TEST_P(DamagedDataFile, IsReportedIfUnreadableLeftAsItWasAndLosesNoWholeLine) {
+    const DataFileCase& c = GetParam();
+    DataDir dir;
+    const std::string relative = std::string("data/") + c.File;
+    const bool scores = relative == "data/scores.sco";
+    dir.WriteFile(relative, scores ? Scrambled(c.Lines) : CrLfLines(c.Lines));
+    std::string wrapper;
+    if (c.Kind == Damage::Unreadable) {
+        if (!PermissionsCanBeTested()) GTEST_SKIP() << "root, and no way to run the game as another user";
+        OpenToOtherUsers(dir);
+        wrapper = WherePermissionsCount();
+    }
+    const std::string before = DamageFile(dir, relative, c.Kind);
+
+    const auto r = RunGame(dir, PlayAndVisitEveryDataScreen(), {"--frames", std::to_string(LastFrame)}, wrapper);
+    ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+    ExpectPlayedThrough(r.Frames);
+    EXPECT_EQ(r.Stderr, CannotBeOpened(c.Kind) ? "Cannot open file " + relative + "\n" : "");
+    EXPECT_EQ(WhatIsLeftAt(dir.Path() / relative), before) << "the file was written";
+
+    // Cut short, the file's whole lines are all still there.
+    if (c.Kind == Damage::Truncated && *c.ListInState) {
+        const std::size_t whole = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+        const auto& read = r[0][c.ListInState];
+        ASSERT_GE(read.size(), whole);
+        for (std::size_t i = 0; i < whole; ++i) EXPECT_EQ(read[i], c.Lines[i]) << "line " << i;
+    }
+}
+
+std::vector<DataFileCase> DataFileCases() {
+    std::vector<DataFileCase> cases;
+    const std::vector<std::string> help = {"HOW TO PLAY", "", "Left and Right walk, Up jumps, Space blows.",
+                                           "Trap the enemies in bubbles and burst them."};
+    for (Damage d : AllDamages) {
+        cases.push_back({"help.dat", "", help, d});
+        cases.push_back({"pass.txt", "PassList", FiveCodes(), d});
+        cases.push_back({"scores.sco", "ScoreTable", TenEntries(), d});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDataFile, DamagedDataFile, ::testing::ValuesIn(DataFileCases()), PrintDataFileCase);
+
+// Pictures: each damage is done to all 21 at once. The kit loads each on its own and draws
+// nothing from one it could not load, so one case per damage meets every picture with it.
+class DamagedPictures : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedPictures, LeaveTheGameQuietAndPlayable) {
+    DataDir dir;
+    std::string wrapper;
+    if (GetParam() == Damage::Unreadable) {
+        if (!PermissionsCanBeTested()) GTEST_SKIP() << "root, and no way to run the game as another user";
+        OpenToOtherUsers(dir);
+        wrapper = WherePermissionsCount();
+    }
+    const PictureSet pictures;
+    for (const auto& [member, key] : PictureTable) DamageFile(dir, (pictures.*member).Name(), GetParam());
+
+    const auto r = RunGame(dir, PlayAndVisitEveryDataScreen(), {"--frames", std::to_string(LastFrame)}, wrapper);
+    ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+    ExpectPlayedThrough(r.Frames);
+    EXPECT_EQ(r.Stderr, "") << "a picture that cannot be loaded is not reported";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllAtOnce, DamagedPictures, ::testing::ValuesIn(AllDamages),
+                         [](const auto& info) { return std::string(DamageName(info.param)); });
+
+// Sounds and the tune: the headless runner opens no sound device and so never loads them;
+// these cases run the game in this process with the device open on SDL's dummy driver.
+class DamagedSounds : public ::testing::TestWithParam<Damage> {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+
+// Every sound played once more after the run; true if any of them is heard.
+bool AnySoundPlays(Game& g) {
+    for (auto sound : SoundTable) (g.Sounds.*sound).PlaySample();
+    return Mix_Playing(-1) > 0;
+}
+
+TEST_P(DamagedSounds, LeaveTheGameQuietAndPlayable) {
+    const Damage d = GetParam();
+    if (d == Damage::Unreadable && RunningAsRoot()) GTEST_SKIP() << "root reads files whatever their permission bits";
+    InGameFolder folder;
+    const SoundSet sounds;
+    for (auto sound : SoundTable) DamageFile(folder.Dir(), (sounds.*sound).Name(), d);
+    DamageFile(folder.Dir(), "music/1.mid", d);
+
+    InProcessGame game(PlayAndVisitEveryDataScreen(), {.Sound = true, .States = true});
+    game.RunTo(LastFrame);
+    ExpectPlayedThrough(game.States());
+    EXPECT_TRUE(game.FileErrors().empty());
+    game.G().Music.ReplayMusic();
+    // What cannot be read stays silent. What can is up to the decoders: a cut-short sound
+    // plays its first half, and the MIDI player takes any bytes and reports what it cannot use.
+    if (d != Damage::Truncated) {
+        EXPECT_FALSE(AnySoundPlays(game.G()));
+    }
+    if (CannotBeOpened(d)) {
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllAtOnce, DamagedSounds, ::testing::ValuesIn(AllDamages),
+                         [](const auto& info) { return std::string(DamageName(info.param)); });
+
+// The same run with whole files, so that the cases above show damage and not a silent device.
+TEST(WholeSounds, AreLoadedAndPlayedOnTheDummyDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    InGameFolder folder;
+    InProcessGame game(PlayAndVisitEveryDataScreen(), {.Sound = true, .States = true});
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    game.RunTo(LastFrame);
+    ExpectPlayedThrough(game.States());
+    EXPECT_TRUE(AnySoundPlays(game.G()));
+}
+
+}  // namespace
+}  // namespace orvanta::test
