@@ -57,8 +57,9 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 std::optional<std::vector<std::string>> LoadLines(const std::string& gamePath) {
     const std::string path = RealPath(gamePath);
+    // A folder, a pipe or a device is no text file: opening a pipe would wait for a writer.
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream content;
@@ -69,6 +70,9 @@ std::optional<std::vector<std::string>> LoadLines(const std::string& gamePath) {
 
 bool SaveLines(const std::string& gamePath, const std::vector<std::string>& lines) {
     const std::string path = RealPath(gamePath);
+    // What it holds may be the player's, and the lines to write cannot have come from it.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::ifstream(path, std::ios::binary)) return false;
     std::string content;
     for (const auto& line : lines) content += line + "\r\n";
 
@@ -79,7 +83,6 @@ bool SaveLines(const std::string& gamePath, const std::vector<std::string>& line
     // On the disk before it replaces the old file, so a crash leaves one or the other whole.
     const bool flushed = std::fflush(out) == 0 && OrvantaSyncFile(out) == 0;
     const bool closed = std::fclose(out) == 0;
-    std::error_code ec;
     if (!written || !flushed || !closed) {
         std::filesystem::remove(temporary, ec);
         return false;

@@ -12,11 +12,12 @@ namespace orvanta {
 // and a NUL byte ends the text.
 std::vector<std::string> SplitLines(std::string_view text);
 
-// The file's lines, or nothing when it cannot be opened or read (a folder, no permission).
+// The file's lines, or nothing when it cannot be opened or read (no plain file, no permission).
 std::optional<std::vector<std::string>> LoadLines(const std::string& path);
 
 // Writes every line ended by CR LF. All or nothing: the lines go to a temporary file in the
-// same folder, which then replaces the file; on failure the old file stays as it was.
+// same folder, which then replaces the file; on failure the old file stays as it was. A file
+// that is there but cannot be read is never replaced.
 bool SaveLines(const std::string& path, const std::vector<std::string>& lines);
 
 // From now on the game's file gamePath is read from and written to realPath instead.

@@ -1,0 +1,180 @@
+// Writes that fail in a whole game: a completed level cannot write its code file, a confirmed
+// name cannot write the score file. The failure is reported, the game plays on with what it
+// has in memory, and the old file stays as it was. Each case runs the game in a test process
+// of its own, which may take a file-size limit or give up root without touching the others.
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "InProcessGame.h"
+#include "Unprivileged.h"
+#include "shell/Constants.h"
+#include "text/GameCodes.h"
+
+namespace orvanta::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Failure {
+    TemporaryIsFolder,  // a folder stands where the new file is written first
+    DiskFull,           // a file-size limit far below the file's size
+    ReadOnlyFolder,     // data/ cannot be written
+    UnreadableFile,     // the old file cannot be read: it must not be replaced either
+};
+
+struct WriteCase {
+    const char* File;
+    Failure Kind;
+};
+
+const char* FailureName(Failure f) {
+    switch (f) {
+        case Failure::TemporaryIsFolder: return "TemporaryIsFolder";
+        case Failure::DiskFull: return "DiskFull";
+        case Failure::ReadOnlyFolder: return "ReadOnlyFolder";
+        case Failure::UnreadableFile: return "UnreadableFile";
+    }
+    return "";
+}
+
+bool NeedsPermissions(Failure f) { return f == Failure::ReadOnlyFolder || f == Failure::UnreadableFile; }
+
+std::string CrLfLines(const std::vector<std::string>& lines, bool scrambled = false) {
+    std::string text;
+    for (const auto& line : lines) {
+        for (char c : line) text += scrambled ? static_cast<char>(static_cast<std::uint8_t>(c) ^ ScoreKey) : c;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::vector<std::string> CodesUpTo(int level) { return {LevelCodes.begin(), LevelCodes.begin() + level}; }
+
+// The player's files before the write: twenty level codes, and twenty scores above one that
+// any score beats. Both are far longer than the error messages, so a file-size limit can lie
+// between them and still let the test see what the game reports.
+const std::vector<std::string> Codes = CodesUpTo(20);
+std::vector<std::string> ScoresWith(const std::string& last) {
+    std::vector<std::string> entries(20, "PLAYER|100");
+    entries.push_back(last);
+    return entries;
+}
+constexpr rlim_t FileSizeLimit = 128;
+
+constexpr int GameStart = FramesToMenu + 2;
+
+// In the test's own process, from here on: the limit or the user the case needs.
+bool ImposeFailure(Failure f) {
+    if (f == Failure::DiskFull) {
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of killing
+        const rlimit limit{FileSizeLimit, FileSizeLimit};
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    return !NeedsPermissions(f) || DropRootInThisProcess();
+}
+
+std::string Reported(const InProcessGame& game, const std::string& error) {
+    const auto& errors = game.FileErrors();
+    return !errors.empty() && errors.back() == error ? "" : "the failed write was not reported";
+}
+
+// Level 1 is cleared by taking its monsters away; 1000 frames on, the completed level writes
+// the code file, the next level scrolls in and is played.
+std::string ClearALevel(Failure f) {
+    InProcessGame game(SkipIntro().Click(GameStart, 300, 100).Press(GameStart + 1200, KeyRight, 30).Text());
+    game.RunTo(GameStart + 10);
+    game.G().MonsterList.Clear();
+    game.RunTo(GameStart + 1250);
+    const Game& g = game.G();
+    // Unread, the list started empty, and the code of level 2 became its first line.
+    const bool unread = f == Failure::UnreadableFile;
+    if (g.Level != 2 || !g.GameActive) return "the game did not go on to level 2";
+    if (g.PassList != (unread ? std::vector<std::string>{std::string(LevelCodes[1])} : Codes))
+        return "the list in memory does not go on";
+    return Reported(game, "Cannot create file data/pass.txt");
+}
+
+// A score that beats the only entry, a name typed and confirmed with Enter; then a new game.
+std::string ConfirmAName() {
+    const int scores = GameStart, menu = scores + 60, play = menu + 10;
+    Script s = SkipIntro();
+    s.Click(scores, 300, 160).Char(scores + 15, 'a').Char(scores + 30, 'b').Press(scores + 45, KeyEnter);
+    s.Press(menu, KeyEsc).Click(play, 300, 100).Press(play + 5, KeyRight, 30);
+    InProcessGame game(s.Text());
+    game.RunTo(play);
+    const Game& g = game.G();
+    const double startX = g.Dragon.X;
+    game.RunTo(play + 40);
+    if (!g.GameActive || g.Dragon.X <= startX) return "no game was played after the failed write";
+    if (g.ScoreTable != ScoresWith("AB|0"))
+        return "the table in memory lost the name";
+    return Reported(game, "Cannot create file data/scores.sco");
+}
+
+int PlayUntilTheWriteFails(const DataDir& dir, const WriteCase& c) {
+    if (chdir(dir.Path().c_str()) != 0 || !ImposeFailure(c.Kind)) {
+        std::fprintf(stderr, "cannot set the case up\n");
+        return 2;
+    }
+    const std::string what = std::string(c.File) == "pass.txt" ? ClearALevel(c.Kind) : ConfirmAName();
+    if (!what.empty()) std::fprintf(stderr, "%s\n", what.c_str());
+    return what.empty() ? 0 : 1;
+}
+
+class FailedWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(FailedWrite, IsReportedThePlayGoesOnAndTheOldFileStaysWhole) {
+    const WriteCase& c = GetParam();
+    if (NeedsPermissions(c.Kind) && !PermissionsCanBeTested())
+        GTEST_SKIP() << "root, and no way to give root up for the game";
+    GTEST_FLAG_SET(death_test_style, "fast");  // the game runs in a fork that shares this folder
+    DataDir dir;
+    const bool passFile = std::string(c.File) == "pass.txt";
+    const std::string before = passFile ? CrLfLines(Codes) : CrLfLines(ScoresWith("X|-1"), true);
+    dir.WriteFile(std::string("data/") + c.File, before);
+    const fs::path file = dir.Data(c.File), temporary = dir.Data(std::string(c.File) + ".tmp");
+    if (NeedsPermissions(c.Kind)) OpenToOtherUsers(dir);
+    if (c.Kind == Failure::TemporaryIsFolder) fs::create_directory(temporary);
+    if (c.Kind == Failure::ReadOnlyFolder)
+        fs::permissions(dir.Path() / "data", fs::perms::others_write | fs::perms::group_write | fs::perms::owner_write,
+                        fs::perm_options::remove);
+    if (c.Kind == Failure::UnreadableFile) fs::permissions(file, fs::perms::none);
+
+    EXPECT_EXIT(std::exit(PlayUntilTheWriteFails(dir, c)), ::testing::ExitedWithCode(0),
+                std::string("Cannot create file data/") + c.File);
+
+    fs::permissions(dir.Path() / "data", fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(file, fs::perms::owner_read, fs::perm_options::add);
+    EXPECT_EQ(dir.ReadFile(std::string("data/") + c.File), before);
+    EXPECT_EQ(fs::exists(temporary), c.Kind == Failure::TemporaryIsFolder) << "a temporary file was left behind";
+}
+
+// An unreadable score file leaves the table empty, so no score is placed and nothing writes
+// it; the damaged-files cases show it is left alone.
+std::vector<WriteCase> WriteCases() {
+    std::vector<WriteCase> cases;
+    for (Failure f : {Failure::TemporaryIsFolder, Failure::DiskFull, Failure::ReadOnlyFolder}) {
+        cases.push_back({"pass.txt", f});
+        cases.push_back({"scores.sco", f});
+    }
+    cases.push_back({"pass.txt", Failure::UnreadableFile});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, FailedWrite, ::testing::ValuesIn(WriteCases()), [](const auto& info) {
+    std::string file = info.param.File;
+    return file.substr(0, file.find('.')) + FailureName(info.param.Kind);
+});
+
+}  // namespace
+}  // namespace orvanta::test
