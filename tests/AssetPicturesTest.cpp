@@ -46,14 +46,14 @@ constexpr Rgb8 Grey{128, 128, 128};
 
 enum class Key { None, Black, Grey };
 
-struct PictureSpec {
+struct PictureLayout {
     const char* file;
     int width, height;
     Key key;
 };
 
 // Every picture the game loads, at the size it reads.
-const PictureSpec Pictures[] = {
+const PictureLayout Pictures[] = {
     {"intro.bmp", 800, 600, Key::Black},      {"menu.bmp", 600, 560, Key::Black},
     {"options.bmp", 400, 60, Key::Black},     {"cursor.bmp", 40, 40, Key::Black},
     {"fon.bmp", 800, 40, Key::None},          {"fon-menu.bmp", 800, 600, Key::None},
@@ -117,27 +117,27 @@ bool AllAre(const std::vector<Rgb8>& pixels, Rgb8 colour) {
 }
 
 TEST_F(AssetPictures, EveryPictureHasTheSizeTheGameReads) {
-    for (const PictureSpec& spec : Pictures) {
-        const Picture picture = Load(spec.file);
-        EXPECT_EQ(picture.width, spec.width) << spec.file;
-        EXPECT_EQ(picture.height, spec.height) << spec.file;
+    for (const PictureLayout& layout : Pictures) {
+        const Picture picture = Load(layout.file);
+        EXPECT_EQ(picture.width, layout.width) << layout.file;
+        EXPECT_EQ(picture.height, layout.height) << layout.file;
     }
 }
 
 // On a 16-bit display only the key colour itself may turn into the key's pixel value.
 TEST_F(AssetPictures, OnlyTheKeyColourMatchesTheKeyOnA565Display) {
-    for (const PictureSpec& spec : Pictures) {
-        if (spec.key == Key::None) continue;
-        const Rgb8 key = spec.key == Key::Black ? Black : Grey;
-        const Picture picture = Load(spec.file);
+    for (const PictureLayout& layout : Pictures) {
+        if (layout.key == Key::None) continue;
+        const Rgb8 key = layout.key == Key::Black ? Black : Grey;
+        const Picture picture = Load(layout.file);
         int strays = 0, opaque = 0;
         for (const Rgb8& p : picture.pixels) {
             if (p == key) continue;
             ++opaque;
             if (To565(p) == To565(key)) ++strays;
         }
-        EXPECT_EQ(strays, 0) << spec.file;
-        EXPECT_GT(opaque, 0) << spec.file << " is all key colour";
+        EXPECT_EQ(strays, 0) << layout.file;
+        EXPECT_GT(opaque, 0) << layout.file << " is all key colour";
     }
 }
 
@@ -297,10 +297,10 @@ std::vector<char> Bytes(const fs::path& path) {
 
 TEST_F(AssetPictures, EveryRunWritesTheSameBytes) {
     const fs::path again = Generate("orvanta-pictures-again");
-    for (const PictureSpec& spec : Pictures) {
-        const std::vector<char> first = Bytes(*root_ / "images" / spec.file);
-        EXPECT_FALSE(first.empty()) << spec.file;
-        EXPECT_TRUE(first == Bytes(again / "images" / spec.file)) << spec.file;
+    for (const PictureLayout& layout : Pictures) {
+        const std::vector<char> first = Bytes(*root_ / "images" / layout.file);
+        EXPECT_FALSE(first.empty()) << layout.file;
+        EXPECT_TRUE(first == Bytes(again / "images" / layout.file)) << layout.file;
     }
     fs::remove_all(again);
 }
