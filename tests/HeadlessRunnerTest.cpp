@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "Harness.h"
 
@@ -99,34 +100,101 @@ TEST(HeadlessOutputs, ScreenshotsAndDrawsAreWritten) {
     EXPECT_EQ(fs::file_size(shot), 54u + 800u * 600u * 3u);
 }
 
+using Snapshot = std::map<std::string, std::string>;
+
+// Every file under the folder with its bytes, to see that nothing was written.
+Snapshot FilesIn(const DataDir& dir) {
+    Snapshot files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
+        const std::string relative = fs::relative(entry.path(), dir.Path()).string();
+        if (relative != "err.txt" && !entry.is_symlink())
+            files[relative] = entry.is_directory() ? "<folder>" : dir.ReadFile(relative);
+    }
+    return files;
+}
+
+// The files made, changed or removed since, by name.
+std::string Changes(const Snapshot& before, const Snapshot& after) {
+    std::string changes;
+    for (const auto& [name, bytes] : after)
+        if (!before.count(name) || before.at(name) != bytes) changes += name + " ";
+    for (const auto& [name, bytes] : before)
+        if (!after.count(name)) changes += name + " ";
+    return changes;
+}
+
+// Each case names the files it uses inside the scratch folder with a leading '@'. Where an
+// output's file would be made, an earlier or later mistake must stop the run before it is.
 TEST(BadCommandLines, ExitWithCode2AndOneLineAndWriteNothing) {
     DataDir dir;
-    const std::string before = dir.ReadFile("data/pass.txt");
     dir.WriteFile("bad.txt", "1 key 57 down\n2 wiggle\n");
+    dir.WriteFile("good.txt", "1 key 57 down\n");
+    dir.WriteFile("old-state.jsonl", "an earlier run's state\n");
     const struct {
         std::vector<std::string> args;
         const char* says;
     } cases[] = {
-        {{"--frames", "0"}, "--frames"},
-        {{"--level", "99"}, "--level"},
-        {{"--input", (dir.Path() / "missing.txt").string()}, "missing.txt"},
-        {{"--input", (dir.Path() / "bad.txt").string()}, "line 2"},
-        {{"--state", (dir.Path() / "no-such-folder" / "s.jsonl").string()}, "state file"},
-        {{"--screenshot", "5:" + (dir.Path() / "no-such-folder" / "a.bmp").string()}, "screenshot"},
-        {{"--data-dir", (dir.Path() / "no-such-folder").string()}, "data folder"},
+        {{"--headless", "--frames", "0"}, "--frames"},
+        {{"--headless", "--frames"}, "--frames"},
+        {{"--headless", "--frames", "ten"}, "--frames"},
+        {{"--headless", "--frames", "2147483648"}, "--frames"},
+        {{"--headless", "--seed", "-1"}, "--seed"},
+        {{"--headless", "--seed", "4294967296"}, "--seed"},
+        {{"--headless", "--seed"}, "--seed"},
+        {{"--headless", "--level", "99"}, "--level"},
+        {{"--headless", "--level", "0"}, "--level"},
+        {{"--headless", "--level", "1.5"}, "--level"},
+        {{"--headless", "--level"}, "--level"},
+        {{"--headless", "--input", "@missing.txt"}, "missing.txt"},
+        {{"--headless", "--input", "@bad.txt"}, "line 2"},
+        {{"--headless", "--input"}, "--input"},
+        {{"--headless", "--input", ""}, "--input"},
+        {{"--headless", "--state", "@no-such-folder/s.jsonl"}, "state file"},
+        {{"--headless", "--state", "@"}, "state file"},
+        {{"--headless", "--state"}, "--state"},
+        {{"--headless", "--screenshot", "5:@no-such-folder/a.bmp"}, "screenshot"},
+        {{"--headless", "--screenshot", "5"}, "--screenshot"},
+        {{"--headless", "--screenshot", "five:@a.bmp"}, "--screenshot"},
+        {{"--headless", "--screenshot", "5:"}, "--screenshot"},
+        {{"--headless", "--screenshot"}, "--screenshot"},
+        {{"--headless", "--data-dir", "@no-such-folder"}, "data folder"},
+        {{"--headless", "--data-dir"}, "--data-dir"},
+        {{"--headless", "--record"}, "--record"},
+        {{"--headless", "--record", "@no-such-folder/r.txt"}, "recording"},
+        {{"--replay"}, "--replay"},
+        {{"--replay", "@missing.txt"}, "missing.txt"},
+        {{"--replay", "@bad.txt"}, "line 2"},
+        {{"--headless", "--replay", "@good.txt"}, "--replay"},
+        {{"--record", "@no-such-folder/r.txt"}, "recording"},
+        {{"--headless", "--draws"}, "--draws"},
+        {{"--headless", "--windowed"}, "--windowed"},
+        {{"--frames", "5"}, "--headless"},
+        {{"--level", "3"}, "--headless"},
+        {{"--headless", "--fast"}, "--fast"},
+        // Outputs that would be made before a later mistake is found.
+        {{"--headless", "--state", "@old-state.jsonl", "--record", "@no-such-folder/r.txt"}, "recording"},
+        {{"--headless", "--screenshot", "5:@shot.bmp", "--state", "@no-such-folder/s.jsonl"}, "state file"},
+        {{"--headless", "--record", "@r.txt", "--state", "@s.jsonl", "--data-dir", "@no-such-folder"}, "data folder"},
+        {{"--record", "@r.txt", "--data-dir", "@no-such-folder"}, "data folder"},
     };
+    const Snapshot before = FilesIn(dir);
     for (const auto& c : cases) {
-        std::string command = GameBinary() + " --headless";
-        for (const auto& a : c.args) command += " '" + a + "'";
-        const fs::path err = dir.Path() / "err.txt";
-        command += " 2>'" + err.string() + "'";
+        // The data folder is the scratch folder, so a run that went ahead would write there.
+        std::string command = "timeout 60 " + GameBinary();
+        if (std::find(c.args.begin(), c.args.end(), "--data-dir") == c.args.end())
+            command += " --data-dir '" + dir.Path().string() + "'";
+        for (std::string a : c.args) {
+            if (const auto at = a.find('@'); at != std::string::npos) a = a.substr(0, at) + (dir.Path() / a.substr(at + 1)).string();
+            command += " '" + a + "'";
+        }
+        command += " 2>'" + (dir.Path() / "err.txt").string() + "'";
         const int status = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(status), 2) << command;
         const std::string message = dir.ReadFile("err.txt");
-        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
-        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << command << "\n" << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << command << "\n" << message;
+        EXPECT_EQ(Changes(before, FilesIn(dir)), "") << command;
     }
-    EXPECT_EQ(dir.ReadFile("data/pass.txt"), before);
 }
 
 }  // namespace

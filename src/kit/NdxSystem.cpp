@@ -53,6 +53,13 @@ std::string AbsolutePath(const std::string& path) {
     return ec ? path : absolute.string();
 }
 
+bool CanCreateFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file = fs::absolute(path, ec);
+    return !ec && fs::is_directory(file.parent_path(), ec) && !fs::is_directory(file, ec);
+}
+
 void ShutdownKit() {
     if (TTF_WasInit()) TTF_Quit();
     SDL_Quit();

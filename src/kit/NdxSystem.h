@@ -18,6 +18,9 @@ std::string PlayerFolder();
 bool ChangeFolder(const std::string& dir);
 // Turns a path given on the command line into one that still holds after ChangeFolder.
 std::string AbsolutePath(const std::string& path);
+// Whether a file could be made at path: its folder exists and the path is no folder itself.
+// Nothing is created; a missing permission shows only when the file is opened.
+bool CanCreateFile(const std::string& path);
 // Releases what the platform layer opened for the process.
 void ShutdownKit();
 

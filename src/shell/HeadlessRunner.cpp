@@ -25,11 +25,31 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// The output files, opened before the game starts so that a bad path stops the run at once.
+// The run's own output files. Every one is checked, and the data folder entered, before any
+// is made, so a mistake anywhere on the command line leaves no file behind.
 struct Outputs {
+    std::string StatePath, RecordPath;
     std::unique_ptr<std::ofstream> State;
     std::map<std::int64_t, std::vector<std::string>> Screenshots;
 };
+
+// Paths made absolute while the command line's folder is still current; the first problem.
+std::string PlanOutputs(const Options& o, Outputs& out) {
+    if (!o.StateFile.empty()) {
+        out.StatePath = AbsolutePath(o.StateFile);
+        if (!CanCreateFile(out.StatePath)) return "cannot write state file " + o.StateFile;
+    }
+    for (const auto& [frame, file] : o.Screenshots) {
+        const std::string path = AbsolutePath(file);
+        if (!CanCreateFile(path)) return "cannot write screenshot " + file;
+        out.Screenshots[frame].push_back(path);
+    }
+    if (!o.Record.empty()) {
+        out.RecordPath = AbsolutePath(o.Record);
+        if (!CanCreateFile(out.RecordPath)) return "cannot write recording " + o.Record;
+    }
+    return "";
+}
 
 }  // namespace
 
@@ -37,22 +57,15 @@ int RunHeadless(const Options& o) {
     InputScript script;
     std::string error;
     if (!o.InputFile.empty() && !ReadScriptFile(o.InputFile, script, error)) return Fail(error);
-
     Outputs out;
-    if (!o.StateFile.empty()) {
-        out.State = std::make_unique<std::ofstream>(AbsolutePath(o.StateFile), std::ios::binary | std::ios::trunc);
+    if (std::string problem = PlanOutputs(o, out); !problem.empty()) return Fail(problem);
+    if (!EnterDataFolder(o, error)) return Fail(error);
+    if (!out.StatePath.empty()) {
+        out.State = std::make_unique<std::ofstream>(out.StatePath, std::ios::binary | std::ios::trunc);
         if (!*out.State) return Fail("cannot write state file " + o.StateFile);
     }
-    for (const auto& [frame, file] : o.Screenshots) {
-        const std::string path = AbsolutePath(file);
-        std::ofstream probe(path, std::ios::binary | std::ios::app);
-        if (!probe) return Fail("cannot write screenshot " + file);
-        out.Screenshots[frame].push_back(path);
-    }
-
     InputRecorder recorder;
-    if (!o.Record.empty() && !recorder.Open(AbsolutePath(o.Record))) return Fail("cannot write recording " + o.Record);
-    if (!EnterDataFolder(o, error)) return Fail(error);
+    if (!out.RecordPath.empty() && !recorder.Open(out.RecordPath)) return Fail("cannot write recording " + o.Record);
 
     Game game;
     std::vector<NDX_DrawRecord> draws;

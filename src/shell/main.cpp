@@ -32,9 +32,13 @@ int RunInWindow(const orvanta::Options& o) {
         if (!ReadScriptFile(o.Replay, script, error)) return Fail(error);
         replay.emplace(std::move(script));
     }
-    InputRecorder recorder;
-    if (!o.Record.empty() && !recorder.Open(AbsolutePath(o.Record))) return Fail("cannot write recording " + o.Record);
+    // The recording is made only once the data folder has been entered, so that a mistake
+    // on the command line leaves no file behind.
+    const std::string recording = o.Record.empty() ? "" : AbsolutePath(o.Record);
+    if (!recording.empty() && !CanCreateFile(recording)) return Fail("cannot write recording " + o.Record);
     if (!EnterDataFolder(o, error)) return Fail(error);
+    InputRecorder recorder;
+    if (!recording.empty() && !recorder.Open(recording)) return Fail("cannot write recording " + o.Record);
 
     NDX_Window window;
     if (!window.Create("Orvanta", o.Windowed)) return Fail("cannot open a window (no display? try --headless)", 1);
