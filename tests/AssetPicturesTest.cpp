@@ -78,9 +78,9 @@ fs::path Generate(const std::string& name) {
 
 class AssetPictures : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { root_ = new fs::path(Generate("orvanta-pictures")); }
+    // The pictures the build generated; the last test checks a fresh run gives the same bytes.
+    static void SetUpTestSuite() { root_ = new fs::path(ORVANTA_BUILD_DIR); }
     static void TearDownTestSuite() {
-        fs::remove_all(*root_);
         delete root_;
         root_ = nullptr;
     }
