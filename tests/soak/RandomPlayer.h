@@ -25,7 +25,10 @@ public:
     // Input for the next frame, delivered as the window would deliver it before that frame.
     void Act(Game& game, TForm1& form);
     // Lets go of everything (a new session starts).
-    void Reset() { held_.clear(), buttonUpIn_ = 0; }
+    void Reset() {
+        held_.clear();
+        buttonUpIn_ = 0;
+    }
     // The level a new session starts on: level 1, or half the time any level, as if loaded before.
     int StartLevel() { return Chance(0.5) ? 1 : Between(1, 40); }
 

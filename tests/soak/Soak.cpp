@@ -6,15 +6,14 @@
 //
 // Exit code 0 when nothing broke and every screen was seen, 1 otherwise, 2 for a bad command line.
 
-#include <unistd.h>
-
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "RandomPlayer.h"
 #include "SoakWatch.h"
@@ -28,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orvanta;
 
-// Entries that any score beats, so that the first games reach name entry.
+// The score table's length.
 constexpr std::size_t ScoreEntries = 10;
 
 struct SoakOptions {
