@@ -154,6 +154,10 @@ void RandomPlayer::OnTextScreen(Game& g) {
     if (Chance(0.02)) Hold(g, KeyEsc, 1);
 }
 
+bool RandomPlayer::ClearsTheLevel(const Game& g) {
+    return ShowingScreen(g) == Screen::Play && !g.LevelCleared && !g.LevelScrolling && Chance(1.0 / 1500);
+}
+
 void RandomPlayer::Act(Game& g, TForm1& form) {
     ReleaseDueKeys(g);
     switch (ShowingScreen(g)) {

@@ -31,6 +31,10 @@ public:
     }
     // The level a new session starts on: level 1, or half the time any level, as if loaded before.
     int StartLevel() { return Chance(0.5) ? 1 : Between(1, 40); }
+    // Now and then in play the level's enemies are to vanish as if all were beaten: random
+    // input alone almost never clears a level, and level ends, the scroll between levels,
+    // the code file and the won game must run too.
+    bool ClearsTheLevel(const Game& game);
 
 private:
     struct HeldKey {

@@ -104,6 +104,10 @@ void RunSession(RandomPlayer& player, SoakWatch& watch, const SoakOptions& o, st
     form.FormCreate();
     watch.SessionStarted(game);
     while (game.Running && frames < o.Frames && !watch.Failed()) {
+        if (player.ClearsTheLevel(game)) {
+            game.MonsterList.Clear();
+            game.KillerList.Clear();
+        }
         player.Act(game, form);
         form.LoopPass();
         watch.AfterFrame(game, ++frames);

@@ -72,7 +72,7 @@ void SoakWatch::Bound(const char* what, std::size_t value, std::size_t limit) {
 void SoakWatch::SessionStarted(const Game& g) {
     ++sessions_;
     helpLines_ = g.HelpLines.size();
-    wasPlaying_ = wasNaming_ = wasScrolling_ = wasLoaded_ = false;
+    wasPlaying_ = wasNaming_ = wasScrolling_ = wasLoaded_ = wasWon_ = false;
 }
 
 void SoakWatch::CountEvents(const Game& g) {
@@ -80,10 +80,12 @@ void SoakWatch::CountEvents(const Game& g) {
     if (wasNaming_ && !g.NameEntryActive) ++namesEntered_;
     if (g.LevelScrolling && !wasScrolling_) ++levelsCompleted_;
     if (g.LoadedShown && !wasLoaded_) ++levelsLoaded_;
+    if (g.GameWon && !wasWon_) ++gamesWon_;
     wasPlaying_ = g.GameActive;
     wasNaming_ = g.NameEntryActive && g.ScorePlaced;
     wasScrolling_ = g.LevelScrolling;
     wasLoaded_ = g.LoadedShown;
+    wasWon_ = g.GameWon;
 }
 
 void SoakWatch::SampleHeap(std::int64_t frame) {
@@ -146,10 +148,10 @@ std::string SoakWatch::ScreensNotVisited() const {
 std::string SoakWatch::Summary() const {
     char text[512];
     std::snprintf(text, sizeof text,
-                  "%d sessions, %d games, %d names entered, %d levels loaded, %d levels completed; "
+                  "%d sessions, %d games (%d won), %d names entered, %d levels loaded, %d levels completed; "
                   "largest lists: monsters %zu, killers %zu, bubbles %zu, bonuses %zu, bullets %zu; "
                   "heap %.1f MB after warm-up, at most %.1f MB later",
-                  sessions_, games_, namesEntered_, levelsLoaded_, levelsCompleted_, listMaxima_[0], listMaxima_[1],
+                  sessions_, games_, gamesWon_, namesEntered_, levelsLoaded_, levelsCompleted_, listMaxima_[0], listMaxima_[1],
                   listMaxima_[2], listMaxima_[3], listMaxima_[4], Megabytes(warmHeap_), Megabytes(lateHeap_));
     return text;
 }

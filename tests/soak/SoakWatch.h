@@ -42,9 +42,9 @@ private:
     std::array<bool, ScreenCount> visited_{};
 
     // What the run did, and the largest list sizes seen.
-    int sessions_ = 0, games_ = 0, namesEntered_ = 0, levelsCompleted_ = 0, levelsLoaded_ = 0;
+    int sessions_ = 0, games_ = 0, gamesWon_ = 0, namesEntered_ = 0, levelsCompleted_ = 0, levelsLoaded_ = 0;
     std::array<std::size_t, 5> listMaxima_{};
-    bool wasPlaying_ = false, wasNaming_ = false, wasScrolling_ = false, wasLoaded_ = false;
+    bool wasPlaying_ = false, wasNaming_ = false, wasScrolling_ = false, wasLoaded_ = false, wasWon_ = false;
 
     // Heap in use: the highest after the warm-up, and the highest since.
     std::size_t warmHeap_ = 0, lateHeap_ = 0;
