@@ -155,7 +155,7 @@ void RandomPlayer::OnTextScreen(Game& g) {
 }
 
 bool RandomPlayer::ClearsTheLevel(const Game& g) {
-    return ShowingScreen(g) == Screen::Play && !g.LevelCleared && !g.LevelScrolling && Chance(1.0 / 1500);
+    return ShowingScreen(g) == Screen::Play && !g.LevelCleared && !g.LevelScrolling && Chance(1.0 / 600);
 }
 
 void RandomPlayer::Act(Game& g, TForm1& form) {

@@ -29,8 +29,12 @@ public:
         held_.clear();
         buttonUpIn_ = 0;
     }
-    // The level a new session starts on: level 1, or half the time any level, as if loaded before.
-    int StartLevel() { return Chance(0.5) ? 1 : Between(1, 40); }
+    // The level a new session starts on, as if loaded before: level 1 half the time, else any
+    // level, often one of the last few so that whole games are won too.
+    int StartLevel() {
+        if (Chance(0.5)) return 1;
+        return Chance(0.4) ? Between(38, 40) : Between(1, 40);
+    }
     // Now and then in play the level's enemies are to vanish as if all were beaten: random
     // input alone almost never clears a level, and level ends, the scroll between levels,
     // the code file and the won game must run too.
