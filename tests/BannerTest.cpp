@@ -28,6 +28,7 @@ struct BannerCase {
     int LivesAfter;
     bool LevelPrepared;
 };
+void PrintTo(const BannerCase& c, std::ostream* out) { *out << c.Name; }
 
 class BannerTest : public ::testing::TestWithParam<BannerCase> {
 protected:

@@ -43,6 +43,8 @@ const char* DamageName(Damage d) {
     return "";
 }
 
+void PrintTo(Damage d, std::ostream* out) { *out << DamageName(d); }
+
 constexpr Damage AllDamages[] = {Damage::Missing,     Damage::Empty,  Damage::Truncated,
                                  Damage::RandomBytes, Damage::Folder, Damage::Unreadable};
 
@@ -159,6 +161,8 @@ struct DataFileCase {
     std::vector<std::string> Lines;    // the file in plain text
     Damage Kind;
 };
+
+void PrintTo(const DataFileCase& c, std::ostream* out) { *out << c.File << ' ' << DamageName(c.Kind); }
 
 std::string PrintDataFileCase(const ::testing::TestParamInfo<DataFileCase>& info) {
     std::string file = info.param.File;

@@ -47,6 +47,8 @@ const char* FailureName(Failure f) {
     return "";
 }
 
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.File << ' ' << FailureName(c.Kind); }
+
 bool NeedsPermissions(Failure f) { return f == Failure::ReadOnlyFolder || f == Failure::UnreadableFile; }
 
 std::string CrLfLines(const std::vector<std::string>& lines, bool scrambled = false) {

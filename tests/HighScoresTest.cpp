@@ -112,6 +112,7 @@ struct PlacementCase {
     int Row;  // -1: not placed
     std::vector<std::string> After;
 };
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.Name; }
 
 class ScorePlacement : public ScoresTest, public ::testing::WithParamInterface<PlacementCase> {};
 

@@ -58,6 +58,7 @@ struct OpenCase {
     int Level;  // just completed
     std::vector<std::string> After;
 };
+void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.Name; }
 
 class OpenNextLevelTest : public PassFileTest, public ::testing::WithParamInterface<OpenCase> {};
 
