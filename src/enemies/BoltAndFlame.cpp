@@ -1,7 +1,7 @@
-#include <cmath>
 #include <string>
 
 #include "play/GridCell.h"
+#include "play/Sprite.h"
 #include "enemies/PowerEffects.h"
 #include "shell/Game.h"
 
@@ -20,8 +20,6 @@ constexpr int BoltSheetRow = 1;
 constexpr int FireSheetRow = 2;
 
 bool IsSideways(const std::string& dir) { return dir == "left" || dir == "right"; }
-
-int Whole(double v) { return static_cast<int>(std::trunc(v)); }
 
 // Before the dragon has ever walked its Dir is empty; the bolt then flies the way it faces.
 void SetUpBolt(Game& g) {
@@ -64,9 +62,7 @@ void RunLightning(Game& g) {
     else if (bolt.Dir == "left")
         bolt.X -= bolt.Speed;
     const int column = bolt.Dir == "left" ? 1 : 0;
-    g.BackBuffer().Blit(g.Pictures.Powers, Whole(bolt.X), Whole(bolt.Y),
-                        {column * CellSize, BoltSheetRow * CellSize, (column + 1) * CellSize,
-                         (BoltSheetRow + 1) * CellSize});
+    DrawSprite(g.BackBuffer(), g.Pictures.Powers, bolt.X, bolt.Y, SheetCell(column, BoltSheetRow, CellSize, CellSize));
 }
 
 // Four small flames over the lower half of the item's cell and the cell to its right.
@@ -74,12 +70,11 @@ void RunFire(Game& g) {
     object& flame = g.Flame;
     if (!g.PowerItem.SetUp) SetUpFlame(g);
     g.Sounds.Fire.PlaySample();
-    const NDX_Rect source{flame.Frame * CellSize, FireSheetRow * CellSize, (flame.Frame + 1) * CellSize,
-                          (FireSheetRow + 1) * CellSize};
+    const NDX_Rect source = SheetCell(flame.Frame, FireSheetRow, CellSize, CellSize);
     for (int i = 0; i < FlameCount; ++i)
         g.BackBuffer().StretchBlit(g.Pictures.Powers, source,
-                                   {Whole(flame.X + FlameSize * i), Whole(flame.Y), Whole(flame.X + FlameSize * (i + 1)),
-                                    Whole(flame.Y + FlameSize)});
+                                   {WholePixel(flame.X + FlameSize * i), WholePixel(flame.Y),
+                                    WholePixel(flame.X + FlameSize * (i + 1)), WholePixel(flame.Y + FlameSize)});
     AnimateFlame(flame);
 }
 

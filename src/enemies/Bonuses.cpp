@@ -1,9 +1,8 @@
 #include "enemies/Bonuses.h"
 
-#include <cmath>
-
 #include "play/GridCell.h"
 #include "play/Playfield.h"
+#include "play/Sprite.h"
 #include "shell/Game.h"
 
 namespace orvanta {
@@ -29,7 +28,6 @@ void DropBonus(Game& g) {
 
 // Collected bonuses stay listed, unseen, until the level restarts.
 void UpdateBonuses(Game& g) {
-    const int w = g.PowerItem.Width, h = g.PowerItem.Height;
     g.BonusList.ForEachOnce([&](Bonuses& b) {
         if (!b.Alive) return;
         StoreGridCell(b, b.X, b.Y, CellSize);
@@ -38,8 +36,7 @@ void UpdateBonuses(Game& g) {
             b.Kind = g.Rand.Next() % BonusKinds;
             b.KindChosen = true;
         }
-        g.BackBuffer().Blit(g.Pictures.Bonuses, static_cast<int>(std::trunc(b.X)), static_cast<int>(std::trunc(b.Y)),
-                            {b.Kind * w, BonusSheetRow * h, (b.Kind + 1) * w, (BonusSheetRow + 1) * h});
+        DrawSprite(g.BackBuffer(), g.Pictures.Bonuses, b.X, b.Y, SheetCell(g.PowerItem, b.Kind, BonusSheetRow));
         // The dragon's cell is the one of the previous frame: this pass runs before the dragon moves.
         if (b.Col == g.Dragon.Col && b.Row == g.Dragon.Row) {
             g.Sounds.Bonus.PlaySample();

@@ -1,8 +1,7 @@
 #include "enemies/Bullets.h"
 
-#include <cmath>
-
 #include "play/GridCell.h"
+#include "play/Sprite.h"
 #include "enemies/KillDragon.h"
 #include "shell/Game.h"
 
@@ -38,8 +37,7 @@ void UpdateBullets(Game& g) {
         if (b.Dir == "left" && b.X > BandLeft) b.X -= b.Speed;
         if (b.Dir == "right" && b.X < BandRight) b.X += b.Speed;
         if (b.X <= BandLeft || b.X >= BandRight) g.BulletList.Remove(&b);
-        g.BackBuffer().Blit(picture, static_cast<int>(std::trunc(b.X)), static_cast<int>(std::trunc(b.Y)),
-                            {0, 0, picture.Width(), picture.Height()});
+        DrawSprite(g.BackBuffer(), picture, b.X, b.Y, picture.Bounds());
     });
 }
 

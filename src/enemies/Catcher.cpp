@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "play/GridCell.h"
+#include "play/Sprite.h"
 #include "enemies/KillDragon.h"
 #include "shell/Game.h"
 
@@ -53,8 +54,8 @@ void UpdateCatcher(Game& g) {
         c.Dir = "right";
     }
     if (c.Active) {
-        const int w = g.MonsterKind.Width, h = g.MonsterKind.Height;
-        StoreGridCell(c, c.X, c.Y, w);
+        // The catcher is monster-sized.
+        StoreGridCell(c, c.X, c.Y, g.MonsterKind.Width);
         if (c.Cell == g.Dragon.Cell && !g.Dragon.Dying) {
             c.Active = 0;
             KillDragon(g);
@@ -62,9 +63,7 @@ void UpdateCatcher(Game& g) {
         AimAtDragon(c, g.Dragon);
         c.X += c.StepX * c.Speed * c.RatioX;
         c.Y += c.StepY * c.Speed * c.RatioY;
-        const NDX_Rect source = c.Dir == "left" ? NDX_Rect{0, 0, w, h} : NDX_Rect{w, 0, 2 * w, h};
-        g.BackBuffer().Blit(g.Pictures.MonsterCatcher, static_cast<int>(std::trunc(c.X)),
-                            static_cast<int>(std::trunc(c.Y)), source);
+        DrawSprite(g.BackBuffer(), g.Pictures.MonsterCatcher, c.X, c.Y, SheetCell(g.MonsterKind, c.Dir == "left" ? 0 : 1, 0));
     }
     ++c.Timer;
 }

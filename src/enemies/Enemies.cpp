@@ -1,13 +1,12 @@
 #include "enemies/Enemies.h"
 
-#include <cmath>
-
 #include "enemies/Bonuses.h"
 #include "enemies/Bullets.h"
 #include "play/GridCell.h"
 #include "enemies/KillDragon.h"
 #include "enemies/Powers.h"
 #include "play/Playfield.h"
+#include "play/Sprite.h"
 #include "shell/Game.h"
 
 namespace orvanta {
@@ -25,23 +24,15 @@ constexpr int WalkFrames = 6;
 
 enum Choice { JumpOrStand = 0, WalkLeft = 1, WalkRight = 2 };
 
-// Screen position of a cell's left and top edges, also for cells outside the field.
-int CellLeft(int col) { return FieldLeft + col * CellSize; }
-int CellTop(int row) { return FieldTop + row * CellSize; }
-
 // Flight directions by Choice once dead: up-right, down-right, down-left, up-left.
 struct Heading {
     int X, Y;
 };
 constexpr Heading FlightHeadings[4] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
 
-NDX_Rect SheetCell(const object& kind, int column, int row) {
-    return {column * kind.Width, row * kind.Height, (column + 1) * kind.Width, (row + 1) * kind.Height};
-}
-
 template <typename Enemy>
 void DrawFrom(Game& g, const NDX_Surface& sheet, const Enemy& e, NDX_Rect source) {
-    g.BackBuffer().Blit(sheet, static_cast<int>(std::trunc(e.X)), static_cast<int>(std::trunc(e.Y)), source);
+    DrawSprite(g.BackBuffer(), sheet, e.X, e.Y, source);
 }
 
 template <typename Enemy>

@@ -1,11 +1,10 @@
 #include "enemies/Powers.h"
 
-#include <cmath>
-
 #include "enemies/Bonuses.h"
 #include "play/GridCell.h"
 #include "enemies/PowerEffects.h"
 #include "play/Playfield.h"
+#include "play/Sprite.h"
 #include "shell/Game.h"
 
 namespace orvanta {
@@ -40,9 +39,7 @@ void UpdateItem(Game& g) {
     }
     StoreGridCell(item, item.X, item.Y, CellSize);
     if (!IsWall(g.TileTable, item.Cell + FieldCols)) item.Y += ItemFallSpeed;
-    const int w = item.Width, h = item.Height;
-    g.BackBuffer().Blit(g.Pictures.Bonuses, static_cast<int>(std::trunc(item.X)), static_cast<int>(std::trunc(item.Y)),
-                        {item.SpriteRow * w, 0, (item.SpriteRow + 1) * w, h});
+    DrawSprite(g.BackBuffer(), g.Pictures.Bonuses, item.X, item.Y, SheetCell(item, item.SpriteRow, 0));
 }
 
 void RunPower(Game& g) {

@@ -48,6 +48,7 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
+    NDX_Rect Bounds() const { return {0, 0, width_, height_}; }
     bool Empty() const { return pixels_.empty(); }
     const std::string& Name() const { return name_; }
     std::uint16_t Pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }

@@ -1,8 +1,7 @@
 #include "play/Bubbles.h"
 
-#include <cmath>
-
 #include "play/GridCell.h"
+#include "play/Sprite.h"
 #include "shell/Game.h"
 
 namespace orvanta {
@@ -60,9 +59,7 @@ void UpdateBubbles(Game& g) {
         TrapEnemies(g, b, g.MonsterList, g.MonsterKind, cell);
         TrapEnemies(g, b, g.KillerList, g.KillerKind, cell);
         if (g.Dragon.Cell == cell && Floating(b)) Burst(g, b);
-        const NDX_Surface& picture = g.Pictures.Bubble;
-        g.BackBuffer().Blit(picture, static_cast<int>(std::trunc(b.X)), static_cast<int>(std::trunc(b.Y)),
-                            {0, 0, picture.Width(), picture.Height()});
+        DrawSprite(g.BackBuffer(), g.Pictures.Bubble, b.X, b.Y, g.Pictures.Bubble.Bounds());
     });
 }
 

@@ -1,9 +1,8 @@
 #include "play/Dragon.h"
 
-#include <cmath>
-
 #include "play/GridCell.h"
 #include "play/Playfield.h"
+#include "play/Sprite.h"
 #include "shell/Game.h"
 #include "text/LevelCodes.h"
 
@@ -37,8 +36,8 @@ struct Surroundings {
     // Screen position of the dragon's own cell; a cell off the field (while wrapping) has
     // no entry, so it is placed where the grid would put it.
     bool OnField() const { return At.Cell >= 0 && At.Cell < FieldCells; }
-    double CellX() const { return OnField() ? Table[static_cast<std::size_t>(At.Cell)].X : At.Col * CellSize + FieldLeft; }
-    double CellY() const { return OnField() ? Table[static_cast<std::size_t>(At.Cell)].Y : At.Row * CellSize + FieldTop; }
+    double CellX() const { return OnField() ? Table[static_cast<std::size_t>(At.Cell)].X : CellLeft(At.Col); }
+    double CellY() const { return OnField() ? Table[static_cast<std::size_t>(At.Cell)].Y : CellTop(At.Row); }
 };
 
 struct HeldKeys {
@@ -148,10 +147,6 @@ void Blow(Game& g, const HeldKeys& keys) {
     }
 }
 
-NDX_Rect SheetCell(const object& d, int column, int row) {
-    return {column * d.Width, row * d.Height, (column + 1) * d.Width, (row + 1) * d.Height};
-}
-
 void DrawDragon(Game& g) {
     object& d = g.Dragon;
     NDX_Rect source = d.Facing == "left" ? SheetCell(d, 1, 1) : SheetCell(d, 0, 0);
@@ -164,8 +159,7 @@ void DrawDragon(Game& g) {
         source = SheetCell(d, d.Frame, 0);
     }
     if (d.Dying) source = SheetCell(d, d.Frame, 2);
-    g.BackBuffer().Blit(g.Pictures.Dragon, static_cast<int>(std::trunc(d.X)), static_cast<int>(std::trunc(d.Y)),
-                        source);
+    DrawSprite(g.BackBuffer(), g.Pictures.Dragon, d.X, d.Y, source);
     d.Moving = 0;
 }
 

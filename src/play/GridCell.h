@@ -8,6 +8,10 @@
 
 namespace orvanta {
 
+// Screen position of a cell's left and top edges, also for cells outside the field.
+inline int CellLeft(int col) { return FieldLeft + col * CellSize; }
+inline int CellTop(int row) { return FieldTop + row * CellSize; }
+
 struct GridCell {
     int Col = 0, Row = 0, Cell = 0;
 };

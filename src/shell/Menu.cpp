@@ -1,6 +1,5 @@
-#include <cmath>
-
 #include "play/Playfield.h"
+#include "play/Sprite.h"
 #include "shell/FrameDriver.h"
 #include "shell/Game.h"
 #include "shell/Screens.h"
@@ -86,8 +85,7 @@ void MenuFrame(Game& g) {
 
 // The picture's top-left corner is the hot spot.
 void DrawCursor(Game& g) {
-    g.BackBuffer().Blit(g.Pictures.Cursor, static_cast<int>(std::trunc(g.MouseX)),
-                        static_cast<int>(std::trunc(g.MouseY)), {0, 0, CursorSize, CursorSize});
+    DrawSprite(g.BackBuffer(), g.Pictures.Cursor, g.MouseX, g.MouseY, {0, 0, CursorSize, CursorSize});
 }
 
 }  // namespace orvanta

@@ -24,7 +24,7 @@ void DrawLifeIcons(Game& g) {
     const int y = static_cast<int>(std::trunc(LargeGlyphHeight * g.LargeTextRow + 2 * TextMargin));
     for (int i = 0; i < g.Lives; ++i) {
         const int x = static_cast<int>(std::trunc(LargeGlyphWidth * g.LargeTextColumn + LifeIconSpacing * i));
-        g.BackBuffer().Blit(icon, x, y, {0, 0, icon.Width(), icon.Height()});
+        g.BackBuffer().Blit(icon, x, y, icon.Bounds());
     }
 }
 

@@ -59,7 +59,7 @@ void DrawList(Game& g) {
         DrawListEntry(g, "LEVEL " + std::to_string(level), box.Left, box.Top, IsLevelOpened(g, level));
         if (level == g.HoveredItem)
             g.BackBuffer().Blit(g.Pictures.Red, MarkerLeft, box.Top + MarkerDrop,
-                                {0, 0, g.Pictures.Red.Width(), g.Pictures.Red.Height()});
+                                g.Pictures.Red.Bounds());
     }
 }
 
@@ -156,7 +156,7 @@ bool IsLevelOpened(const Game& g, int level) {
 void LoadLevelFrame(Game& g) {
     DrawScrollingBackground(g);
     g.BackBuffer().Blit(g.Pictures.Levels, PanelLeft, PanelTop,
-                        {0, 0, g.Pictures.Levels.Width(), g.Pictures.Levels.Height()});
+                        g.Pictures.Levels.Bounds());
     DrawLargeTextAt(g, 40.0, 1.0, "LOAD LEVEL:");
     DrawList(g);
     DrawPreview(g, g.HoveredItem);
