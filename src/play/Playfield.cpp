@@ -1,9 +1,9 @@
 #include "play/Playfield.h"
 
-#include <cmath>
-
 #include "enemies/Enemies.h"
+#include "play/GridCell.h"
 #include "play/LevelMaps.h"
+#include "play/Sprite.h"
 
 namespace orvanta {
 
@@ -19,8 +19,8 @@ void FillTileTable(Game& g, TileTableType& table, int level) {
     for (int row = 0; row < FieldRows; ++row) {
         for (int col = 0; col < FieldCols; ++col) {
             Tile& tile = table[static_cast<std::size_t>(g.DeathCycles)];
-            tile.X = static_cast<std::int16_t>(col * CellSize + FieldLeft);
-            tile.Y = static_cast<std::int16_t>(row * CellSize + FieldTop);
+            tile.X = static_cast<std::int16_t>(CellLeft(col));
+            tile.Y = static_cast<std::int16_t>(CellTop(row));
             tile.Wall = map[static_cast<std::size_t>(row * FieldCols + col)];
             ++g.DeathCycles;
         }
@@ -28,18 +28,15 @@ void FillTileTable(Game& g, TileTableType& table, int level) {
     g.DeathCycles = 0;
 }
 
-NDX_Rect TileSource(int style) { return {style * CellSize, 0, style * CellSize + CellSize, CellSize}; }
-
 // One level's background (15 rows, down over the HUD strip) and walls, shifted by shiftX.
 void DrawLevel(Game& g, const TileTableType& table, int level, double shiftX) {
-    const NDX_Rect source = TileSource(TileStyle(level));
+    const NDX_Rect source = SheetCell(TileStyle(level), 0, CellSize, CellSize);
     for (int row = 0; row <= FieldRows; ++row)
         for (int col = 0; col < FieldCols; ++col)
-            g.BackBuffer().Blit(g.Pictures.Fon, static_cast<int>(std::trunc(col * CellSize + shiftX)), row * CellSize,
-                                source);
+            g.BackBuffer().Blit(g.Pictures.Fon, WholePixel(col * CellSize + shiftX), row * CellSize, source);
     for (const Tile& tile : table)
         if (tile.Wall == 1)
-            g.BackBuffer().Blit(g.Pictures.Wall, static_cast<int>(std::trunc(tile.X + shiftX)), tile.Y, source);
+            g.BackBuffer().Blit(g.Pictures.Wall, WholePixel(tile.X + shiftX), tile.Y, source);
 }
 
 void PlaceDragonAtStart(object& d) {
