@@ -19,8 +19,8 @@ constexpr int BonusSheetRow = 1;
 // The column is random: a bonus never drops where its enemy left the field.
 void DropBonus(Game& g) {
     Bonuses b;
-    b.X = CellSize * (g.Rand.Next() % (FieldCols - 4)) + 2 * CellSize;
-    b.Y = 2 * CellSize;
+    b.X = RandomEntryX(g);
+    b.Y = EntryY;
     b.Speed = BonusFallSpeed;
     b.Alive = true;
     g.BonusList.Append(std::move(b));

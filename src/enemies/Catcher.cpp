@@ -1,6 +1,5 @@
 #include "enemies/Catcher.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "play/GridCell.h"
@@ -18,8 +17,8 @@ constexpr double CatcherSpeed = 0.8;
 // Straight at the dragon: the larger distance gets the full speed, the other its share of it.
 // On equal distances the ratios stay as they were.
 void AimAtDragon(object& c, const object& dragon) {
-    c.DistX = std::abs(static_cast<int>(std::trunc(c.X - dragon.X)));
-    c.DistY = std::abs(static_cast<int>(std::trunc(c.Y - dragon.Y)));
+    c.DistX = std::abs(WholePixel(c.X - dragon.X));
+    c.DistY = std::abs(WholePixel(c.Y - dragon.Y));
     if (c.DistX > c.DistY) {
         c.RatioX = 1.0;
         c.RatioY = c.DistY / c.DistX;
@@ -63,7 +62,8 @@ void UpdateCatcher(Game& g) {
         AimAtDragon(c, g.Dragon);
         c.X += c.StepX * c.Speed * c.RatioX;
         c.Y += c.StepY * c.Speed * c.RatioY;
-        DrawSprite(g.BackBuffer(), g.Pictures.MonsterCatcher, c.X, c.Y, SheetCell(g.MonsterKind, c.Dir == "left" ? 0 : 1, 0));
+        const int column = c.Dir == "left" ? 0 : 1;
+        DrawSprite(g.BackBuffer(), g.Pictures.MonsterCatcher, c.X, c.Y, SheetCell(g.MonsterKind, column, 0));
     }
     ++c.Timer;
 }

@@ -38,8 +38,8 @@ void DrawFrom(Game& g, const NDX_Surface& sheet, const Enemy& e, NDX_Rect source
 template <typename Enemy>
 void Spawn(Game& g, ObjectList<Enemy>& list) {
     Enemy e;
-    e.X = CellSize * (g.Rand.Next() % (FieldCols - 4)) + 2 * CellSize;
-    e.Y = 2 * CellSize;
+    e.X = RandomEntryX(g);
+    e.Y = EntryY;
     e.Speed = WalkSpeed;
     e.Dir = "down";
     e.Facing = "left";
