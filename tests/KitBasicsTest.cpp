@@ -1,5 +1,5 @@
 // The small pieces under everything: data-file lines, the colour key, the random generator,
-// the object lists, input scripts and the command line.
+// the object lists, input scripts, the two input devices and the command line.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "kit/InputScript.h"
+#include "kit/NdxInput.h"
 #include "kit/StringList.h"
 #include "shell/Assets.h"
 #include "shell/CommandLine.h"
@@ -101,6 +102,36 @@ TEST(ObjectListPass, VisitsEveryObjectOnceWhileObjectsAreRemoved) {
     });
     EXPECT_EQ(visited, (std::vector<int>{0, 4, 99}));
     EXPECT_TRUE(list.Empty());
+}
+
+// Keyboard and pad feed the same keys: a key is held while either holds it, the game hears
+// only real changes, and an unplugged pad lets go of its keys and nothing else.
+TEST(TwoInputDevices, HoldKeysTogetherAndThePadLetsGoOfOnlyItsOwn) {
+    using Source = NDX_Input::Source;
+    constexpr int Left = 203, Space = 57;
+    NDX_Input input;
+    std::vector<std::pair<int, bool>> changes;
+    input.OnKeyChange = [&](int code, bool down) { changes.emplace_back(code, down); };
+
+    input.SetKey(Left, true, Source::Keyboard);
+    input.SetKey(Left, true, Source::Pad);
+    input.SetKey(Space, true, Source::Pad);
+    input.SetButton(true, Source::Pad);
+    input.SetKey(Left, false, Source::Keyboard);
+    EXPECT_TRUE(input.KeyHeld(Left)) << "the pad still holds it";
+    input.SetKey(Left, true, Source::Keyboard);
+
+    input.ReleaseSource(Source::Pad);
+    input.PollInput();
+    EXPECT_TRUE(input.KeyHeld(Left));
+    EXPECT_EQ(input.KeyState[Left], 0x80);
+    EXPECT_FALSE(input.KeyHeld(Space));
+    EXPECT_FALSE(input.ButtonHeld());
+    EXPECT_TRUE(input.LeftButtonPressed) << "the press before the unplugging still counts once";
+    EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{Left, true}, {Space, true}, {Space, false}}));
+
+    input.ReleaseAll();
+    EXPECT_FALSE(input.KeyHeld(Left));
 }
 
 TEST(InputScriptReader, ReadsEveryEventKindInFrameOrder) {

@@ -30,13 +30,14 @@ void NDX_Input::SetButton(bool down, Source source) {
     if (OnButtonChange) OnButtonChange(!was);
 }
 
+void NDX_Input::ReleaseSource(Source source) {
+    for (int code = 1; code < 256; ++code) SetKey(code, false, source);
+    SetButton(false, source);
+}
+
 void NDX_Input::ReleaseAll() {
-    for (int code = 1; code < 256; ++code) {
-        SetKey(code, false, Source::Keyboard);
-        SetKey(code, false, Source::Pad);
-    }
-    SetButton(false, Source::Keyboard);
-    SetButton(false, Source::Pad);
+    ReleaseSource(Source::Keyboard);
+    ReleaseSource(Source::Pad);
 }
 
 }  // namespace orvanta

@@ -22,6 +22,8 @@ public:
     // The device side, fed by the window's events or by an input script.
     void SetKey(int scanCode, bool down, Source source = Source::Keyboard);
     void SetButton(bool down, Source source = Source::Keyboard);
+    // Everything one device holds counts as released (the pad was unplugged).
+    void ReleaseSource(Source source);
     // Everything counts as released (the window lost the keyboard).
     void ReleaseAll();
     bool KeyHeld(int scanCode) const;

@@ -40,6 +40,24 @@ constexpr std::pair<SDL_Scancode, int> kScanCodes[] = {
     {SDL_SCANCODE_DELETE, 211},
 };
 
+constexpr int KeyCodeOf(SDL_Scancode sdlScanCode) {
+    for (const auto& [sdl, di] : kScanCodes)
+        if (sdl == sdlScanCode) return di;
+    return 0;
+}
+
+// The keys the pad's buttons and directions stand for.
+constexpr int PadFireKey = KeyCodeOf(SDL_SCANCODE_SPACE);
+constexpr int PadStartKey = KeyCodeOf(SDL_SCANCODE_RETURN);
+constexpr int PadBackKey = KeyCodeOf(SDL_SCANCODE_ESCAPE);
+constexpr int PadLeftKey = KeyCodeOf(SDL_SCANCODE_LEFT);
+constexpr int PadRightKey = KeyCodeOf(SDL_SCANCODE_RIGHT);
+constexpr int PadUpKey = KeyCodeOf(SDL_SCANCODE_UP);
+
+// The game draws an 800 x 600 picture; the window shows it scaled to fit.
+constexpr int PictureWidth = 800;
+constexpr int PictureHeight = 600;
+
 // Typed text arrives as UTF-8; the game takes characters one byte each (Latin-1).
 void DispatchText(const char* utf8, NDX_WindowEvents& handlers) {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
@@ -57,11 +75,7 @@ void DispatchText(const char* utf8, NDX_WindowEvents& handlers) {
 
 }  // namespace
 
-int DirectInputScanCode(int sdlScanCode) {
-    for (const auto& [sdl, di] : kScanCodes)
-        if (sdl == sdlScanCode) return di;
-    return 0;
-}
+int DirectInputScanCode(int sdlScanCode) { return KeyCodeOf(static_cast<SDL_Scancode>(sdlScanCode)); }
 
 NDX_Window::~NDX_Window() {
     if (pad_) SDL_GameControllerClose(pad_);
@@ -75,7 +89,7 @@ bool NDX_Window::Create(const std::string& caption, bool windowed) {
     fullScreen_ = !windowed;
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, flags);
+    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PictureWidth, PictureHeight, flags);
     if (!window_) return false;
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
@@ -141,7 +155,7 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
         case SDL_MOUSEMOTION: {
             int w = 0, h = 0, x = 0, y = 0;
             SDL_GetWindowSize(window_, &w, &h);
-            OutputToPicture(FitPicture(800, 600, w, h), 800, 600, e.motion.x, e.motion.y, x, y);
+            OutputToPicture(FitPicture(PictureWidth, PictureHeight, w, h), PictureWidth, PictureHeight, e.motion.x, e.motion.y, x, y);
             padPointerX_ = x;
             padPointerY_ = y;
             handlers.OnMouseMove(x, y);
@@ -171,9 +185,7 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
                 pad_ = nullptr;
                 stickX_ = stickY_ = 0;
                 dpadLeft_ = dpadRight_ = dpadUp_ = false;
-                UpdatePadDirections(input);
-                input.SetButton(false, NDX_Input::Source::Pad);
-                for (int code : {57, 28, 1}) input.SetKey(code, false, NDX_Input::Source::Pad);
+                input.ReleaseSource(NDX_Input::Source::Pad);
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
@@ -187,10 +199,10 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_A:
                     if (padPointer_ || !down) input.SetButton(down, NDX_Input::Source::Pad);
-                    if (!padPointer_ || !down) input.SetKey(57, down, NDX_Input::Source::Pad);
+                    if (!padPointer_ || !down) input.SetKey(PadFireKey, down, NDX_Input::Source::Pad);
                     break;
-                case SDL_CONTROLLER_BUTTON_START: input.SetKey(28, down, NDX_Input::Source::Pad); break;
-                case SDL_CONTROLLER_BUTTON_BACK: input.SetKey(1, down, NDX_Input::Source::Pad); break;
+                case SDL_CONTROLLER_BUTTON_START: input.SetKey(PadStartKey, down, NDX_Input::Source::Pad); break;
+                case SDL_CONTROLLER_BUTTON_BACK: input.SetKey(PadBackKey, down, NDX_Input::Source::Pad); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT: dpadLeft_ = down; UpdatePadDirections(input); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: dpadRight_ = down; UpdatePadDirections(input); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_UP: dpadUp_ = down; UpdatePadDirections(input); break;
@@ -206,9 +218,9 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
 // Stick and d-pad give Left, Right and Up; on pointer screens the stick moves the pointer instead.
 void NDX_Window::UpdatePadDirections(NDX_Input& input) {
     const bool stick = !padPointer_;
-    input.SetKey(203, dpadLeft_ || (stick && stickX_ < -kStickDeadZone), NDX_Input::Source::Pad);
-    input.SetKey(205, dpadRight_ || (stick && stickX_ > kStickDeadZone), NDX_Input::Source::Pad);
-    input.SetKey(200, dpadUp_ || (stick && stickY_ < -kStickDeadZone), NDX_Input::Source::Pad);
+    input.SetKey(PadLeftKey, dpadLeft_ || (stick && stickX_ < -kStickDeadZone), NDX_Input::Source::Pad);
+    input.SetKey(PadRightKey, dpadRight_ || (stick && stickX_ > kStickDeadZone), NDX_Input::Source::Pad);
+    input.SetKey(PadUpKey, dpadUp_ || (stick && stickY_ < -kStickDeadZone), NDX_Input::Source::Pad);
 }
 
 void NDX_Window::SetPadPointerMode(bool on, NDX_Input& input) {
@@ -225,8 +237,8 @@ void NDX_Window::MovePadPointer(NDX_WindowEvents& handlers) {
     };
     const double dx = tilt(stickX_) * kPadPointerSpeed, dy = tilt(stickY_) * kPadPointerSpeed;
     if (dx == 0 && dy == 0) return;
-    padPointerX_ = std::clamp(padPointerX_ + dx, 0.0, 799.0);
-    padPointerY_ = std::clamp(padPointerY_ + dy, 0.0, 599.0);
+    padPointerX_ = std::clamp(padPointerX_ + dx, 0.0, PictureWidth - 1.0);
+    padPointerY_ = std::clamp(padPointerY_ + dy, 0.0, PictureHeight - 1.0);
     handlers.OnMouseMove(static_cast<int>(padPointerX_), static_cast<int>(padPointerY_));
 }
 
