@@ -1,6 +1,7 @@
 #include "shell/CommandLine.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace orvanta {
 
@@ -85,6 +86,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.Draws && o.StateFile.empty()) return fail("--draws needs --state");
     if (!o.Replay.empty() && o.Headless) return fail("--replay plays in a window; headless runs take the file with --input");
     return r;
+}
+
+int ReportFailure(const std::string& message, int exitCode) {
+    std::fprintf(stderr, "orvanta: %s\n", message.c_str());
+    return exitCode;
 }
 
 }  // namespace orvanta

@@ -32,4 +32,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 
 const char* UsageText();
 
+// One line on stderr saying why the run stops; returns the exit code to stop with.
+int ReportFailure(const std::string& message, int exitCode = 2);
+
 }  // namespace orvanta

@@ -16,4 +16,11 @@ bool EnterDataFolder(const Options& o, std::string& error) {
     return true;
 }
 
+bool PlanOutputFile(const std::string& requested, const std::string& what, std::string& path, std::string& error) {
+    path = AbsolutePath(requested);
+    if (CanCreateFile(path)) return true;
+    error = "cannot write " + what + " " + requested;
+    return false;
+}
+
 }  // namespace orvanta

@@ -1,4 +1,5 @@
 #pragma once
+// Where a run's files are: the data folder, and the files the command line asks it to write.
 
 #include <string>
 
@@ -9,5 +10,10 @@ struct Options;
 // Enters the game's data folder (--data-dir, or the one found beside the executable) and
 // settles where the player's files live. False, with error set, if the folder cannot be entered.
 bool EnterDataFolder(const Options& options, std::string& error);
+
+// A file the run is to write (what: "state file", "recording", ...), planned before the data
+// folder is entered: path is made absolute and checked, but nothing is created. False, with
+// error set, if it could not be made.
+bool PlanOutputFile(const std::string& requested, const std::string& what, std::string& path, std::string& error);
 
 }  // namespace orvanta

@@ -138,12 +138,7 @@ void TForm1::FormPaint() {
 bool TForm1::LoopPass() {
     if (window_ && !window_->IsActive() && !game_.QuitRequested) {
         SetMusicHeld(true);
-        IgnoredEvents ignored(game_);
-        NDX_Input unused;
-        if (Replaying())
-            window_->WaitMessages(ignored, unused);
-        else
-            window_->WaitMessages(*this, game_.Input);
+        DispatchEvents(true);
         return false;
     }
     SetMusicHeld(false);
@@ -167,16 +162,21 @@ void TForm1::SetMusicHeld(bool held) {
         game_.Music.Resume();
 }
 
+void TForm1::ProcessMessages() { DispatchEvents(false); }
+
 // While a recording plays in a window, the player's own input waits until it has ended.
-void TForm1::ProcessMessages() {
+void TForm1::DispatchEvents(bool waitForOne) {
     if (!window_) return;
-    if (Replaying()) {
-        IgnoredEvents ignored(game_);
-        NDX_Input unused;
-        window_->ProcessMessages(ignored, unused);
-    } else {
-        window_->ProcessMessages(*this, game_.Input);
-    }
+    auto dispatch = [&](NDX_WindowEvents& handlers, NDX_Input& input) {
+        if (waitForOne)
+            window_->WaitMessages(handlers, input);
+        else
+            window_->ProcessMessages(handlers, input);
+    };
+    if (!Replaying()) return dispatch(*this, game_.Input);
+    IgnoredEvents ignored(game_);
+    NDX_Input unused;
+    dispatch(ignored, unused);
 }
 
 void TForm1::FormDestroy() {

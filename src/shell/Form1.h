@@ -50,6 +50,8 @@ private:
     void ReadDataFiles();
     std::int64_t ReadCalendarTime();
     bool Replaying() const;
+    // Hands the window's events to the handlers (and waits for one first, in the background).
+    void DispatchEvents(bool waitForOne);
     void SetMusicHeld(bool held);
 
     Game& game_;

@@ -1,12 +1,10 @@
 #include "shell/HeadlessRunner.h"
 
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <vector>
 
-#include "kit/NdxSystem.h"
 #include "shell/CommandLine.h"
 #include "shell/DataFolder.h"
 #include "shell/Form1.h"
@@ -20,11 +18,6 @@ namespace orvanta {
 
 namespace {
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "orvanta: %s\n", message.c_str());
-    return 2;
-}
-
 // The run's own output files. Every one is checked, and the data folder entered, before any
 // is made, so a mistake anywhere on the command line leaves no file behind.
 struct Outputs {
@@ -33,22 +26,14 @@ struct Outputs {
     std::map<std::int64_t, std::vector<std::string>> Screenshots;
 };
 
-// Paths made absolute while the command line's folder is still current; the first problem.
-std::string PlanOutputs(const Options& o, Outputs& out) {
-    if (!o.StateFile.empty()) {
-        out.StatePath = AbsolutePath(o.StateFile);
-        if (!CanCreateFile(out.StatePath)) return "cannot write state file " + o.StateFile;
-    }
+bool PlanOutputs(const Options& o, Outputs& out, std::string& error) {
+    if (!o.StateFile.empty() && !PlanOutputFile(o.StateFile, "state file", out.StatePath, error)) return false;
     for (const auto& [frame, file] : o.Screenshots) {
-        const std::string path = AbsolutePath(file);
-        if (!CanCreateFile(path)) return "cannot write screenshot " + file;
+        std::string path;
+        if (!PlanOutputFile(file, "screenshot", path, error)) return false;
         out.Screenshots[frame].push_back(path);
     }
-    if (!o.Record.empty()) {
-        out.RecordPath = AbsolutePath(o.Record);
-        if (!CanCreateFile(out.RecordPath)) return "cannot write recording " + o.Record;
-    }
-    return "";
+    return o.Record.empty() || PlanOutputFile(o.Record, "recording", out.RecordPath, error);
 }
 
 }  // namespace
@@ -56,16 +41,17 @@ std::string PlanOutputs(const Options& o, Outputs& out) {
 int RunHeadless(const Options& o) {
     InputScript script;
     std::string error;
-    if (!o.InputFile.empty() && !ReadScriptFile(o.InputFile, script, error)) return Fail(error);
+    if (!o.InputFile.empty() && !ReadScriptFile(o.InputFile, script, error)) return ReportFailure(error);
     Outputs out;
-    if (std::string problem = PlanOutputs(o, out); !problem.empty()) return Fail(problem);
-    if (!EnterDataFolder(o, error)) return Fail(error);
+    if (!PlanOutputs(o, out, error)) return ReportFailure(error);
+    if (!EnterDataFolder(o, error)) return ReportFailure(error);
     if (!out.StatePath.empty()) {
         out.State = std::make_unique<std::ofstream>(out.StatePath, std::ios::binary | std::ios::trunc);
-        if (!*out.State) return Fail("cannot write state file " + o.StateFile);
+        if (!*out.State) return ReportFailure("cannot write state file " + o.StateFile);
     }
     InputRecorder recorder;
-    if (!out.RecordPath.empty() && !recorder.Open(out.RecordPath)) return Fail("cannot write recording " + o.Record);
+    if (!out.RecordPath.empty() && !recorder.Open(out.RecordPath))
+        return ReportFailure("cannot write recording " + o.Record);
 
     Game game;
     std::vector<NDX_DrawRecord> draws;
@@ -99,7 +85,7 @@ int RunHeadless(const Options& o) {
     form.FormDestroy();
     if (out.State) {
         out.State->flush();
-        if (!*out.State) return Fail("could not finish writing state file " + o.StateFile);
+        if (!*out.State) return ReportFailure("could not finish writing state file " + o.StateFile);
     }
     return 0;
 }

@@ -18,10 +18,7 @@
 
 namespace {
 
-int Fail(const std::string& message, int code = 2) {
-    std::fprintf(stderr, "orvanta: %s\n", message.c_str());
-    return code;
-}
+using orvanta::ReportFailure;
 
 int RunInWindow(const orvanta::Options& o) {
     using namespace orvanta;
@@ -29,19 +26,19 @@ int RunInWindow(const orvanta::Options& o) {
     std::optional<ScriptPlayer> replay;
     if (!o.Replay.empty()) {
         InputScript script;
-        if (!ReadScriptFile(o.Replay, script, error)) return Fail(error);
+        if (!ReadScriptFile(o.Replay, script, error)) return ReportFailure(error);
         replay.emplace(std::move(script));
     }
     // The recording is made only once the data folder has been entered, so that a mistake
     // on the command line leaves no file behind.
-    const std::string recording = o.Record.empty() ? "" : AbsolutePath(o.Record);
-    if (!recording.empty() && !CanCreateFile(recording)) return Fail("cannot write recording " + o.Record);
-    if (!EnterDataFolder(o, error)) return Fail(error);
+    std::string recording;
+    if (!o.Record.empty() && !PlanOutputFile(o.Record, "recording", recording, error)) return ReportFailure(error);
+    if (!EnterDataFolder(o, error)) return ReportFailure(error);
     InputRecorder recorder;
-    if (!recording.empty() && !recorder.Open(recording)) return Fail("cannot write recording " + o.Record);
+    if (!recording.empty() && !recorder.Open(recording)) return ReportFailure("cannot write recording " + o.Record);
 
     NDX_Window window;
-    if (!window.Create("Orvanta", o.Windowed)) return Fail("cannot open a window (no display? try --headless)", 1);
+    if (!window.Create("Orvanta", o.Windowed)) return ReportFailure("cannot open a window (no display? try --headless)", 1);
     Game game;
     FormSetup setup;
     setup.Clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
@@ -58,7 +55,7 @@ int RunInWindow(const orvanta::Options& o) {
 
 int main(int argc, char** argv) {
     const auto parsed = orvanta::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.Error.empty()) return Fail(parsed.Error);
+    if (!parsed.Error.empty()) return ReportFailure(parsed.Error);
     if (parsed.Opts.Help) {
         std::fputs(orvanta::UsageText(), stdout);
         return 0;
