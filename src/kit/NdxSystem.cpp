@@ -8,6 +8,17 @@
 
 namespace orvanta {
 
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where an installed game's data lies, seen from its executable's folder.
+fs::path InstalledDataFolder(const std::string& executableFolder) {
+    return fs::path(executableFolder) / ".." / "share" / "orvanta";
+}
+
+}  // namespace
+
 std::string ExecutableFolder() {
     char* base = SDL_GetBasePath();
     if (!base) return "";
@@ -17,20 +28,18 @@ std::string ExecutableFolder() {
 }
 
 std::string FindDataFolder() {
-    namespace fs = std::filesystem;
     const std::string exe = ExecutableFolder();
     std::error_code ec;
     if (exe.empty() || fs::is_directory(fs::path(exe) / "images", ec)) return exe;
-    const fs::path installed = fs::path(exe) / ".." / "share" / "orvanta";
+    const fs::path installed = InstalledDataFolder(exe);
     if (fs::is_directory(installed / "images", ec)) return fs::weakly_canonical(installed, ec).string() + "/";
     return exe;
 }
 
 bool IsInstalledLayout(const std::string& dataFolder) {
-    namespace fs = std::filesystem;
     std::error_code ec;
     const std::string exe = ExecutableFolder();
-    return !exe.empty() && fs::equivalent(fs::path(exe) / ".." / "share" / "orvanta", fs::path(dataFolder), ec);
+    return !exe.empty() && fs::equivalent(InstalledDataFolder(exe), fs::path(dataFolder), ec);
 }
 
 std::string PlayerFolder() {
@@ -54,7 +63,6 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 bool CanCreateFile(const std::string& path) {
-    namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path file = fs::absolute(path, ec);
     return !ec && fs::is_directory(file.parent_path(), ec) && !fs::is_directory(file, ec);
