@@ -62,7 +62,7 @@ TEST_F(DragonTest, WalkingStopsFlushWithWalls) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        DrawField(BoxRows());
+        DrawField(OpenBox);
         if (c.BlockCol) SetWall(c.BlockCol, 12);
         PlaceDragon(c.X, FloorY);
         Hold(KeyLeft, c.Left);
@@ -139,7 +139,7 @@ TEST_F(DragonTest, StraightJumpsUnderPlatforms) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        DrawField(BoxRows());
+        DrawField(OpenBox);
         for (int row : c.WallRows) SetWall(5, row);
         PlaceDragon(200, FloorY);
         Hold(KeyUp);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldDrawing.h"
 #include "kit/NdxSurface.h"
 #include "shell/Game.h"
 
@@ -21,13 +22,6 @@ inline const std::vector<std::string> FirstLevelWalls = {
     "X..................X", "XXXXXXXXXXXXXXXXXXXX",
 };
 
-// Walls only around the edge.
-inline const std::vector<std::string> OpenBox = {
-    "XXXXXXXXXXXXXXXXXXXX", "X..................X", "X..................X", "X..................X",
-    "X..................X", "X..................X", "X..................X", "X..................X",
-    "X..................X", "X..................X", "X..................X", "X..................X",
-    "X..................X", "XXXXXXXXXXXXXXXXXXXX",
-};
 
 // Top-left corner of a playfield cell on the screen.
 inline double CellX(int col) { return col * 40.0; }
@@ -44,17 +38,7 @@ protected:
         g.BackBuffer().DrawLog = &draws;
     }
 
-    // Rows of 20 characters, 'X' a wall; missing rows are free.
-    void SetWalls(const std::vector<std::string>& rows) {
-        for (int row = 0; row < FieldRows; ++row)
-            for (int col = 0; col < FieldCols; ++col) {
-                Tile& t = g.TileTable[static_cast<std::size_t>(row * FieldCols + col)];
-                t.X = static_cast<std::int16_t>(col * CellSize);
-                t.Y = static_cast<std::int16_t>(FieldTop + row * CellSize);
-                const bool wall = row < static_cast<int>(rows.size()) && rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] == 'X';
-                t.Wall = wall ? 1 : 0;
-            }
-    }
+    void SetWalls(const std::vector<std::string>& rows) { DrawTileTable(g.TileTable, rows); }
 
     // The kinds as a level start leaves them.
     void SetLevel(int level) {

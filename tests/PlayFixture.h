@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldDrawing.h"
 #include "kit/NdxSurface.h"
 #include "play/Bubbles.h"
 #include "play/Dragon.h"
@@ -24,26 +25,10 @@ protected:
         ResetLevel(g);
         g.MonsterList.Clear();
         g.KillerList.Clear();
-        DrawField(BoxRows());
+        DrawField(OpenBox);
     }
 
-    // Walls around the edge, free inside.
-    static std::vector<std::string> BoxRows() {
-        std::vector<std::string> rows(FieldRows, "X..................X");
-        rows.front() = rows.back() = std::string(FieldCols, 'X');
-        return rows;
-    }
-
-    // 'X' is a wall; positions as the tile-table build writes them.
-    void DrawField(const std::vector<std::string>& rows) {
-        for (int row = 0; row < FieldRows; ++row)
-            for (int col = 0; col < FieldCols; ++col) {
-                Tile& t = g.TileTable[static_cast<std::size_t>(row * FieldCols + col)];
-                t.X = static_cast<std::int16_t>(col * CellSize);
-                t.Y = static_cast<std::int16_t>(FieldTop + row * CellSize);
-                t.Wall = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] == 'X' ? 1 : 0;
-            }
-    }
+    void DrawField(const std::vector<std::string>& rows) { DrawTileTable(g.TileTable, rows); }
 
     void SetWall(int col, int row, bool wall = true) {
         g.TileTable[static_cast<std::size_t>(row * FieldCols + col)].Wall = wall ? 1 : 0;
