@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "DataFileBytes.h"
 #include "text/GameCodes.h"
 
 namespace {
@@ -312,8 +313,7 @@ TEST_F(GeneratedAssets, ScoreFileDecodesToTenEntriesBestFirst) {
     long previous = -1;
     for (const std::string& scrambled : lines) {
         EXPECT_EQ(scrambled.find('\0'), std::string::npos);
-        std::string entry;
-        for (char c : scrambled) entry += static_cast<char>(static_cast<std::uint8_t>(c) ^ orvanta::ScoreKey);
+        const std::string entry = orvanta::test::Scrambled(scrambled);
         SCOPED_TRACE(entry);
 
         const std::size_t bar = entry.find('|');

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <random>
 
+#include "DataFileBytes.h"
 #include "Harness.h"
 #include "InGameFolder.h"
 #include "InProcessGame.h"
@@ -137,22 +138,10 @@ void ExpectPlayedThrough(const std::vector<nlohmann::json>& frames) {
     EXPECT_EQ(frames[ScoresShown]["ScoresActive"], 1);
 }
 
-std::string CrLfLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
-
 // A player's files worth losing: five level codes and ten scores.
 std::vector<std::string> FiveCodes() { return {LevelCodes.begin(), LevelCodes.begin() + 5}; }
 std::vector<std::string> TenEntries() {
     return {"ANNA|9000", "BO|8000", "CY|7000", "DEE|6000", "EVE|5000", "FAY|4000", "GUS|3000", "HAL|2000", "IDA|1000", "JO|500"};
-}
-std::string Scrambled(const std::vector<std::string>& entries) {
-    std::string bytes = CrLfLines(entries);
-    for (char& c : bytes)
-        if (c != '\r' && c != '\n') c = static_cast<char>(static_cast<std::uint8_t>(c) ^ ScoreKey);
-    return bytes;
 }
 
 struct DataFileCase {
@@ -177,7 +166,7 @@ TEST_P(DamagedDataFile, IsReportedIfUnreadableLeftAsItWasAndLosesNoWholeLine) {
     DataDir dir;
     const std::string relative = std::string("data/") + c.File;
     const bool scores = relative == "data/scores.sco";
-    dir.WriteFile(relative, scores ? Scrambled(c.Lines) : CrLfLines(c.Lines));
+    dir.WriteFile(relative, scores ? ScoreFileBytes(c.Lines) : CrLfLines(c.Lines));
     std::string wrapper;
     if (c.Kind == Damage::Unreadable) {
         if (!PermissionsCanBeTested()) GTEST_SKIP() << "root, and no way to run the game as another user";

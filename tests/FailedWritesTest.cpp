@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFileBytes.h"
 #include "Harness.h"
 #include "InProcessGame.h"
 #include "Unprivileged.h"
@@ -50,15 +51,6 @@ const char* FailureName(Failure f) {
 void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.File << ' ' << FailureName(c.Kind); }
 
 bool NeedsPermissions(Failure f) { return f == Failure::ReadOnlyFolder || f == Failure::UnreadableFile; }
-
-std::string CrLfLines(const std::vector<std::string>& lines, bool scrambled = false) {
-    std::string text;
-    for (const auto& line : lines) {
-        for (char c : line) text += scrambled ? static_cast<char>(static_cast<std::uint8_t>(c) ^ ScoreKey) : c;
-        text += "\r\n";
-    }
-    return text;
-}
 
 std::vector<std::string> CodesUpTo(int level) { return {LevelCodes.begin(), LevelCodes.begin() + level}; }
 
@@ -142,7 +134,7 @@ TEST_P(FailedWrite, IsReportedThePlayGoesOnAndTheOldFileStaysWhole) {
     GTEST_FLAG_SET(death_test_style, "fast");  // the game runs in a fork that shares this folder
     DataDir dir;
     const bool passFile = std::string(c.File) == "pass.txt";
-    const std::string before = passFile ? CrLfLines(Codes) : CrLfLines(ScoresWith("X|-1"), true);
+    const std::string before = passFile ? CrLfLines(Codes) : ScoreFileBytes(ScoresWith("X|-1"));
     dir.WriteFile(std::string("data/") + c.File, before);
     const fs::path file = dir.Data(c.File), temporary = dir.Data(std::string(c.File) + ".tmp");
     if (NeedsPermissions(c.Kind)) OpenToOtherUsers(dir);

@@ -4,22 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "DataFileBytes.h"
 #include "ReaderChecks.h"
 
 namespace orvanta::fuzz {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 TEST(FuzzCorpora, EveryInputPassesItsReadersChecks) {
     const struct {
@@ -34,7 +26,7 @@ TEST(FuzzCorpora, EveryInputPassesItsReadersChecks) {
         const fs::path folder = fs::path(ORVANTA_SOURCE_DIR) / "fuzz" / "corpus" / reader.folder;
         int inputs = 0;
         for (const auto& entry : fs::directory_iterator(folder)) {
-            EXPECT_EQ(reader.check(ReadBytes(entry.path())), "") << entry.path();
+            EXPECT_EQ(reader.check(test::ReadBytes(entry.path())), "") << entry.path();
             ++inputs;
         }
         EXPECT_GT(inputs, 0) << folder;

@@ -5,8 +5,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "DataFileBytes.h"
 
 namespace orvanta::test {
 
@@ -39,12 +40,7 @@ void DataDir::WriteFile(const std::string& relative, const std::string& bytes) c
     out << bytes;
 }
 
-std::string DataDir::ReadFile(const std::string& relative) const {
-    std::ifstream in(path_ / relative, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string DataDir::ReadFile(const std::string& relative) const { return ReadBytes(path_ / relative); }
 
 namespace {
 

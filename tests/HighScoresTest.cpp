@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFileBytes.h"
 #include "GlyphDraws.h"
 #include "InGameFolder.h"
 #include "kit/StringList.h"
@@ -22,17 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Scrambled(std::string line) {
-    for (char& c : line) c = static_cast<char>(static_cast<unsigned char>(c) ^ ScoreKey);
-    return line;
-}
-
-std::string FileBytes(const std::vector<std::string>& plain, const std::string& lineEnd = "\r\n") {
-    std::string bytes;
-    for (const auto& line : plain) bytes += Scrambled(line) + lineEnd;
-    return bytes;
-}
-
 class ScoresTest : public ::testing::Test {
 protected:
     ScoresTest() {
@@ -41,7 +31,7 @@ protected:
         g.ShowFileError = [this](const std::string& message) { errors.push_back(message); };
     }
 
-    void WriteScores(const std::vector<std::string>& plain) { folder.Dir().WriteFile("data/scores.sco", FileBytes(plain)); }
+    void WriteScores(const std::vector<std::string>& plain) { folder.Dir().WriteFile("data/scores.sco", ScoreFileBytes(plain)); }
     std::string ScoreFile() const { return folder.Dir().ReadFile("data/scores.sco"); }
 
     void Frame() {
@@ -82,17 +72,17 @@ TEST_F(ScoresTest, FileRoundTripKeepsEveryLineByteForByte) {
 
     fs::remove(folder.Dir().Data("scores.sco"));
     SaveScoreTable(g);
-    EXPECT_EQ(ScoreFile(), FileBytes(plain));
+    EXPECT_EQ(ScoreFile(), ScoreFileBytes(plain));
     EXPECT_TRUE(errors.empty());
     EXPECT_FALSE(fs::exists(folder.Dir().Data("scores.sco.tmp")));
 }
 
 TEST_F(ScoresTest, BareLineFeedsAreReadAndWrittenBackAsCrLf) {
-    folder.Dir().WriteFile("data/scores.sco", FileBytes({"A|3", "B|2", "C|1"}, "\n"));
+    folder.Dir().WriteFile("data/scores.sco", ScoreFileBytes({"A|3", "B|2", "C|1"}, "\n"));
     ASSERT_TRUE(LoadScoreTable(g));
     EXPECT_EQ(g.ScoreTable, (std::vector<std::string>{"A|3", "B|2", "C|1"}));
     SaveScoreTable(g);
-    EXPECT_EQ(ScoreFile(), FileBytes({"A|3", "B|2", "C|1"}));
+    EXPECT_EQ(ScoreFile(), ScoreFileBytes({"A|3", "B|2", "C|1"}));
 }
 
 TEST_F(ScoresTest, MissingFileIsReportedToTheCallerAndLeavesTheTableEmpty) {
@@ -239,7 +229,7 @@ TEST_F(ScoresTest, EnterStoresTheNameAndWritesTheFileOnce) {
     EXPECT_EQ(g.ScoreTable, stored);
     EXPECT_EQ(g.NameEntryActive, 0);
     EXPECT_EQ(g.NameLength, 0);
-    EXPECT_EQ(ScoreFile(), FileBytes(stored));
+    EXPECT_EQ(ScoreFile(), ScoreFileBytes(stored));
 
     // Enter still held: the entry is closed, nothing is written again.
     fs::remove(folder.Dir().Data("scores.sco"));

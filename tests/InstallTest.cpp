@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "DataFileBytes.h"
 #include "Harness.h"
 #include "shell/Constants.h"
 #include "text/GameCodes.h"
@@ -17,19 +17,6 @@ namespace orvanta::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Scramble(const std::string& entry) {
-    std::string out = entry;
-    for (char& c : out) c = static_cast<char>(c ^ ScoreKey);
-    return out;
-}
 
 TEST(Install, PutsTheGameUnderThePrefixAndKeepsPlayerFilesInThePlayersFolder) {
     DataDir scratch;  // only for its temporary folder
@@ -44,11 +31,11 @@ TEST(Install, PutsTheGameUnderThePrefixAndKeepsPlayerFilesInThePlayersFolder) {
                              "share/orvanta/data/pass.txt", "share/orvanta/data/scores.sco",
                              "share/pixmaps/orvanta.xpm"})
         EXPECT_TRUE(fs::exists(prefix / file)) << file;
-    const std::string shippedScores = Read(shared / "data" / "scores.sco");
+    const std::string shippedScores = ReadBytes(shared / "data" / "scores.sco");
 
     // A table whose only entry the first game's score beats, so Enter writes the file.
     fs::create_directories(home / "orvanta");
-    std::ofstream(home / "orvanta" / "scores.sco", std::ios::binary) << Scramble("NOBODY|-1") << "\r\n";
+    std::ofstream(home / "orvanta" / "scores.sco", std::ios::binary) << Scrambled("NOBODY|-1") << "\r\n";
 
     const fs::path state = scratch.Path() / "state.jsonl";
     const fs::path script = scratch.Path() / "input.txt";
@@ -59,9 +46,9 @@ TEST(Install, PutsTheGameUnderThePrefixAndKeepsPlayerFilesInThePlayersFolder) {
     ASSERT_EQ(std::system(run.c_str()), 0);
 
     // The first start copied the shipped level codes; the scores written are the player's own.
-    EXPECT_EQ(Read(home / "orvanta" / "pass.txt"), Read(shared / "data" / "pass.txt"));
-    EXPECT_EQ(Read(home / "orvanta" / "scores.sco"), Scramble("|0") + "\r\n");
-    EXPECT_EQ(Read(shared / "data" / "scores.sco"), shippedScores);
+    EXPECT_EQ(ReadBytes(home / "orvanta" / "pass.txt"), ReadBytes(shared / "data" / "pass.txt"));
+    EXPECT_EQ(ReadBytes(home / "orvanta" / "scores.sco"), Scrambled("|0") + "\r\n");
+    EXPECT_EQ(ReadBytes(shared / "data" / "scores.sco"), shippedScores);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFileBytes.h"
 #include "GlyphDraws.h"
 #include "InGameFolder.h"
 #include "kit/StringList.h"
@@ -25,12 +26,6 @@ namespace fs = std::filesystem;
 // The codes of levels 1 to n, as the file holds them once level n has been reached.
 std::vector<std::string> CodesUpTo(int n) {
     return {LevelCodes.begin(), LevelCodes.begin() + n};
-}
-
-std::string CrLfLines(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const auto& line : lines) bytes += line + "\r\n";
-    return bytes;
 }
 
 TEST(LevelCodeTable, FortyDifferentCodesOfTenSmallLetters) {

@@ -14,7 +14,9 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "../DataFileBytes.h"
 #include "RandomPlayer.h"
 #include "SoakWatch.h"
 #include "kit/NdxSystem.h"
@@ -70,8 +72,8 @@ public:
         for (const char* folder : {"images", "sounds", "music"}) fs::create_directory_symlink(build / folder, path_ / folder);
         fs::create_directory(path_ / "data");
         fs::copy_file(build / "data" / "help.dat", path_ / "data" / "help.dat");
-        std::ofstream pass(path_ / "data" / "pass.txt", std::ios::binary);
-        for (int level = 1; level <= OpenedLevels; ++level) pass << LevelCodes[static_cast<std::size_t>(level - 1)] << "\r\n";
+        std::ofstream(path_ / "data" / "pass.txt", std::ios::binary)
+            << test::CrLfLines({LevelCodes.begin(), LevelCodes.begin() + OpenedLevels});
     }
     ~SoakFolder() {
         std::error_code ec;
@@ -81,11 +83,8 @@ public:
 
     // A score table that every score beats, so that name entry comes up all through the run.
     void ResetScores() const {
-        std::ofstream scores(path_ / "data" / "scores.sco", std::ios::binary | std::ios::trunc);
-        for (std::size_t i = 0; i < ScoreEntries; ++i) {
-            for (char c : std::string("SOAK|-1")) scores << static_cast<char>(static_cast<std::uint8_t>(c) ^ ScoreKey);
-            scores << "\r\n";
-        }
+        std::ofstream(path_ / "data" / "scores.sco", std::ios::binary | std::ios::trunc)
+            << test::ScoreFileBytes(std::vector<std::string>(ScoreEntries, "SOAK|-1"));
     }
 
 private:
