@@ -61,9 +61,8 @@ void CheckMelodyFitsChords(const std::vector<MelodyNote>& notes, const std::vect
             for (int at = eighth; at < eighth + note.eighths; ++at) {
                 const Chord& chord = ChordAt(bar, at);
                 const int interval = PitchClass(note.key - chord.root);
-                const bool fits = interval == 2 || std::find(chord.intervals.begin(), chord.intervals.end(), interval) !=
-                                                       chord.intervals.end();
-                if (!fits) {
+                const auto& tones = chord.intervals;
+                if (interval != 2 && std::find(tones.begin(), tones.end(), interval) == tones.end()) {
                     throw std::invalid_argument("held note " + std::to_string(note.key) + " at eighth " +
                                                 std::to_string(eighth) + " clashes with its chord");
                 }
