@@ -37,15 +37,24 @@ says_nothing() { [ ! -s "$1" ] || { cat "$1" >&2; return 1; }; }
 # in debian/orvanta.lintian-overrides gives its reason).
 lintian_clean() {
   lintian --fail-on error,warning,info --display-info "$deb" 2>&1 | grep -v 'running with root privileges' > "$work/lintian.txt"
-  [ "${PIPESTATUS[0]}" -eq 0 ] && says_nothing "$work/lintian.txt"
+  local status=${PIPESTATUS[0]}
+  says_nothing "$work/lintian.txt" && [ "$status" -eq 0 ]
 }
 check "lintian reports nothing" lintian_clean
+
+# The libraries come from dpkg-shlibdeps; the font and the MIDI sound font the game opens by path.
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 fonts-dejavu-core \
+              'timgm6mb-soundfont | fluid-soundfont-gm'; do
+  check "Depends names $needed" grep -qF "$needed" <<< "$depends"
+done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 desktop_valid() {
-  desktop-file-validate "$root/usr/share/applications/orvanta.desktop" > "$work/desktop.txt" 2>&1 &&
-    says_nothing "$work/desktop.txt"
+  desktop-file-validate "$root/usr/share/applications/orvanta.desktop" > "$work/desktop.txt" 2>&1
+  local status=$?
+  says_nothing "$work/desktop.txt" && [ "$status" -eq 0 ]
 }
 check "desktop-file-validate accepts the desktop entry" desktop_valid
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
