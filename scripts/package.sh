@@ -6,13 +6,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh package
 
-# One version number: CMake's, which --version prints; the package's comes from debian/changelog.
+# One version number: CMake's, which --version prints. The changelog (the package's version),
+# the metainfo's newest release and the manual page's header must carry the same.
 version=$(sed -n 's/^project(orvanta VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
-packaged=$(dpkg-parsechangelog -S Version)
-if [ "$version" != "$packaged" ]; then
-  echo "package.sh: CMakeLists.txt has version $version but debian/changelog has $packaged" >&2
-  exit 1
-fi
+same_version() {
+  if [ "$2" != "$version" ]; then
+    echo "package.sh: CMakeLists.txt has version $version but $1 has '$2'" >&2
+    exit 1
+  fi
+}
+same_version debian/changelog "$(dpkg-parsechangelog -S Version)"
+same_version dist/example.orvanta.Orvanta.metainfo.xml \
+  "$(grep -m1 -o '<release version="[^"]*"' dist/example.orvanta.Orvanta.metainfo.xml | cut -d'"' -f2)"
+same_version dist/orvanta.6 "$(sed -n 's/^\.TH .*"Orvanta \([^"]*\)".*/\1/p' dist/orvanta.6)"
 
 out=build-deb
 work="$out/work"
