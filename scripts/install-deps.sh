@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its tests and its benchmarks need.
+# Installs every Debian package the game, its tests and its benchmarks need; with "package",
+# also the tools that build the game's Debian package and check it.
+#   scripts/install-deps.sh [package]
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -7,6 +9,9 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick
 )
+if [ "${1:-}" = package ]; then
+  packages+=(debhelper lintian appstream desktop-file-utils)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

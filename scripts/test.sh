@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the game needs, builds it twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test of both builds, then starts the real game
-# in a window under Xvfb and checks that it quits cleanly.
+# in a window under Xvfb and checks that it quits cleanly; last, builds the Debian package and
+# checks it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,3 +14,5 @@ BUILD_TYPE=Debug bash scripts/build.sh build-asan -DORVANTA_SANITIZE=ON -DORVANT
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$(nproc)")
 
 bash scripts/window-smoke-test.sh build/orvanta
+
+bash scripts/package-test.sh

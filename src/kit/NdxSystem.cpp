@@ -12,10 +12,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where an installed game's data lies, seen from its executable's folder.
-fs::path InstalledDataFolder(const std::string& executableFolder) {
-    return fs::path(executableFolder) / ".." / "share" / "orvanta";
-}
+// Where an installed game's data lies, seen from its executable's folder: bin/ beside
+// share/orvanta, or a Debian-style games/ beside share/games/orvanta.
+constexpr const char* kInstalledDataFolders[] = {"../share/orvanta", "../share/games/orvanta"};
 
 }  // namespace
 
@@ -31,15 +30,20 @@ std::string FindDataFolder() {
     const std::string exe = ExecutableFolder();
     std::error_code ec;
     if (exe.empty() || fs::is_directory(fs::path(exe) / "images", ec)) return exe;
-    const fs::path installed = InstalledDataFolder(exe);
-    if (fs::is_directory(installed / "images", ec)) return fs::weakly_canonical(installed, ec).string() + "/";
+    for (const char* relative : kInstalledDataFolders) {
+        const fs::path installed = fs::path(exe) / relative;
+        if (fs::is_directory(installed / "images", ec)) return fs::weakly_canonical(installed, ec).string() + "/";
+    }
     return exe;
 }
 
 bool IsInstalledLayout(const std::string& dataFolder) {
     std::error_code ec;
     const std::string exe = ExecutableFolder();
-    return !exe.empty() && fs::equivalent(InstalledDataFolder(exe), fs::path(dataFolder), ec);
+    if (exe.empty()) return false;
+    for (const char* relative : kInstalledDataFolders)
+        if (fs::equivalent(fs::path(exe) / relative, fs::path(dataFolder), ec)) return true;
+    return false;
 }
 
 std::string PlayerFolder() {

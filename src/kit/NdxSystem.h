@@ -8,9 +8,9 @@ namespace orvanta {
 // The folder that holds the running executable, ending with a separator ("" if unknown).
 std::string ExecutableFolder();
 // The folder holding images/, sounds/, music/ and data/: beside the executable (a build
-// folder), or ../share/orvanta from it (an installed game).
+// folder), or ../share/orvanta or ../share/games/orvanta from it (an installed game).
 std::string FindDataFolder();
-// True when the data folder is the installed one, ../share/orvanta from the executable.
+// True when the data folder is an installed one, as FindDataFolder looks for it.
 bool IsInstalledLayout(const std::string& dataFolder);
 // The player's own folder for saved files ("" if there is none).
 std::string PlayerFolder();
