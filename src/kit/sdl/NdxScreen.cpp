@@ -4,12 +4,15 @@
 
 #include "kit/NdxWindow.h"
 #include "kit/Viewport.h"
+#include "kit/sdl/SdlWindow.h"
 
 namespace orvanta {
 
-namespace {
-constexpr int kTextPointSize = 15;
-}
+struct NDX_Screen::Output {
+    SDL_Renderer* Renderer = nullptr;
+    SDL_Texture* Texture = nullptr;
+    std::uint64_t LastFlip = 0;
+};
 
 NDX_Screen::NDX_Screen() = default;
 
@@ -17,67 +20,55 @@ NDX_Screen::~NDX_Screen() { DestroyDisplay(); }
 
 bool NDX_Screen::CreateDisplay(NDX_Window* window, int width, int height, int /*bitsPerPixel*/) {
     BackBuffer.Create(width, height);
-    text_.Open(kTextPointSize);
-    if (!window || !window->Handle()) return true;
+    text_.Open(TextPointSize);
+    if (!window || !window->Native().Window) return true;
+    output_ = std::make_unique<Output>();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    renderer_ = SDL_CreateRenderer(window->Handle(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window->Handle(), -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return false;
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
-    return texture_ != nullptr;
+    SDL_Renderer*& renderer = output_->Renderer;
+    renderer = SDL_CreateRenderer(window->Native().Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window->Native().Window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) return false;
+    output_->Texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    return output_->Texture != nullptr;
 }
 
 void NDX_Screen::DestroyDisplay() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
+    if (output_) {
+        if (output_->Texture) SDL_DestroyTexture(output_->Texture);
+        if (output_->Renderer) SDL_DestroyRenderer(output_->Renderer);
+        output_.reset();
+    }
     text_.Close();
 }
 
-void NDX_Screen::DrawTextOnce(const std::string& text, int x, int y, std::uint32_t colour) {
-    const auto [w, h] = text_.Draw(BackBuffer, text, x, y, colour);
-    BackBuffer.Record("text", {0, 0, w, h}, {x, y, x + w, y + h});
-}
-
-void NDX_Screen::DrawText(const std::string& text, int x, int y, std::uint32_t colour) {
-    DrawTextOnce(text, x, y, colour);
-}
-
-void NDX_Screen::DrawOutlinedText(const std::string& text, int x, int y, std::uint32_t colour, std::uint32_t outline) {
-    DrawTextOnce(text, x - 1, y, outline);
-    DrawTextOnce(text, x + 1, y, outline);
-    DrawTextOnce(text, x, y - 1, outline);
-    DrawTextOnce(text, x, y + 1, outline);
-    DrawTextOnce(text, x, y, colour);
-}
-
 void NDX_Screen::Flip() {
-    if (!renderer_ || !texture_) return;
-    SDL_UpdateTexture(texture_, nullptr, BackBuffer.Pixels(), BackBuffer.Width() * 2);
+    if (!output_ || !output_->Renderer || !output_->Texture) return;
+    SDL_Renderer* renderer = output_->Renderer;
+    SDL_UpdateTexture(output_->Texture, nullptr, BackBuffer.Pixels(), BackBuffer.Width() * 2);
     int outputWidth = 0, outputHeight = 0;
-    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
     const Viewport v = FitPicture(BackBuffer.Width(), BackBuffer.Height(), outputWidth, outputHeight);
     const SDL_Rect target{v.X, v.Y, v.Width, v.Height};
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, output_->Texture, nullptr, &target);
+    SDL_RenderPresent(renderer);
 
+    std::uint64_t& lastFlip = output_->LastFlip;
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();
     const std::uint64_t frame = frequency / MaxFramesPerSecond;
     std::uint64_t now = SDL_GetPerformanceCounter();
-    if (lastFlip_ != 0 && now - lastFlip_ < frame) {
-        const std::uint64_t wait = frame - (now - lastFlip_);
+    if (lastFlip != 0 && now - lastFlip < frame) {
+        const std::uint64_t wait = frame - (now - lastFlip);
         if (wait * 1000 / frequency > 1) SDL_Delay(static_cast<Uint32>(wait * 1000 / frequency - 1));
-        while (SDL_GetPerformanceCounter() - lastFlip_ < frame) {
+        while (SDL_GetPerformanceCounter() - lastFlip < frame) {
         }
         now = SDL_GetPerformanceCounter();
     }
     // A long stall (the window was dragged, the machine was busy) does not make later frames hurry.
-    lastFlip_ = (lastFlip_ != 0 && now - lastFlip_ < 2 * frame) ? lastFlip_ + frame : now;
+    lastFlip = (lastFlip != 0 && now - lastFlip < 2 * frame) ? lastFlip + frame : now;
 }
 
 }  // namespace orvanta

@@ -14,7 +14,6 @@ const char* const kSoundFonts[] = {
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",
     "/usr/share/sounds/sf2/default-GM.sf2",
 };
-constexpr int kMaxVoices = 32;
 
 // SDL opens a folder like a file and its MIDI loader then crashes on it: only plain files are
 // handed over.
@@ -23,6 +22,14 @@ bool IsPlainFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 }  // namespace
+
+struct NDX_Sample::Clip {
+    Mix_Chunk* Chunk = nullptr;
+};
+
+struct NDX_Midi::Tune {
+    Mix_Music* Music = nullptr;
+};
 
 NDX_Sound::~NDX_Sound() { DestroySoundDevice(); }
 
@@ -41,7 +48,7 @@ bool NDX_Sound::CreateSoundDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kMaxVoices);
+    Mix_AllocateChannels(MaxVoices);
     open_ = true;
     return true;
 }
@@ -55,74 +62,59 @@ void NDX_Sound::DestroySoundDevice() {
     open_ = false;
 }
 
-int NDX_Sound::AllocateVoice() { return voices_ < kMaxVoices ? voices_++ : -1; }
+NDX_Sample::NDX_Sample() : clip_(std::make_unique<Clip>()) {}
+
+NDX_Sample::NDX_Sample(std::string name) : name_(std::move(name)), clip_(std::make_unique<Clip>()) {}
 
 NDX_Sample::~NDX_Sample() { Free(); }
 
 void NDX_Sample::Free() {
-    if (chunk_ && device_ && device_->IsOpen()) {
+    if (clip_->Chunk && device_ && device_->IsOpen()) {
         Mix_HaltChannel(channel_);
-        Mix_FreeChunk(chunk_);
+        Mix_FreeChunk(clip_->Chunk);
     }
-    chunk_ = nullptr;
+    clip_->Chunk = nullptr;
 }
 
 bool NDX_Sample::LoadSample(NDX_Sound& device, const std::string& path, int /*voices*/) {
     Free();
     device_ = &device;
     if (!device.IsOpen() || !IsPlainFile(path)) return false;
-    chunk_ = Mix_LoadWAV(path.c_str());
-    if (!chunk_) return false;
+    clip_->Chunk = Mix_LoadWAV(path.c_str());
+    if (!clip_->Chunk) return false;
     if (channel_ < 0) channel_ = device.AllocateVoice();
     return channel_ >= 0;
 }
 
-void NDX_Sample::PlaySample() {
-    if (!device_) return;
-    device_->PlayLog.push_back(name_);
-    if (!chunk_ || channel_ < 0 || !device_->IsOpen()) return;
-    if (Mix_Playing(channel_)) return;
-    Mix_PlayChannel(channel_, chunk_, 0);
+void NDX_Sample::Start() {
+    if (!clip_->Chunk || Mix_Playing(channel_)) return;
+    Mix_PlayChannel(channel_, clip_->Chunk, 0);
 }
+
+NDX_Midi::NDX_Midi() : tune_(std::make_unique<Tune>()) {}
 
 NDX_Midi::~NDX_Midi() { Free(); }
 
-bool NDX_Midi::Audible() const { return device_ && device_->IsOpen(); }
-
 void NDX_Midi::Free() {
-    if (music_ && Audible()) {
+    if (tune_->Music && Audible()) {
         Mix_HaltMusic();
-        Mix_FreeMusic(music_);
+        Mix_FreeMusic(tune_->Music);
     }
-    music_ = nullptr;
+    tune_->Music = nullptr;
 }
 
-void NDX_Midi::SetMusicFile(const std::string& path) {
-    CommandLog.push_back("SetMusicFile " + path);
-    file_ = path;
+void NDX_Midi::OpenAndPlay() {
+    if (!IsPlainFile(file_)) return;
+    tune_->Music = Mix_LoadMUS(file_.c_str());
+    if (tune_->Music) Mix_PlayMusic(tune_->Music, 0);
 }
 
-void NDX_Midi::PlayMusic() {
-    CommandLog.push_back("PlayMusic");
-    Free();
-    if (!Audible() || !IsPlainFile(file_)) return;
-    music_ = Mix_LoadMUS(file_.c_str());
-    if (music_) Mix_PlayMusic(music_, 0);
+void NDX_Midi::Halt() {
+    if (tune_->Music) Mix_HaltMusic();
 }
 
-void NDX_Midi::StopMusic() {
-    CommandLog.push_back("StopMusic");
-    if (music_ && Audible()) Mix_HaltMusic();
-}
-
-void NDX_Midi::ReplayMusic() {
-    CommandLog.push_back("ReplayMusic");
-    if (music_ && Audible()) Mix_PlayMusic(music_, 0);
-}
-
-void NDX_Midi::CloseMusic() {
-    CommandLog.push_back("CloseMusic");
-    Free();
+void NDX_Midi::Restart() {
+    if (tune_->Music) Mix_PlayMusic(tune_->Music, 0);
 }
 
 void NDX_Midi::Pause() {

@@ -50,23 +50,7 @@ std::string PlayerFolder() {
     return folder;
 }
 
-bool ChangeFolder(const std::string& dir) {
-    std::error_code ec;
-    std::filesystem::current_path(dir, ec);
-    return !ec;
-}
-
-std::string AbsolutePath(const std::string& path) {
-    std::error_code ec;
-    auto absolute = std::filesystem::absolute(path, ec);
-    return ec ? path : absolute.string();
-}
-
-bool CanCreateFile(const std::string& path) {
-    std::error_code ec;
-    const fs::path file = fs::absolute(path, ec);
-    return !ec && fs::is_directory(file.parent_path(), ec) && !fs::is_directory(file, ec);
-}
+bool PersistPlayerFile(const std::string& /*path*/, const std::string& /*content*/) { return true; }
 
 void ShutdownKit() {
     if (TTF_WasInit()) TTF_Quit();

@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "kit/NdxSurface.h"
 
 namespace orvanta {
 
@@ -33,36 +32,36 @@ std::string Latin1ToUtf8(const std::string& text) {
 
 }  // namespace
 
+struct NDX_TextRenderer::Font {
+    TTF_Font* Face = nullptr;
+};
+
+NDX_TextRenderer::NDX_TextRenderer() : font_(std::make_unique<Font>()) {}
+
 NDX_TextRenderer::~NDX_TextRenderer() { Close(); }
 
 bool NDX_TextRenderer::Open(int pointSize) {
-    if (font_) return true;
+    if (font_->Face) return true;
     if (!TTF_WasInit() && TTF_Init() != 0) return false;
     for (const char* path : kFontPaths) {
-        font_ = TTF_OpenFont(path, pointSize);
-        if (font_) return true;
+        font_->Face = TTF_OpenFont(path, pointSize);
+        if (font_->Face) return true;
     }
     return false;
 }
 
 void NDX_TextRenderer::Close() {
     cache_.clear();
-    if (font_) TTF_CloseFont(font_);
-    font_ = nullptr;
+    if (font_->Face) TTF_CloseFont(font_->Face);
+    font_->Face = nullptr;
 }
 
-const NDX_TextRenderer::Rendered& NDX_TextRenderer::Render(const std::string& text, std::uint32_t colour) {
-    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
-        if (it->Text == text && it->Colour == colour) {
-            cache_.splice(cache_.begin(), cache_, it);
-            return cache_.front();
-        }
-    }
+NDX_TextRenderer::Rendered NDX_TextRenderer::RenderNew(const std::string& text, std::uint32_t colour) {
     Rendered r{text, colour, 0, 0, {}};
     const SDL_Color c{static_cast<Uint8>(colour & 0xFF), static_cast<Uint8>((colour >> 8) & 0xFF),
                       static_cast<Uint8>((colour >> 16) & 0xFF), 255};
-    if (font_ && !text.empty()) {
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font_, Latin1ToUtf8(text).c_str(), c)) {
+    if (font_->Face && !text.empty()) {
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font_->Face, Latin1ToUtf8(text).c_str(), c)) {
             if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
                 r.Width = argb->w;
                 r.Height = argb->h;
@@ -76,16 +75,7 @@ const NDX_TextRenderer::Rendered& NDX_TextRenderer::Render(const std::string& te
             SDL_FreeSurface(s);
         }
     }
-    cache_.push_front(std::move(r));
-    if (cache_.size() > kCacheSize) cache_.pop_back();
-    return cache_.front();
-}
-
-std::pair<int, int> NDX_TextRenderer::Draw(NDX_Surface& target, const std::string& text, int x, int y,
-                                           std::uint32_t colour) {
-    const Rendered& r = Render(text, colour);
-    if (r.Width > 0) target.BlendArgb(r.Argb.data(), r.Width, r.Height, r.Width, x, y);
-    return {r.Width, r.Height};
+    return r;
 }
 
 }  // namespace orvanta

@@ -2,13 +2,11 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
 #include <utility>
 
 #include "kit/NdxInput.h"
 #include "kit/Viewport.h"
+#include "kit/sdl/SdlWindow.h"
 
 namespace orvanta {
 
@@ -46,40 +44,20 @@ constexpr int KeyCodeOf(SDL_Scancode sdlScanCode) {
     return 0;
 }
 
-// The keys the pad's buttons and directions stand for.
-constexpr int PadFireKey = KeyCodeOf(SDL_SCANCODE_SPACE);
-constexpr int PadStartKey = KeyCodeOf(SDL_SCANCODE_RETURN);
-constexpr int PadBackKey = KeyCodeOf(SDL_SCANCODE_ESCAPE);
-constexpr int PadLeftKey = KeyCodeOf(SDL_SCANCODE_LEFT);
-constexpr int PadRightKey = KeyCodeOf(SDL_SCANCODE_RIGHT);
-constexpr int PadUpKey = KeyCodeOf(SDL_SCANCODE_UP);
-
-// The game draws an 800 x 600 picture; the window shows it scaled to fit.
-constexpr int PictureWidth = 800;
-constexpr int PictureHeight = 600;
-
-// Typed text arrives as UTF-8; the game takes characters one byte each (Latin-1).
-void DispatchText(const char* utf8, NDX_WindowEvents& handlers) {
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p) {
-        unsigned code = *p++;
-        if (code >= 0xC0 && code < 0xE0 && (*p & 0xC0) == 0x80) {
-            code = ((code & 0x1F) << 6) | (*p++ & 0x3F);
-        } else if (code >= 0x80) {
-            while ((*p & 0xC0) == 0x80) ++p;  // beyond Latin-1: no character for it
-            continue;
-        }
-        if (code < 256) handlers.OnKeyPress(static_cast<char>(code));
-    }
-}
+// The keys the kit presses for the pad are the keyboard's own.
+static_assert(KeyCodeOf(SDL_SCANCODE_ESCAPE) == KeyCode::Esc && KeyCodeOf(SDL_SCANCODE_RETURN) == KeyCode::Enter &&
+              KeyCodeOf(SDL_SCANCODE_SPACE) == KeyCode::Space && KeyCodeOf(SDL_SCANCODE_UP) == KeyCode::Up &&
+              KeyCodeOf(SDL_SCANCODE_LEFT) == KeyCode::Left && KeyCodeOf(SDL_SCANCODE_RIGHT) == KeyCode::Right);
 
 }  // namespace
 
 int DirectInputScanCode(int sdlScanCode) { return KeyCodeOf(static_cast<SDL_Scancode>(sdlScanCode)); }
 
+NDX_Window::NDX_Window() : platform_(std::make_unique<Platform>()) {}
+
 NDX_Window::~NDX_Window() {
-    if (pad_) SDL_GameControllerClose(pad_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (platform_->Pad) SDL_GameControllerClose(platform_->Pad);
+    if (platform_->Window) SDL_DestroyWindow(platform_->Window);
 }
 
 bool NDX_Window::Create(const std::string& caption, bool windowed) {
@@ -89,22 +67,23 @@ bool NDX_Window::Create(const std::string& caption, bool windowed) {
     fullScreen_ = !windowed;
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PictureWidth, PictureHeight, flags);
-    if (!window_) return false;
-    SDL_ShowWindow(window_);
+    SDL_Window*& window = platform_->Window;
+    window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PictureWidth, PictureHeight, flags);
+    if (!window) return false;
+    SDL_ShowWindow(window);
     SDL_StartTextInput();
     return true;
 }
 
 // The window is hidden now and destroyed with this object, after the display has let go of it.
 void NDX_Window::Close() {
-    if (window_) SDL_HideWindow(window_);
+    if (platform_->Window) SDL_HideWindow(platform_->Window);
 }
 
 void NDX_Window::ToggleFullScreen() {
-    if (!window_) return;
+    if (!platform_->Window) return;
     fullScreen_ = !fullScreen_;
-    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowFullscreen(platform_->Window, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void NDX_Window::ProcessMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
@@ -118,13 +97,6 @@ void NDX_Window::WaitMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
     if (SDL_WaitEventTimeout(&e, 100)) Dispatch(&e, handlers, input);
     ProcessMessages(handlers, input);
 }
-
-namespace {
-
-constexpr int kStickDeadZone = 12000;
-constexpr double kPadPointerSpeed = 9.0;  // game pixels per frame at full tilt
-
-}  // namespace
 
 void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Input& input) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(event);
@@ -154,7 +126,7 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
             break;
         case SDL_MOUSEMOTION: {
             int w = 0, h = 0, x = 0, y = 0;
-            SDL_GetWindowSize(window_, &w, &h);
+            SDL_GetWindowSize(platform_->Window, &w, &h);
             OutputToPicture(FitPicture(PictureWidth, PictureHeight, w, h), PictureWidth, PictureHeight, e.motion.x, e.motion.y, x, y);
             padPointerX_ = x;
             padPointerY_ = y;
@@ -177,35 +149,29 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
             }
             break;
         case SDL_CONTROLLERDEVICEADDED:
-            if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+            if (!platform_->Pad) platform_->Pad = SDL_GameControllerOpen(e.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (pad_ && SDL_GameControllerFromInstanceID(e.cdevice.which) == pad_) {
-                SDL_GameControllerClose(pad_);
-                pad_ = nullptr;
-                stickX_ = stickY_ = 0;
-                dpadLeft_ = dpadRight_ = dpadUp_ = false;
-                input.ReleaseSource(NDX_Input::Source::Pad);
+            if (platform_->Pad && SDL_GameControllerFromInstanceID(e.cdevice.which) == platform_->Pad) {
+                SDL_GameControllerClose(platform_->Pad);
+                platform_->Pad = nullptr;
+                OnPadRemoved(input);
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = e.caxis.value;
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = e.caxis.value;
-            UpdatePadDirections(input);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) OnPadStick(e.caxis.value, stickY_, input);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) OnPadStick(stickX_, e.caxis.value, input);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A:
-                    if (padPointer_ || !down) input.SetButton(down, NDX_Input::Source::Pad);
-                    if (!padPointer_ || !down) input.SetKey(PadFireKey, down, NDX_Input::Source::Pad);
-                    break;
-                case SDL_CONTROLLER_BUTTON_START: input.SetKey(PadStartKey, down, NDX_Input::Source::Pad); break;
-                case SDL_CONTROLLER_BUTTON_BACK: input.SetKey(PadBackKey, down, NDX_Input::Source::Pad); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: dpadLeft_ = down; UpdatePadDirections(input); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: dpadRight_ = down; UpdatePadDirections(input); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: dpadUp_ = down; UpdatePadDirections(input); break;
+                case SDL_CONTROLLER_BUTTON_A: OnPadButton(PadButton::South, down, input); break;
+                case SDL_CONTROLLER_BUTTON_START: OnPadButton(PadButton::Start, down, input); break;
+                case SDL_CONTROLLER_BUTTON_BACK: OnPadButton(PadButton::Back, down, input); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: OnPadButton(PadButton::Left, down, input); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: OnPadButton(PadButton::Right, down, input); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: OnPadButton(PadButton::Up, down, input); break;
                 default: break;
             }
             break;
@@ -215,37 +181,10 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
     }
 }
 
-// Stick and d-pad give Left, Right and Up; on pointer screens the stick moves the pointer instead.
-void NDX_Window::UpdatePadDirections(NDX_Input& input) {
-    const bool stick = !padPointer_;
-    input.SetKey(PadLeftKey, dpadLeft_ || (stick && stickX_ < -kStickDeadZone), NDX_Input::Source::Pad);
-    input.SetKey(PadRightKey, dpadRight_ || (stick && stickX_ > kStickDeadZone), NDX_Input::Source::Pad);
-    input.SetKey(PadUpKey, dpadUp_ || (stick && stickY_ < -kStickDeadZone), NDX_Input::Source::Pad);
-}
-
-void NDX_Window::SetPadPointerMode(bool on, NDX_Input& input) {
-    if (padPointer_ == on) return;
-    padPointer_ = on;
-    UpdatePadDirections(input);
-}
-
-void NDX_Window::MovePadPointer(NDX_WindowEvents& handlers) {
-    if (!padPointer_) return;
-    auto tilt = [](int value) {
-        if (value > -kStickDeadZone && value < kStickDeadZone) return 0.0;
-        return value / 32767.0;
-    };
-    const double dx = tilt(stickX_) * kPadPointerSpeed, dy = tilt(stickY_) * kPadPointerSpeed;
-    if (dx == 0 && dy == 0) return;
-    padPointerX_ = std::clamp(padPointerX_ + dx, 0.0, PictureWidth - 1.0);
-    padPointerY_ = std::clamp(padPointerY_ + dy, 0.0, PictureHeight - 1.0);
-    handlers.OnMouseMove(static_cast<int>(padPointerX_), static_cast<int>(padPointerY_));
-}
-
 void NDX_Window::ShowCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 void NDX_Window::ShowMessage(const std::string& caption, const std::string& text, const NDX_Window* parent) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent ? parent->window_ : nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent ? parent->platform_->Window : nullptr);
 }
 
 }  // namespace orvanta

@@ -1,0 +1,28 @@
+#include "kit/NdxSystem.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace orvanta {
+
+namespace fs = std::filesystem;
+
+bool ChangeFolder(const std::string& dir) {
+    std::error_code ec;
+    fs::current_path(dir, ec);
+    return !ec;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    auto absolute = fs::absolute(path, ec);
+    return ec ? path : absolute.string();
+}
+
+bool CanCreateFile(const std::string& path) {
+    std::error_code ec;
+    const fs::path file = fs::absolute(path, ec);
+    return !ec && fs::is_directory(file.parent_path(), ec) && !fs::is_directory(file, ec);
+}
+
+}  // namespace orvanta
