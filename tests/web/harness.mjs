@@ -8,6 +8,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -21,8 +22,28 @@ const types = {
   '.txt': 'text/plain',
 };
 
-// Serves the site under /game/ (a sub-folder, as a static host would) and the test's own
-// files (input scripts) under /files/.
+// An input script of tests/web/scripts/.
+export const scriptFile = (name) => readFileSync(join(repo, 'tests', 'web', 'scripts', name), 'utf8');
+// Space once the title stands, then a click on one of the menu's items (0: NEW GAME).
+export const skipIntro = '102 key 57 down\n103 key 57 up\n';
+export const menuItem = (item) => `185 mouse 400 ${70 * (item + 1) + 35}\n186 button down\n187 button up\n`;
+
+// The server and the browser, started before a suite's tests and stopped after them.
+export function serverAndBrowser() {
+  const both = {};
+  before(async () => {
+    both.server = await startServer();
+    both.browser = await launchBrowser();
+  });
+  after(async () => {
+    await both.browser?.close();
+    await both.server?.close();
+  });
+  return both;
+}
+
+// Serves the site under /game/ (a sub-folder, as a static host would), the frame benchmark
+// under /bench/, and the test's own files (input scripts) under /files/.
 export async function startServer() {
   const files = new Map();
   const server = createServer((request, response) => {
@@ -31,12 +52,9 @@ export async function startServer() {
       response.writeHead(200, { 'Content-Type': 'text/plain' });
       return response.end(files.get(path.slice(7)));
     }
-    if (!path.startsWith('/game/')) {
-      response.writeHead(404);
-      return response.end();
-    }
-    const file = normalize(join(site, path.slice(6) || 'index.html'));
-    if (!file.startsWith(site) || !existsSync(file)) {
+    const root = path.startsWith('/game/') ? site : path.startsWith('/bench/') ? join(webBuild, 'bench') : null;
+    const file = root && normalize(join(root, path.slice(path.indexOf('/', 1) + 1) || 'index.html'));
+    if (!file || !file.startsWith(root) || !existsSync(file)) {
       response.writeHead(404);
       return response.end();
     }
@@ -47,6 +65,7 @@ export async function startServer() {
   const base = `http://127.0.0.1:${server.address().port}`;
   return {
     page: `${base}/game/index.html`,
+    bench: `${base}/bench/index.html`,
     // Offers text under /files/NAME; returns its address.
     offer(name, text) {
       files.set(name, text);

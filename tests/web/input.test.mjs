@@ -2,25 +2,17 @@
 // page's touch keys and a tap on the picture each reach the game.
 
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { launchBrowser, openPage, startServer } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { openPage, serverAndBrowser } from './harness.mjs';
 
 describe('input in a paced page', () => {
-  let server, browser;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const run = serverAndBrowser();
 
   test('keys, the mouse and touches reach the game', async () => {
-    const page = await openPage(browser);
+    const page = await openPage(run.browser);
     try {
       await page.setViewport({ width: 1000, height: 800, hasTouch: true });
-      await page.goto(server.page);
+      await page.goto(run.server.page);
       const until = (condition, what) =>
         page.waitForFunction(`(() => { const s = JSON.parse(orvanta.state() || '{}'); return ${condition}; })()`,
           { timeout: 20000, polling: 50 }).catch(() => assert.fail(`never: ${what}`));

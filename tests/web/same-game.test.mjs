@@ -2,23 +2,16 @@
 // chromium, give the same state line and the same screenshot bytes at the chosen frames.
 
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { after, before, describe, test } from 'node:test';
-import { launchBrowser, openPage, runNative, runPage, startServer } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { menuItem, openPage, runNative, runPage, scriptFile, serverAndBrowser, skipIntro } from './harness.mjs';
 import { lowScoreTable, storageOf } from './score-table.mjs';
-
-const script = (name) => readFileSync(new URL(`scripts/${name}`, import.meta.url), 'utf8');
-
-// Space once the title stands, then the menu's items.
-const skipIntro = '102 key 57 down\n103 key 57 up\n';
-const menuItem = (item) => `185 mouse 400 ${70 * (item + 1) + 35}\n186 button down\n187 button up\n`;
 
 const cases = [
   { name: 'the intro zoom', script: '', seed: 1, frames: 60 },
   { name: 'the menu with the pointer on an item', script: skipIntro + '185 mouse 330 180\n', seed: 7, frames: 200 },
-  { name: 'a level in play with bubbles, a trapped monster and a bonus', script: script('bubbles-and-bonus.txt'),
+  { name: 'a level in play with bubbles, a trapped monster and a bonus', script: scriptFile('bubbles-and-bonus.txt'),
     seed: 1, level: 2, frames: 1135 },
-  { name: 'a killer level with bullets', script: script('killer-bullets.txt'), seed: 1, level: 4, frames: 768 },
+  { name: 'a killer level with bullets', script: scriptFile('killer-bullets.txt'), seed: 1, level: 4, frames: 768 },
   { name: 'the high-score table with a typed name', seed: 3, frames: 330, storage: true,
     script: skipIntro + menuItem(0) + '250 key 1 down\n252 key 1 up\n' +
       [...'Zed Q'].map((c, i) => `${300 + 12 * i} char ${c.charCodeAt(0)}\n`).join('') },
@@ -29,26 +22,18 @@ const cases = [
 const withoutDraws = ({ draws, ...state }) => state;
 
 describe('one game in the browser and natively', () => {
-  let server, browser;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const run = serverAndBrowser();
 
   for (const c of cases) {
     test(c.name, async () => {
       const params = { seed: c.seed, frames: c.frames, fast: 1 };
       if (c.level) params.level = c.level;
-      if (c.script) params.input = server.offer(`${c.frames}-${c.seed}.txt`, c.script);
+      if (c.script) params.input = run.server.offer(`${c.frames}-${c.seed}.txt`, c.script);
       const table = c.storage ? lowScoreTable() : null;
       const native = runNative(c.script, { ...params, dataFiles: table ? { 'data/scores.sco': table } : {} });
-      const page = await openPage(browser, { storage: table ? storageOf('scores.sco', table) : null });
+      const page = await openPage(run.browser, { storage: table ? storageOf('scores.sco', table) : null });
       try {
-        const web = await runPage(page, server.page, params);
+        const web = await runPage(page, run.server.page, params);
         assert.equal(web.frame, c.frames);
         assert.deepEqual(withoutDraws(web.state), withoutDraws(native.state));
         assert.ok(web.picture.equals(native.picture), 'the screenshots differ');

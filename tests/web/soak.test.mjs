@@ -7,23 +7,16 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { launchBrowser, nativeBuild, openPage, runPage, startServer } from './harness.mjs';
+import { nativeBuild, openPage, runPage, serverAndBrowser } from './harness.mjs';
 import { storageOf } from './score-table.mjs';
 
 const frames = 20000;
 
 describe('random play in the browser', () => {
-  let server, browser, folder;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-    folder = mkdtempSync(join(tmpdir(), 'orvanta-soak-script-'));
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-    rmSync(folder, { recursive: true, force: true });
-  });
+  const run = serverAndBrowser();
+  let folder;
+  before(() => { folder = mkdtempSync(join(tmpdir(), 'orvanta-soak-script-')); });
+  after(() => rmSync(folder, { recursive: true, force: true }));
 
   test(`${frames} frames of the soak player's input leave no error`, { timeout: 600000 }, async () => {
     const script = join(folder, 'soak.txt');
@@ -32,14 +25,14 @@ describe('random play in the browser', () => {
     assert.equal(soak.status, 0, soak.stdout + soak.stderr);
     const recorded = Number(/(\d+) frames of input/.exec(soak.stdout)[1]);
 
-    const page = await openPage(browser, {
+    const page = await openPage(run.browser, {
       storage: { ...storageOf('pass.txt', readFileSync(join(folder, 'pass.txt'))),
         ...storageOf('scores.sco', readFileSync(join(folder, 'scores.sco'))) },
     });
     try {
-      const input = server.offer('soak.txt', readFileSync(script, 'utf8'));
-      const run = await runPage(page, server.page, { input, frames, fast: 1 }, 540000);
-      assert.equal(run.frame, recorded);
+      const input = run.server.offer('soak.txt', readFileSync(script, 'utf8'));
+      const played = await runPage(page, run.server.page, { input, frames, fast: 1 }, 540000);
+      assert.equal(played.frame, recorded);
       assert.deepEqual(page.errors, []);
     } finally {
       await page.closeAll();
