@@ -70,14 +70,28 @@ set(WEB_LINK_OPTIONS
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS','addRunDependency','removeRunDependency']"
   "SHELL:--js-library ${KIT_LIBRARY}")
 
-add_executable(orvanta src/shell/main.cpp)
-target_link_libraries(orvanta PRIVATE orvanta_game)
 # The files the game reads, packed into one download that the page unpacks into /game.
-target_link_options(orvanta PRIVATE ${WEB_LINK_OPTIONS}
+set(GAME_FILES
   "SHELL:--preload-file ${ASSETS}/images@/game/images"
   "SHELL:--preload-file ${ASSETS}/sounds@/game/sounds"
   "SHELL:--preload-file ${ASSETS}/data@/game/data"
   "SHELL:--preload-file ${ASSETS}/fonts@/game/fonts")
+
+add_executable(orvanta src/shell/main.cpp)
+target_link_libraries(orvanta PRIVATE orvanta_game)
+target_link_options(orvanta PRIVATE ${WEB_LINK_OPTIONS} ${GAME_FILES})
 set_target_properties(orvanta PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE} SUFFIX ".js"
   LINK_DEPENDS "${KIT_LIBRARY};${ASSETS}/stamp")
 add_dependencies(orvanta site_files)
+
+# The frame benchmark in the browser (not part of the site): build-web/bench/, run by
+# tests/web/bench.mjs.
+set(BENCH ${CMAKE_BINARY_DIR}/bench)
+add_executable(orvanta_web_bench bench/Screens.cpp bench/web/WebBench.cpp)
+target_link_libraries(orvanta_web_bench PRIVATE orvanta_game)
+target_link_options(orvanta_web_bench PRIVATE ${WEB_LINK_OPTIONS} ${GAME_FILES})
+set_target_properties(orvanta_web_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BENCH} SUFFIX ".js"
+  LINK_DEPENDS "${KIT_LIBRARY};${ASSETS}/stamp")
+add_custom_command(TARGET orvanta_web_bench POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/web/index.html ${BENCH}/index.html)
+add_dependencies(orvanta_web_bench site_files)

@@ -84,7 +84,7 @@ void NDX_Screen::Flip() {
     ++framesShown;
     if (!orvanta_page_due()) return;
     output_->Show(BackBuffer);
-    orvanta_page_wait_frame();
+    orvanta_page_wait_frame(framesShown);
 }
 
 }  // namespace orvanta

@@ -13,8 +13,8 @@ void orvanta_page_present(const std::uint32_t* rgba, int width, int height, int 
 // back to back, every 16 ms.
 int orvanta_page_due();
 // Waits for the next frame's time, or (frames back to back) only gives the page control.
-// The game's stack sleeps meanwhile.
-void orvanta_page_wait_frame();
+// The game's stack sleeps meanwhile. frame: the frames shown so far.
+void orvanta_page_wait_frame(int frame);
 // The page's full-screen state switched (from a key handler, so the browser allows it).
 void orvanta_page_toggle_full_screen();
 void orvanta_page_show_cursor(int visible);

@@ -7,8 +7,10 @@ mergeInto(LibraryManager.library, {
   $OrvantaPage: {
     fast: function () { return !!Module['orvantaFast']; },
     lastFlip: 0,
+    wokeAt: 0,
     lastYield: 0,
     image: null,
+    imageAt: 0,
     picture: null,
     channel: null,
     canvas: function () { return document.getElementById('canvas'); },
@@ -39,9 +41,12 @@ mergeInto(LibraryManager.library, {
       page.picture = document.createElement('canvas');
       page.picture.width = width;
       page.picture.height = height;
-      page.image = page.picture.getContext('2d').createImageData(width, height);
     }
-    page.image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    // The pixels are read where the game left them (a new view when the memory has grown).
+    if (!page.image || page.image.data.buffer !== HEAPU8.buffer || page.imageAt !== rgba) {
+      page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+      page.imageAt = rgba;
+    }
     page.picture.getContext('2d').putImageData(page.image, 0, 0);
     if (canvas.width != canvasWidth || canvas.height != canvasHeight) {
       canvas.width = canvasWidth;
@@ -56,20 +61,29 @@ mergeInto(LibraryManager.library, {
   },
 
   // Paced, every frame is shown and waited for; back to back, the page gets control (and a
-  // picture) every 16 ms.
+  // picture) every 16 ms. A page without a canvas (the frame benchmark) neither shows nor waits.
   orvanta_page_due__deps: ['$OrvantaPage'],
   orvanta_page_due: function () {
     var page = OrvantaPage;
+    if (!page.canvas()) return 0;
     return !page.fast() || performance.now() - page.lastYield >= 16 ? 1 : 0;
   },
 
   // Paced: 60 frames a second whatever the display's rate, like the desktop; a long stall
   // does not make later frames hurry. It always sleeps: the game's stack is put back by
   // calling it again, which must then sleep too.
+  // A page that sets Module.orvantaTimings to an array gets [frame, milliseconds] pushed for
+  // each stretch the game ran between two sleeps (paced: one frame and its picture).
   orvanta_page_wait_frame__deps: ['$OrvantaPage'],
-  orvanta_page_wait_frame: function () {
+  orvanta_page_wait_frame: function (frame) {
     var page = OrvantaPage;
-    return Asyncify.handleSleep(function (wakeUp) {
+    return Asyncify.handleSleep(function (wokeUp) {
+      var timings = Module['orvantaTimings'];
+      if (timings && page.wokeAt) timings.push([frame, performance.now() - page.wokeAt]);
+      var wakeUp = function () {
+        page.wokeAt = performance.now();
+        wokeUp();
+      };
       if (page.fast()) {
         return page.whenVisible(function () {
           page.yieldNow(function () {
