@@ -27,8 +27,15 @@ describe('input in a paced page', () => {
         await page.waitForFunction((f) => orvanta.frame >= f, { polling: 20 }, from + n);
       };
 
+      // A key held for a few frames, as a player's press is: the game reads held keys once a frame.
+      const press = async (key) => {
+        await page.keyboard.down(key);
+        await framesLater(3);
+        await page.keyboard.up(key);
+      };
+
       await until('s.IntroZoomDone === 1', 'the title stood');
-      await page.keyboard.press('Space');
+      await press('Space');
       await until('s.MenuActive === 1', 'Space left the intro');
       await framesLater(30);  // the menu takes input once its lock is off
 
@@ -48,6 +55,7 @@ describe('input in a paced page', () => {
       const [loadX, loadY] = await onPage(400, 245);
       await page.touchscreen.tap(loadX, loadY);
       await until('s.LoadLevelActive === 1', 'the tap opened the load-level screen');
+
       assert.deepEqual(page.errors, []);
     } finally {
       await page.closeAll();
