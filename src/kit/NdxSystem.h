@@ -21,6 +21,10 @@ std::string AbsolutePath(const std::string& path);
 // Whether a file could be made at path: its folder exists and the path is no folder itself.
 // Nothing is created; a missing permission shows only when the file is opened.
 bool CanCreateFile(const std::string& path);
+// Where the platform keeps the player's files outside the process (a browser's storage), a
+// file's new content goes there before the file is replaced; false if it was refused. The
+// desktop keeps nothing elsewhere.
+bool PersistPlayerFile(const std::string& path, const std::string& content);
 // Releases what the platform layer opened for the process.
 void ShutdownKit();
 
