@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "play/Bubbles.h"
 
 namespace orvanta::test {
 namespace {

@@ -6,6 +6,7 @@
 #include "Harness.h"
 #include "InGameFolder.h"
 #include "PlayFixture.h"
+#include "play/Dragon.h"
 #include "play/LevelMaps.h"
 
 namespace orvanta::test {
@@ -27,14 +28,18 @@ protected:
         return 0;
     }
 
-    // Enemies parked in row 1, away from everything, so neither list is empty.
+    // One enemy of each kind in row 1, so that neither list is empty: the monster walled into
+    // the top-right cell, where it can neither walk, jump nor fall; the killer, which an
+    // ordinary level never moves, further along the row.
     void ParkEnemies() {
+        SetWall(17, 1);
+        SetWall(18, 2);
         Monsters m;
         m.X = 720;
         m.Y = 80;
         g.MonsterList.Append(m);
         MonstersKiller k;
-        k.X = 720;
+        k.X = 600;
         k.Y = 80;
         g.KillerList.Append(k);
     }

@@ -14,6 +14,7 @@
 
 #include "DragonReachability.h"
 #include "PlayFixture.h"
+#include "play/Dragon.h"
 #include "play/LevelMaps.h"
 
 namespace orvanta::test {
@@ -240,7 +241,8 @@ TEST_F(DragonModel, SearchFindsNoLedgeThreeRowsUp) {
     EXPECT_EQ(test::SearchDragonReach(MapFromRows(rows)).Standing, test::StandableCells(MapFromRows(rows)));
 }
 
-// The proof searches with the model, so the model has to move exactly like UpdateDragon.
+// The proof searches with the model, so the model has to move exactly like UpdateDragon. Only
+// the dragon's own update runs: no enemy, item or catcher can end its walk.
 class ModelAgainstTheGame : public test::PlayFixture {
 protected:
     void StartLevel(int level) {
@@ -250,6 +252,11 @@ protected:
         g.Dragon.Airborne = 0;
         g.Dragon.SideJump = 0;
         g.Dragon.ClimbTimer = 0;
+    }
+
+    void DragonStep() {
+        g.Input.PollInput();
+        UpdateDragon(g);
     }
 
     void HoldKeys(HeldKeys keys) {
@@ -280,7 +287,7 @@ TEST_F(ModelAgainstTheGame, MovesFrameForFrameLikeUpdateDragon) {
             const HeldKeys keys = test::AllHeldKeys[random() % test::AllHeldKeys.size()];
             HoldKeys(keys);
             for (int held = 1 + static_cast<int>(random() % 40); held > 0; --held, ++frame) {
-                Step();
+                DragonStep();
                 model = test::StepDragonMotion(LevelMapOf(level), model, keys);
                 ASSERT_TRUE(GameAgrees(model)) << Level(level) << ", frame " << frame;
             }
