@@ -10,18 +10,10 @@
 
 #include "FieldDrawing.h"
 #include "kit/NdxSurface.h"
+#include "play/Playfield.h"
 #include "shell/Game.h"
 
 namespace orvanta::test {
-
-// The first level's walls.
-inline const std::vector<std::string> FirstLevelWalls = {
-    "XXXXXXXXXXXXXXXXXXXX", "X..................X", "X..................X", "X.......XXXX.......X",
-    "X..................X", "X.....XXXXXXXX.....X", "X..................X", "X...XXXXX..XXXXX...X",
-    "X..................X", "X..XXXXXXXXXXXXXX..X", "X..................X", "X.XXXXXXXXXXXXXXXX.X",
-    "X..................X", "XXXXXXXXXXXXXXXXXXXX",
-};
-
 
 // Top-left corner of a playfield cell on the screen.
 inline double CellX(int col) { return col * 40.0; }
