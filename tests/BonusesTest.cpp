@@ -52,6 +52,7 @@ TEST_F(BonusField, ABonusFallingThroughABottomGapKeepsFallingOutOfSight) {
     for (auto& row : walls) row[9] = '.';
     SetWalls(walls);
     DropBonus(g);
+    ASSERT_EQ(g.BonusList.Count(), 1u);
     Bonuses& b = g.BonusList[0];
     b.X = CellX(9);
     for (int frame = 0; frame < 700; ++frame) UpdateBonuses(g);

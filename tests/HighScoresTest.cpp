@@ -310,8 +310,10 @@ TEST_F(ScoresTest, TableIsDrawnWithRanksNamesAndRightAlignedScores) {
     const int scoreLeft = 480;
 
     EXPECT_EQ(TextAtY(glyphs, 120), "HIGH SCORES:");
+    ASSERT_FALSE(RowXs(glyphs, 120, 0).empty());
     EXPECT_EQ(RowXs(glyphs, 120, 0).front(), 320);
     EXPECT_EQ(RowText(glyphs, 189, 0, scoreLeft), "1. ANNA");
+    ASSERT_FALSE(RowXs(glyphs, 189, 0).empty());
     EXPECT_EQ(RowXs(glyphs, 189, 0).front(), 245);
     // Drawn from the last digit leftwards, without the margin.
     EXPECT_EQ(RowText(glyphs, 189, scoreLeft, 800), "0005");

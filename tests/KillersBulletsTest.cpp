@@ -102,6 +102,7 @@ TEST_F(Killers, AKillerShootsOnARollOfZeroOnlyWhileHeadingLeftOrRight) {
         // Held at the side walls by its own decision, or standing after a landing.
         AddKiller(c.X, CellY(12), std::string(c.Dir) == "down" ? 0 : (std::string(c.Dir) == "left" ? 1 : 2), c.Dir);
         UpdateKillers(g);
+        ASSERT_EQ(g.KillerList.Count(), 1u);
         EXPECT_EQ(g.KillerList[0].FireRoll, 0);
         EXPECT_EQ(g.BulletList.Count(), c.BulletsLeft);
         std::vector<int> drawnAt;

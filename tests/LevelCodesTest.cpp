@@ -269,8 +269,10 @@ TEST_F(LoadLevelTest, ClicksLoadOpenedLevelsAndNameTheOnesNotOpened) {
     EXPECT_EQ(g.NotOpenedLevel, 5);
     EXPECT_EQ(g.LoadedShown, 0);
     Frame();
-    EXPECT_EQ(TextAtY(LargeGlyphs(log), 465), "LEVEL 5 IS NOT OPENED");
-    EXPECT_EQ(LargeGlyphs(log).back().X, 140 + 15 * 20);
+    const auto notOpened = LargeGlyphs(log);
+    EXPECT_EQ(TextAtY(notOpened, 465), "LEVEL 5 IS NOT OPENED");
+    ASSERT_FALSE(notOpened.empty());
+    EXPECT_EQ(notOpened.back().X, 140 + 15 * 20);
 
     Click(650, EntryTop(3) + 10);
     EXPECT_EQ(g.Level, 3);
@@ -282,6 +284,7 @@ TEST_F(LoadLevelTest, ClicksLoadOpenedLevelsAndNameTheOnesNotOpened) {
     EXPECT_EQ(TextAtY(glyphs, 465), "LEVEL 3 IS LOADED");
     EXPECT_EQ(TextAtY(glyphs, 488), "PRESS ESC TO RETURN");
     const auto loaded = std::find_if(glyphs.begin(), glyphs.end(), [](auto& d) { return d.Y == 465; });
+    ASSERT_NE(loaded, glyphs.end());
     EXPECT_EQ(loaded->X, 170);
 
     Click(650, EntryTop(4) + 10);

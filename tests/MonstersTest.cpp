@@ -38,6 +38,7 @@ TEST_F(MonstersField, SpawnFallsTwoPixelsAFrameAndLandsFlushOnTheFirstWallBelow)
         SCOPED_TRACE(c.Col);
         g.MonsterList.Clear();
         SpawnMonster(g);
+        ASSERT_EQ(g.MonsterList.Count(), 1u);
         Monsters& m = g.MonsterList[0];
         m.X = CellX(c.Col);
         int frames = 0;
@@ -223,6 +224,7 @@ TEST_F(MonstersField, ARunningPowerKillsAMonsterInItsCellWhichFliesOffAtOnce) {
         g.Flame.Cell = c.Catches ? 225 : 224;
         g.MonsterList.Append(Standing(CellX(6), CellY(11), 0));
         UpdateMonsters(g);
+        ASSERT_EQ(g.MonsterList.Count(), 1u);
         const Monsters& m = g.MonsterList[0];
         EXPECT_EQ(std::count(Sounds().begin(), Sounds().end(), "sounds/catch.wav"), c.Catches);
         EXPECT_EQ(m.Dead, c.Catches > 0);

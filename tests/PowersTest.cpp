@@ -206,7 +206,9 @@ TEST_F(Powers, TheFireBurnsFourSmallFlamesAtTheItemsCurrentHeightOverTwoCells) {
     for (int frame = 2; frame <= 32; ++frame) {
         draws.clear();
         UpdatePowers(g);
-        pictureByFrame.push_back(DrawsOf("images/powers.bmp").front().Source.Left / 40);
+        const auto shown = DrawsOf("images/powers.bmp");
+        ASSERT_FALSE(shown.empty()) << "frame " << frame;
+        pictureByFrame.push_back(shown.front().Source.Left / 40);
     }
     EXPECT_EQ(pictureByFrame[11 - 2], 0);
     EXPECT_EQ(pictureByFrame[12 - 2], 1);
