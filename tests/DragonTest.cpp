@@ -458,6 +458,29 @@ TEST_F(DragonTest, TheCountdownKeepsItsPlaceAcrossADeath) {
     EXPECT_TRUE(g.LevelScrolling);
 }
 
+// The level change at the end of the scroll restarts the level, and a restart ends a death
+// without taking a life.
+TEST_F(DragonTest, ADeathStillPlayingWhenTheNextLevelScrollsInCostsNoLife) {
+    InGameFolder folder;  // a finished level writes its code file
+    g.LevelEndTimer = 999;
+    g.LevelCleared = 1;
+    g.Lives = 2;
+    Step();
+    ASSERT_TRUE(g.LevelScrolling);
+    Kill(g);  // it would take the life 151 frames on
+    Step(80);
+    EXPECT_EQ(g.Level, 1);
+    EXPECT_TRUE(g.Dragon.Dying);
+    Step();
+    EXPECT_EQ(g.Level, 2);
+    EXPECT_FALSE(g.Dragon.Dying);
+    EXPECT_EQ(g.Dragon.X, StartX);
+    Step(DeathFrames);
+    EXPECT_EQ(g.Lives, 2);
+    EXPECT_FALSE(g.Dragon.Dying);
+    EXPECT_TRUE(g.GameActive);
+}
+
 TEST_F(DragonTest, TheLastLevelsCountdownWinsTheGame) {
     InGameFolder folder;  // a finished level writes its code file
     g.Level = LevelCount;

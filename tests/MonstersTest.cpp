@@ -85,17 +85,36 @@ TEST_F(MonstersField, AWalkerStopsFlushAtAWallAndStandsThereForTheRestOfItsDecis
     EXPECT_EQ(m.Dir, "left");
 }
 
-TEST_F(MonstersField, AMonsterHeldAtAWallTurnsToFaceTheDragonOnItsRow) {
+// A monster turns to the dragon on its row only when it does not walk: its walk sets its way
+// again after the turn.
+TEST_F(MonstersField, OnlyAMonsterThatCannotWalkTurnsToFaceTheDragonOnItsRow) {
+    struct Case {
+        const char* Name;
+        double X, XAfter;
+        const char* Dir;
+        int PictureTop;  // 0: the left-facing row of level 1, 40: the right-facing one
+    };
+    const Case cases[] = {
+        {"held at the wall on its left", CellX(1), CellX(1), "right", 40},
+        {"walking left in the open", CellX(10), CellX(10) - 100, "left", 0},
+    };
     SetWalls(OpenBox);
-    PlaceDragon(CellX(10), CellY(12));
-    g.MonsterList.Append(Standing(CellX(1), CellY(12), 1));
-    for (int frame = 0; frame < 50; ++frame) UpdateMonsters(g);
-    const Monsters& m = g.MonsterList[0];
-    EXPECT_EQ(m.X, CellX(1));
-    EXPECT_EQ(m.Dir, "right");
-    EXPECT_EQ(m.Facing, "right");
-    const auto monsterDraws = DrawsOf("images/monsters.bmp");
-    EXPECT_EQ(monsterDraws.back().Source.Top, 40);  // the right-facing row of level 1
+    PlaceDragon(CellX(15), CellY(12));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        g.MonsterList.Clear();
+        draws.clear();
+        g.MonsterList.Append(Standing(c.X, CellY(12), 1));
+        for (int frame = 0; frame < 50; ++frame) UpdateMonsters(g);
+        ASSERT_EQ(g.MonsterList.Count(), 1u);
+        const Monsters& m = g.MonsterList[0];
+        EXPECT_EQ(m.X, c.XAfter);
+        EXPECT_EQ(m.Dir, c.Dir);
+        EXPECT_EQ(m.Facing, c.Dir);
+        const auto monsterDraws = DrawsOf("images/monsters.bmp");
+        ASSERT_EQ(monsterDraws.size(), 50u);
+        EXPECT_EQ(monsterDraws.back().Source.Top, c.PictureTop);
+    }
 }
 
 TEST_F(MonstersField, AJumpRisesThroughAOneCellPlatformAndLandsOnItButNotThroughTwoCells) {
