@@ -199,12 +199,16 @@ TEST_F(LoadLevelTest, ScrolledListShowsLevels31To40) {
 }
 
 TEST_F(LoadLevelTest, PreviewDrawsTheHoveredLevelsMapAtHalfSizeWithItsOwnTiles) {
-    for (int level : {2, 23}) {
+    struct Case {
+        int Level;
+        NDX_Rect Tile;  // levels 21 to 40 use the tiles of levels 1 to 20
+    };
+    for (const Case c : {Case{2, {40, 0, 80, 40}}, Case{23, {80, 0, 120, 40}}}) {
+        const int level = c.Level;
+        const NDX_Rect& tile = c.Tile;
         g.HoveredItem = level;
         g.TileTable[7].Wall = 1;
         Frame();
-        const int t = level <= 20 ? level - 1 : level - 21;
-        const NDX_Rect tile{40 * t, 0, 40 * t + 40, 40};
         const auto backgrounds = DrawsOf(g.Pictures.Fon);
         ASSERT_EQ(backgrounds.size(), 280u);
         const LevelMap& map = LevelMapOf(level);
