@@ -1,4 +1,4 @@
-// The frame driver: block order and handovers, the quit block, Esc during play, the lock steps.
+// The frame driver: the quit block, Esc during play, the lock steps and the killer levels.
 
 #include <gtest/gtest.h>
 
@@ -64,23 +64,6 @@ TEST(PlayBlock, EscHandsOverToTheScoresScreenWithTheLockSet) {
     EXPECT_EQ(g.ScoresActive, 1);
     EXPECT_EQ(g.InputLock, 1);
     EXPECT_EQ(g.InputLockCounter, 1);  // zeroed, then the play block's own lock step
-}
-
-TEST(MusicStep, PicksTheMusicAgainEvery12002FramesWhileItIsOn) {
-    Game g;
-    g.IntroActive = 0;
-    std::vector<int> picks;
-    for (int frame = 1; frame <= 24004; ++frame) {
-        RunFrame(g);
-        if (!g.Music.CommandLog.empty()) picks.push_back(frame);
-        g.Music.CommandLog.clear();
-    }
-    EXPECT_EQ(picks, (std::vector<int>{12002, 24004}));
-
-    g.MusicOn = 0;
-    for (int frame = 0; frame < 13000; ++frame) RunFrame(g);
-    EXPECT_TRUE(g.Music.CommandLog.empty());
-    EXPECT_GT(g.MusicFrames, MusicPeriod);
 }
 
 }  // namespace

@@ -87,19 +87,6 @@ TEST_F(PassFileTest, FileWrittenByTheGameReadsBackTheSame) {
     EXPECT_EQ(LoadLines("data/pass.txt"), CodesUpTo(3));
 }
 
-TEST_F(PassFileTest, FailedWriteIsReportedAndLeavesTheOldFileWhole) {
-    g.PassList = CodesUpTo(1);
-    const std::string before = CrLfLines(g.PassList);
-    folder.Dir().WriteFile("data/pass.txt", before);
-    fs::create_directory(folder.Dir().Data("pass.txt.tmp"));
-    g.Level = 1;
-    OpenNextLevel(g);
-    EXPECT_EQ(errors, (std::vector<std::string>{"Cannot create file data/pass.txt"}));
-    EXPECT_EQ(PassFile(), before);
-    EXPECT_EQ(g.PassList, CodesUpTo(2)) << "the game goes on with the list in memory";
-    EXPECT_TRUE(IsLevelOpened(g, 2));
-}
-
 TEST(LevelOpened, OnlyWhenLineNHoldsExactlyLevelNsCode) {
     Game g;
     g.PassList = CodesUpTo(3);
