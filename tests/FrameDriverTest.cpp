@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "shell/FrameDriver.h"
 #include "shell/Game.h"
 
@@ -40,9 +42,8 @@ TEST(LockStep, CounterRunsWhetherOrNotTheLockIsSet) {
 }
 
 TEST(KillerLevels, AreEveryFourthLevelUpTo40) {
-    for (int level = 1; level <= 40; ++level) EXPECT_EQ(IsKillerLevel(level), level % 4 == 0) << level;
-    EXPECT_FALSE(IsKillerLevel(0));
-    EXPECT_FALSE(IsKillerLevel(44));
+    const std::set<int> killerLevels = {4, 8, 12, 16, 20, 24, 28, 32, 36, 40};
+    for (int level = 0; level <= 44; ++level) EXPECT_EQ(IsKillerLevel(level), killerLevels.count(level) == 1) << level;
 }
 
 TEST(QuitBlock, ClosesTheMusicAndEndsTheLoopAfterTheFrame) {

@@ -19,18 +19,15 @@ constexpr int GameStart = FramesToMenu + 2;  // the frame of the click on NEW GA
 struct PlayCase {
     const char* Name;
     int Level;
+    bool KillerLevel;
     int Seed;
     Script Keys;  // from the frame after the click on
     int Frames;
-    // The frames of what the keys bring about; 0 where the run has none of it.
+    // The frames of what the keys bring about; PickedUp and FirstShot are 0 where the run has none.
     int Trapped, Burst, BonusDropped, PickedUp, FirstShot;
 };
 
 void PrintTo(const PlayCase& c, std::ostream* out) { *out << c.Name; }
-
-// The enemy kind that plays the level, and the one that stands by unseen.
-const char* Movers(int level) { return level % 4 == 0 ? "KillerList" : "MonsterList"; }
-const char* Bystanders(int level) { return level % 4 == 0 ? "MonsterList" : "KillerList"; }
 
 bool SameCell(const nlohmann::json& a, const nlohmann::json& b) { return a["Col"] == b["Col"] && a["Row"] == b["Row"]; }
 
@@ -52,11 +49,13 @@ TEST_P(PlayFrames, TrapBurstBonusAndTheEnemyKindsAsTheLevelPlaysThem) {
     ASSERT_EQ(r.Frames.size(), static_cast<std::size_t>(c.Frames + 1));
     ASSERT_EQ(r[GameStart]["GameActive"], 1);
     ASSERT_EQ(r[c.Frames]["Lives"], 3) << "the dragon was killed: the run no longer shows what it is made for";
-    const char* movers = Movers(c.Level);
+    // The enemy kind that plays the level, and the one that stands by unseen.
+    const char* movers = c.KillerLevel ? "KillerList" : "MonsterList";
+    const char* bystanders = c.KillerLevel ? "MonsterList" : "KillerList";
 
     // The kind the level does not use never moves, and only killers shoot.
     for (int k = GameStart; k <= c.Frames; ++k) {
-        ASSERT_EQ(r[k][Bystanders(c.Level)], r[GameStart][Bystanders(c.Level)]) << "frame " << k;
+        ASSERT_EQ(r[k][bystanders], r[GameStart][bystanders]) << "frame " << k;
         if (c.FirstShot == 0 || k < c.FirstShot) {
             ASSERT_TRUE(r[k]["BulletList"].empty()) << "frame " << k;
         }
@@ -111,10 +110,11 @@ TEST_P(PlayFrames, TrapBurstBonusAndTheEnemyKindsAsTheLevelPlaysThem) {
 
 std::vector<PlayCase> PlayCases() {
     return {
-        // The first monster down the left edge is trapped where it lands; the dragon walks
-        // back under it and jumps to burst it; its bonus comes to rest on the platform of
-        // row 7 in column 4, and the dragon climbs there with three jumps.
-        {"OrdinaryLevel", 1, 1,
+        // The dragon steps two cells right, turns and blows to the left: the first monster down
+        // the left edge is trapped where it lands. The dragon walks back under it and jumps to
+        // burst it; the bonus comes to rest on the platform of row 7 in column 4, and the dragon
+        // walks there and climbs onto it with three jumps.
+        {"OrdinaryLevel", 1, false, 1,
          Script()
              .Press(GameStart + 1, KeyRight, 40)
              .Press(GameStart + 41, KeyLeft)
@@ -126,9 +126,10 @@ std::vector<PlayCase> PlayCases() {
              .Press(GameStart + 561, KeyUp)
              .Press(GameStart + 631, KeyUp),
          GameStart + 660, 421, 524, 567, 833, 0},
-        // Space held: a killer that came down the left edge is trapped beside the dragon,
-        // which steps under it and jumps. Meanwhile a killer on a platform above shoots.
-        {"KillerLevel", 4, 1,
+        // Space held: a killer falling down column 2 is trapped where it lands, beside the
+        // dragon, which steps under it and jumps. Meanwhile a killer on the platform of row 3
+        // shoots.
+        {"KillerLevel", 4, true, 1,
          Script().Press(GameStart + 1, KeySpace, 376).Press(GameStart + 377, KeyRight, 20).Press(GameStart + 397, KeyUp),
          GameStart + 440, 556, 578, 611, 0, 608},
     };
