@@ -13,6 +13,7 @@
 #include "Harness.h"
 #include "kit/NdxSystem.h"
 #include "kit/NdxWindow.h"
+#include "kit/sdl/SdlWindow.h"
 #include "kit/Viewport.h"
 #include "shell/Form1.h"
 #include "shell/Game.h"
@@ -190,13 +191,13 @@ TEST_F(WindowedGame, AltEnterAndF11SwitchFullScreenAndNeverReachTheGameAsEnter) 
         SCOPED_TRACE(c.Name);
         NDX_Input input;
         Handed handed;
-        const bool fullScreen = (SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_FULLSCREEN) != 0;
+        const bool fullScreen = (SDL_GetWindowFlags(window.Native().Window) & SDL_WINDOW_FULLSCREEN) != 0;
         Key(c.Code, true, c.Modifiers);
         window.ProcessMessages(handed, input);
         input.PollInput();
         EXPECT_EQ(input.KeyHeld(KeyEnter), c.ToTheGame);
         EXPECT_EQ(handed.typed, c.ToTheGame ? "\r" : "");
-        EXPECT_EQ((SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_FULLSCREEN) != 0, fullScreen != !c.ToTheGame);
+        EXPECT_EQ((SDL_GetWindowFlags(window.Native().Window) & SDL_WINDOW_FULLSCREEN) != 0, fullScreen != !c.ToTheGame);
         Key(c.Code, false, c.Modifiers);
         window.ProcessMessages(handed, input);
         input.PollInput();
