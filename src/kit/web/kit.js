@@ -153,17 +153,20 @@ mergeInto(LibraryManager.library, {
   },
 
   $OrvantaAudio: {
-    context: null,
+    context: null,  // made at the player's first key press, click or tap
+    decoder: null,  // decodes the sounds before then
     buffers: [],
     voices: [],
     music: { url: '', buffer: null, source: null, playing: false, since: 0, heldAt: -1, tunes: {} },
     decode: function (bytes, then) {
       try {
-        OrvantaAudio.context.decodeAudioData(bytes, then, function () {});
+        OrvantaAudio.decoder.decodeAudioData(bytes, then, function () {});
       } catch (e) {
         // An undecodable file stays silent, like a damaged one on the desktop.
       }
     },
+    // The tune's clock: it stands still until the sound starts.
+    now: function () { return OrvantaAudio.context ? OrvantaAudio.context.currentTime : 0; },
     stopTune: function () {
       var music = OrvantaAudio.music;
       if (music.source) {
@@ -176,7 +179,7 @@ mergeInto(LibraryManager.library, {
     startTune: function (offset) {
       var audio = OrvantaAudio, music = audio.music;
       audio.stopTune();
-      if (!music.playing || !music.buffer || offset >= music.buffer.duration) return;
+      if (!audio.context || !music.playing || !music.buffer || offset >= music.buffer.duration) return;
       var source = audio.context.createBufferSource();
       source.buffer = music.buffer;
       source.connect(audio.context.destination);
@@ -188,22 +191,35 @@ mergeInto(LibraryManager.library, {
 
   orvanta_audio_open__deps: ['$OrvantaAudio'],
   orvanta_audio_open: function () {
-    var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return 0;
+    var audio = OrvantaAudio, Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context || !window.OfflineAudioContext) return 0;
     try {
-      OrvantaAudio.context = new Context();
+      audio.decoder = new OfflineAudioContext(2, 1, 48000);
     } catch (e) {
       return 0;
     }
-    var context = OrvantaAudio.context;
-    // Browsers allow sound only after the player's first key press, click or tap.
-    var start = function () { if (context.state != 'running' && !document.hidden) context.resume(); };
+    // Browsers allow sound only after the player's first key press, click or tap. The sound's
+    // context is made then, not before: where the browser must first start its audio service,
+    // making it takes up to a second, which the first frame does not wait for.
+    var start = function () {
+      if (document.hidden) return;
+      if (!audio.context) {
+        try {
+          audio.context = new Context();
+        } catch (e) {
+          return;
+        }
+        if (audio.music.heldAt < 0) audio.startTune(audio.now() - audio.music.since);
+      }
+      if (audio.context.state != 'running') audio.context.resume();
+    };
     ['keydown', 'mousedown', 'touchstart', 'pointerdown'].forEach(function (type) {
       document.addEventListener(type, start, true);
     });
     // A hidden page is silent, and its tune waits where it was.
     document.addEventListener('visibilitychange', function () {
-      if (document.hidden) context.suspend(); else start();
+      if (!audio.context) return;
+      if (document.hidden) audio.context.suspend(); else start();
     });
     return 1;
   },
@@ -221,7 +237,7 @@ mergeInto(LibraryManager.library, {
   orvanta_audio_play__deps: ['$OrvantaAudio'],
   orvanta_audio_play: function (sound) {
     var audio = OrvantaAudio, buffer = audio.buffers[sound];
-    if (!buffer || audio.voices[sound] || audio.context.state != 'running') return;
+    if (!buffer || audio.voices[sound] || !audio.context || audio.context.state != 'running') return;
     var source = audio.context.createBufferSource();
     source.buffer = buffer;
     source.connect(audio.context.destination);
@@ -232,11 +248,11 @@ mergeInto(LibraryManager.library, {
 
   orvanta_audio_music__deps: ['$OrvantaAudio'],
   orvanta_audio_music: function (command, url) {
-    var audio = OrvantaAudio, music = audio.music, context = audio.context;
+    var audio = OrvantaAudio, music = audio.music;
     var play = function () {
       music.playing = true;
       music.heldAt = -1;
-      music.since = context.currentTime;
+      music.since = audio.now();
       audio.startTune(0);
     };
     switch (command) {
@@ -254,7 +270,7 @@ mergeInto(LibraryManager.library, {
               music.tunes[wanted] = buffer;
               if (music.url != wanted) return;
               music.buffer = buffer;
-              audio.startTune(context.currentTime - music.since);
+              audio.startTune(audio.now() - music.since);
             });
           }).catch(function () {});
         }
@@ -274,13 +290,13 @@ mergeInto(LibraryManager.library, {
         break;
       case 4:  // hold where it is
         if (music.playing && music.heldAt < 0) {
-          music.heldAt = context.currentTime - music.since;
+          music.heldAt = audio.now() - music.since;
           audio.stopTune();
         }
         break;
       case 5:  // go on from there
         if (music.playing && music.heldAt >= 0) {
-          music.since = context.currentTime - music.heldAt;
+          music.since = audio.now() - music.heldAt;
           audio.startTune(music.heldAt);
           music.heldAt = -1;
         }
