@@ -23,12 +23,26 @@
   var notices = document.getElementById('notices');
   var stage = document.getElementById('stage');
 
-  function showNotice(text) {
+  // A notice goes away by itself unless it says the game has stopped.
+  function showNotice(text, lasting) {
     var notice = document.createElement('p');
     notice.textContent = text;
     notices.appendChild(notice);
-    setTimeout(function () { notice.remove(); }, 8000);
+    if (lasting) notice.className = 'lasting';
+    else setTimeout(function () { notice.remove(); }, 8000);
   }
+
+  // The web build has no exceptions: a fault stops the game where it is (an abort, or an
+  // error thrown out of the game's code or the loader). The page says so rather than freeze.
+  var stopped = false;
+  function showStopped(what) {
+    if (stopped) return;
+    stopped = true;
+    loading.hidden = true;
+    showNotice('Orvanta stopped: ' + what + '. Reload the page to start again.', true);
+  }
+  window.addEventListener('error', function (event) { showStopped(event.message || String(event.error)); });
+  window.addEventListener('unhandledrejection', function (event) { showStopped(String(event.reason)); });
 
   function toggleFullScreen() {
     if (document.fullscreenElement) {
@@ -72,7 +86,7 @@
       console.warn(text);
       showNotice(text);
     },
-    onAbort: function (what) { showNotice('Orvanta stopped: ' + what); },
+    onAbort: function (what) { showStopped(String(what)); },
     setStatus: function (text) {
       var progress = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text);
       if (progress) loadingBar.style.width = (100 * progress[1] / progress[2]) + '%';

@@ -1,0 +1,45 @@
+// The web build has no exceptions: when the game stops on a fault, the page says so and
+// leaves the notice up, rather than freezing silently behind its loading bar or last frame.
+
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { openPage, serverAndBrowser } from './harness.mjs';
+
+const cases = [
+  { name: 'a damaged wasm file',
+    answer: (url) => url.endsWith('/orvanta.wasm') && { status: 200, contentType: 'application/wasm', body: 'not wasm' } },
+  { name: 'a data package that is missing', answer: (url) => url.endsWith('/orvanta.data') && { status: 404, body: '' } },
+  // How a C++ throw surfaces without exceptions: an error thrown out of a frame.
+  { name: 'an error thrown inside a frame', afterFrames: 30,
+    fault: () => { CanvasRenderingContext2D.prototype.drawImage = () => { throw new Error('drawing failed'); }; } },
+];
+
+describe('a game that stops on a fault', () => {
+  const run = serverAndBrowser();
+
+  for (const c of cases) {
+    test(c.name, async () => {
+      const page = await openPage(run.browser);
+      try {
+        if (c.answer) {
+          await page.setRequestInterception(true);
+          page.on('request', (request) => {
+            const answer = c.answer(request.url());
+            if (answer) request.respond(answer); else request.continue();
+          });
+        }
+        await page.goto(run.server.page);
+        if (c.fault) {
+          await page.waitForFunction((n) => window.orvanta.frame >= n, { polling: 20 }, c.afterFrames);
+          await page.evaluate(c.fault);
+        }
+        await page.waitForSelector('#notices p.lasting', { timeout: 30000 });
+        const notice = await page.$eval('#notices p.lasting', (p) => p.textContent);
+        assert.match(notice, /^Orvanta stopped: .+\. Reload the page to start again\.$/);
+        assert.equal(await page.$eval('#loading', (loading) => loading.hidden), true, 'the loading bar is gone');
+      } finally {
+        await page.closeAll();
+      }
+    });
+  }
+});
