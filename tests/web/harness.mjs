@@ -102,6 +102,8 @@ export async function openPage(browser, { storage = null } = {}) {
   page.on('pageerror', (error) => page.errors.push(String(error)));
   if (storage) {
     await page.evaluateOnNewDocument((items) => {
+      // Blank documents (before the first page is opened) have no storage.
+      if (location.protocol !== 'http:') return;
       if (sessionStorage.getItem('orvanta-test-seeded')) return;
       sessionStorage.setItem('orvanta-test-seeded', '1');
       for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value);

@@ -1,21 +1,27 @@
 // In a normally paced page (no test parameters), a key press, a mouse click, a tap on the
-// page's touch keys and a tap on the picture each reach the game.
+// page's touch keys, a tap on the picture and typed letters each reach the game.
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { openPage, serverAndBrowser } from './harness.mjs';
+import { lowScoreTable, storageOf } from './score-table.mjs';
 
 describe('input in a paced page', () => {
   const run = serverAndBrowser();
 
   test('keys, the mouse and touches reach the game', async () => {
-    const page = await openPage(run.browser);
+    // A table that even a game scoring nothing enters, for the name entry.
+    const page = await openPage(run.browser, { storage: storageOf('scores.sco', lowScoreTable()) });
     try {
       await page.setViewport({ width: 1000, height: 800, hasTouch: true });
       await page.goto(run.server.page);
       const until = (condition, what) =>
         page.waitForFunction(`(() => { const s = JSON.parse(orvanta.state() || '{}'); return ${condition}; })()`,
-          { timeout: 20000, polling: 50 }).catch(() => assert.fail(`never: ${what}`));
+          { timeout: 20000, polling: 50 }).catch(async () => {
+          const s = JSON.parse(await page.evaluate(() => orvanta.state()));
+          const screen = Object.keys(s).filter((key) => key.endsWith('Active') && s[key] === 1);
+          assert.fail(`never: ${what} (frame ${s.frame}, ${screen.join(' ')})`);
+        });
       // Where a picture pixel is on the page: the canvas keeps 4:3 with black bars.
       const onPage = (x, y) => page.evaluate(([x, y]) => {
         const c = document.getElementById('canvas').getBoundingClientRect();
@@ -38,6 +44,24 @@ describe('input in a paced page', () => {
       await press('Space');
       await until('s.MenuActive === 1', 'Space left the intro');
       await framesLater(30);  // the menu takes input once its lock is off
+
+      const [newGameX, newGameY] = await onPage(400, 105);
+      await page.mouse.click(newGameX, newGameY);
+      await until('s.GameActive === 1', 'the click started a game');
+      await framesLater(30);
+      await press('Escape');
+      await until('s.NameEntryActive === 1', 'Esc ended the game in the name entry');
+      // Each letter locks the entry for a moment; the next waits for it to open again.
+      for (const [i, letter] of [...'zed'].entries()) {
+        await until('s.ScorePlaced === 1 && s.InputLock === 0', 'the name entry took letters');
+        await page.keyboard.type(letter);
+        await until(`s.PlayerName === '${'ZED'.slice(0, i + 1)}'`, `the typed ${letter} reached the name`);
+      }
+      await press('Enter');
+      await until(`s.NameEntryActive === 0 && s.ScoreTable.includes('ZED|0')`, 'Enter put the name in the table');
+      await framesLater(30);
+      await press('Escape');
+      await until('s.MenuActive === 1', 'Esc went back to the menu');
 
       const [scoresX, scoresY] = await onPage(400, 175);
       await page.mouse.move(scoresX, scoresY);
