@@ -1,6 +1,7 @@
 // The web version's measurements, in headless Chromium on this machine (run by hand, not by
 // the tests; needs build-web/ and, for the native column, build/bench/orvanta_bench):
-//   node tests/web/bench.mjs
+//   node tests/web/bench.mjs               everything below
+//   node tests/web/bench.mjs first-frame   only the first frame and the site's size
 // - the CPU time of one frame of every screen, as bench/ measures natively, in microseconds
 //   and as a multiple of the bare frame, in the browser and natively;
 // - the mean main-thread time of a frame in the page itself, paced as a player sees it (the
@@ -31,9 +32,8 @@ function nativeFrames() {
   return new Map(run.benchmarks.map((b) => [b.name.split('/')[0], { micros: b.real_time, xBare: b.xBare }]));
 }
 
-const server = await startServer();
-const browser = await launchBrowser();
-try {
+// The frame of each screen in the frame benchmark, and in the page itself, paced.
+async function measureFrames(browser, server) {
   const page = await openPage(browser);
   await page.goto(server.bench);
   await page.waitForFunction(() => window.benchLines.includes('bench done'), { timeout: 600000, polling: 200 });
@@ -66,6 +66,12 @@ try {
     console.log(`${s.name.padEnd(22)} ${mean(measured).toFixed(3).padStart(13)}   ${measured.length}`);
     await page.closeAll();
   }
+}
+
+const server = await startServer();
+const browser = await launchBrowser();
+try {
+  if (process.argv[2] !== 'first-frame') await measureFrames(browser, server);
 
   const firstFrames = [];
   for (let i = 0; i < 5; i++) {
