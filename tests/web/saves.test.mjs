@@ -3,12 +3,18 @@
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { menuItem, openPage, runNative, runPage, serverAndBrowser, skipIntro } from './harness.mjs';
+import { menuItem, openPage, runNative, runPage, scriptFile, serverAndBrowser, skipIntro } from './harness.mjs';
 import { lowScoreTable, scoreEntries, storageOf } from './score-table.mjs';
 
 // NEW GAME, Esc at once, and a name typed and entered in the table's last place.
 const newHighScore = skipIntro + menuItem(0) + '250 key 1 down\n252 key 1 up\n300 char 90\n312 char 101\n324 char 100\n340 key 28 down\n342 key 28 up\n';
 const frames = 360;
+
+// A new game that clears level 1, and a look at the load-level screen: a click on level 2's
+// entry loads it once the level is opened, and says it is not opened before.
+const levelClear = scriptFile('level-clear.txt');
+const levelClearFrames = Number(/by frame (\d+)/.exec(levelClear)[1]);
+const clickLevelTwo = skipIntro + menuItem(2) + '230 mouse 660 205\n231 button down\n232 button up\n';
 
 describe('saves in the browser', () => {
   const run = serverAndBrowser();
@@ -27,6 +33,28 @@ describe('saves in the browser', () => {
       const reloaded = await runPage(page, run.server.page, { frames: 1, fast: 1 });
       assert.deepEqual(reloaded.state.ScoreTable, played.state.ScoreTable);
       assert.deepEqual(scoreEntries(Buffer.from(stored, 'latin1')), played.state.ScoreTable);
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await page.closeAll();
+    }
+  });
+
+  test('an opened level is stored as the desktop writes it and offered after a reload', async () => {
+    const native = runNative(levelClear, { seed: 0, frames: levelClearFrames });
+    const page = await openPage(run.browser);
+    try {
+      const before = await runPage(page, run.server.page, { input: run.server.offer('level-two.txt', clickLevelTwo), frames: 240, fast: 1 });
+      assert.equal(before.state.NotOpenedShown, 1, 'level 2 is not opened yet');
+
+      const played = await runPage(page, run.server.page,
+        { input: run.server.offer('level-clear.txt', levelClear), seed: 0, frames: levelClearFrames, fast: 1 });
+      assert.equal(played.state.PassList.length, 2, 'clearing level 1 opened level 2');
+      const stored = await page.evaluate(() => localStorage.getItem('orvanta:pass.txt'));
+      assert.ok(Buffer.from(stored, 'latin1').equals(native.files['data/pass.txt']), 'stored bytes differ');
+
+      const reloaded = await runPage(page, run.server.page, { input: run.server.offer('level-two.txt', clickLevelTwo), frames: 240, fast: 1 });
+      assert.deepEqual(reloaded.state.PassList, played.state.PassList);
+      assert.deepEqual([reloaded.state.LoadLevelActive, reloaded.state.LoadedShown, reloaded.state.Level], [1, 1, 2]);
       assert.deepEqual(page.errors, []);
     } finally {
       await page.closeAll();
