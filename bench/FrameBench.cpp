@@ -1,14 +1,16 @@
 // Microseconds per frame of each screen, headless, with the real assets and drawing code.
-//   build/bench/orvanta_bench --benchmark_repetitions=5
+//   build/bench/orvanta_bench --benchmark_repetitions=10
 //
 // BareFrame is the floor a frame cannot go below: the back buffer cleared and two full-screen
-// pictures copied into it. Every screen reports its CPU time per frame as a multiple of it
-// (xBare), taken from the BareFrame runs of the same process, so a busy machine moves both.
+// pictures copied into it. Every benchmark reports its median frame (frameUs), and every
+// screen that as a multiple of the bare frame (xBare), taken from the quickest BareFrame run
+// of the same process. Medians, not means: other work on a shared machine slows some frames
+// many times over, the memory-bound bare frame most.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
+#include <chrono>
 #include <vector>
 
 #include "kit/NdxSystem.h"
@@ -39,44 +41,67 @@ void DrawBareFrame(Game& g) {
     back.Blit(picture, 0, 0, picture.Bounds());
 }
 
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+// The time of every frame of a run. Their median is a frame that ran undisturbed: the machine
+// may be shared, and a frame that another process interrupted, or whose caches it emptied,
+// takes several times as long, which would tell more about the machine than about the frame.
+class FrameTimes {
+public:
+    explicit FrameTimes(const benchmark::State& state) { seconds_.reserve(static_cast<std::size_t>(state.max_iterations)); }
+    template <typename Frame>
+    void Time(Frame&& frame) {
+        const auto start = Clock::now();
+        frame();
+        seconds_.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    double Median() {
+        std::nth_element(seconds_.begin(), seconds_.begin() + seconds_.size() / 2, seconds_.end());
+        return seconds_[seconds_.size() / 2];
+    }
 
-// CPU seconds per bare frame of every BareFrame run so far.
+private:
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> seconds_;
+};
+
+// The median bare frame of every BareFrame run so far.
 std::vector<double> bareRuns;
 
-double MedianBareSeconds() {
+double BareSeconds() {
     if (bareRuns.empty()) {
         // Run on its own (--benchmark_filter): measure the floor here.
         StartedGame s;
-        constexpr int Frames = 3000;
-        const double start = CpuSeconds();
-        for (int i = 0; i < Frames; ++i) DrawBareFrame(s.game);
-        bareRuns.push_back((CpuSeconds() - start) / Frames);
+        std::vector<double> seconds;
+        for (int i = 0; i < 3000; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            DrawBareFrame(s.game);
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
+        bareRuns.push_back(seconds[seconds.size() / 2]);
     }
-    std::vector<double> sorted = bareRuns;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() / 2];
+    return *std::min_element(bareRuns.begin(), bareRuns.end());
 }
 
 void BareFrame(benchmark::State& state) {
     StartedGame s;
-    const double start = CpuSeconds();
-    for (auto _ : state) DrawBareFrame(s.game);
-    bareRuns.push_back((CpuSeconds() - start) / static_cast<double>(state.iterations()));
+    FrameTimes times(state);
+    for (auto _ : state) times.Time([&] { DrawBareFrame(s.game); });
+    bareRuns.push_back(times.Median());
+    state.counters["frameUs"] = bareRuns.back() * 1e6;
 }
 
 void RunScreen(benchmark::State& state, void (*enter)(Game&)) {
     StartedGame s;
     enter(s.game);
-    const double start = CpuSeconds();
+    FrameTimes times(state);
     for (auto _ : state) {
-        RunFrame(s.game);
+        times.Time([&] { RunFrame(s.game); });
         // Keep the screen from ending (the intro zoom, a level) while it is measured.
         enter(s.game);
     }
-    const double perFrame = (CpuSeconds() - start) / static_cast<double>(state.iterations());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["xBare"] = perFrame / MedianBareSeconds();
+    const double median = times.Median();
+    state.counters["frameUs"] = median * 1e6;
+    state.counters["xBare"] = median / BareSeconds();
 }
 
 void IntroZoom(benchmark::State& state) {
@@ -119,22 +144,29 @@ void PlayDuringLevelScroll(benchmark::State& state) {
         g.GameActive = 1;
         g.LevelScrolling = 1;
         g.Level = 1;
+        g.Dragon.Dying = 0;
+        g.Lives = 3;
         if (g.Playfield.X > 700) g.Playfield.X = 0;
     });
 }
 
-BENCHMARK(BareFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(IntroZoom)->Unit(benchmark::kMicrosecond);
-BENCHMARK(IntroBreakUp)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Menu)->Unit(benchmark::kMicrosecond);
-BENCHMARK(HighScores)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LoadLevel)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Options)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Help)->Unit(benchmark::kMicrosecond);
-BENCHMARK(OtherGames)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Banner)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Play)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlayDuringLevelScroll)->Unit(benchmark::kMicrosecond);
+double Quickest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
+
+#define FRAME_BENCHMARK(name) \
+    BENCHMARK(name)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Quickest)
+
+FRAME_BENCHMARK(BareFrame);
+FRAME_BENCHMARK(IntroZoom);
+FRAME_BENCHMARK(IntroBreakUp);
+FRAME_BENCHMARK(Menu);
+FRAME_BENCHMARK(HighScores);
+FRAME_BENCHMARK(LoadLevel);
+FRAME_BENCHMARK(Options);
+FRAME_BENCHMARK(Help);
+FRAME_BENCHMARK(OtherGames);
+FRAME_BENCHMARK(Banner);
+FRAME_BENCHMARK(Play);
+FRAME_BENCHMARK(PlayDuringLevelScroll);
 
 }  // namespace
 }  // namespace orvanta
