@@ -3,10 +3,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cstring>
-
-#include "kit/NdxSurface.h"
-
 namespace orvanta {
 
 namespace {
@@ -58,19 +54,15 @@ const NDX_TextRenderer::Rendered& NDX_TextRenderer::Render(const std::string& te
             return cache_.front();
         }
     }
-    Rendered r{text, colour, 0, 0, {}};
+    Rendered r{text, colour, {}};
     const SDL_Color c{static_cast<Uint8>(colour & 0xFF), static_cast<Uint8>((colour >> 8) & 0xFF),
                       static_cast<Uint8>((colour >> 16) & 0xFF), 255};
     if (font_ && !text.empty()) {
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(font_, Latin1ToUtf8(text).c_str(), c)) {
             if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
-                r.Width = argb->w;
-                r.Height = argb->h;
-                r.Argb.resize(static_cast<size_t>(r.Width) * r.Height);
-                for (int y = 0; y < r.Height; ++y)
-                    std::memcpy(&r.Argb[static_cast<size_t>(y) * r.Width],
-                                static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
-                                static_cast<size_t>(r.Width) * 4);
+                // A 32-bit surface's pitch is a whole number of pixels.
+                r.Image = NDX_BlendImage::FromArgb(static_cast<const std::uint32_t*>(argb->pixels), argb->w, argb->h,
+                                                   argb->pitch / 4);
                 SDL_FreeSurface(argb);
             }
             SDL_FreeSurface(s);
@@ -83,9 +75,9 @@ const NDX_TextRenderer::Rendered& NDX_TextRenderer::Render(const std::string& te
 
 std::pair<int, int> NDX_TextRenderer::Draw(NDX_Surface& target, const std::string& text, int x, int y,
                                            std::uint32_t colour) {
-    const Rendered& r = Render(text, colour);
-    if (r.Width > 0) target.BlendArgb(r.Argb.data(), r.Width, r.Height, r.Width, x, y);
-    return {r.Width, r.Height};
+    const NDX_BlendImage& image = Render(text, colour).Image;
+    target.Blend(image, x, y);
+    return {image.Width, image.Height};
 }
 
 }  // namespace orvanta

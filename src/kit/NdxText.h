@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/NdxSurface.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace orvanta {
-
-class NDX_Surface;
 
 class NDX_TextRenderer {
 public:
@@ -31,8 +31,7 @@ private:
     struct Rendered {
         std::string Text;
         std::uint32_t Colour = 0;
-        int Width = 0, Height = 0;
-        std::vector<std::uint32_t> Argb;
+        NDX_BlendImage Image;
     };
     const Rendered& Render(const std::string& text, std::uint32_t colour);
 
