@@ -53,16 +53,13 @@ void NDX_Surface::Blit(const NDX_Surface& source, int x, int y, NDX_Rect r) {
     Copy(source, x, y, r);
 }
 
-const std::uint8_t* NDX_Surface::KeyRows() const {
-    if (!keyed_) return nullptr;
-    if (!keyRowsKnown_) {
-        keyRows_.assign(static_cast<size_t>(height_), 0);
-        for (int row = 0; row < height_; ++row) {
-            const std::uint16_t* p = &pixels_[static_cast<size_t>(row) * width_];
-            keyRows_[static_cast<size_t>(row)] = std::find(p, p + width_, key_) != p + width_;
-        }
-        keyRowsKnown_ = true;
+const std::uint8_t* NDX_Surface::FindKeyRows() const {
+    keyRows_.assign(static_cast<size_t>(height_), 0);
+    for (int row = 0; row < height_; ++row) {
+        const std::uint16_t* p = &pixels_[static_cast<size_t>(row) * width_];
+        keyRows_[static_cast<size_t>(row)] = std::find(p, p + width_, key_) != p + width_;
     }
+    keyRowsKnown_ = true;
     return keyRows_.data();
 }
 
@@ -113,20 +110,20 @@ void NDX_Surface::StretchBlit(const NDX_Surface& source, NDX_Rect s, NDX_Rect d)
     while (begin < end && s.Left + columns.Column(begin) < 0) ++begin;
     while (end > begin && s.Left + columns.Column(end - 1) >= source.width_) --end;
     if (begin == end) return;
+    // The source row of each target row from y0 on, as far as the picture goes.
     const std::uint8_t* keyRows = source.KeyRows();
-    const std::uint16_t key = source.key_;
-    ScaledSteps sy(y0 - d.Top, s.Height(), d.Height());
-    for (int dy = y0; dy < y1; ++dy, sy.Next()) {
+    static thread_local std::vector<StretchRow> rows;
+    rows.clear();
+    for (ScaledSteps sy(y0 - d.Top, s.Height(), d.Height()); y0 + static_cast<int>(rows.size()) < y1; sy.Next()) {
         const long long row = s.Top + sy.Value();
-        if (row < 0) continue;
         if (row >= source.height_) break;
-        const std::uint16_t* from = &source.pixels_[static_cast<size_t>(row) * source.width_];
-        std::uint16_t* to = &pixels_[static_cast<size_t>(dy) * width_ + x0];
-        if (keyRows && keyRows[row])
-            columns.GatherKeyed(to, from, source.width_, s.Left, begin, end, key);
+        if (row < 0)
+            rows.push_back({});
         else
-            columns.Gather(to, from, source.width_, s.Left, begin, end);
+            rows.push_back({&source.pixels_[static_cast<size_t>(row) * source.width_], keyRows && keyRows[row]});
     }
+    columns.Gather(&pixels_[static_cast<size_t>(y0) * width_ + x0], width_, rows, source.width_, s.Left, begin, end,
+                   source.key_);
 }
 
 // Black, the one fill the game makes every frame, is a single memset: an element loop costs a

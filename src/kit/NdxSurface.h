@@ -84,7 +84,11 @@ private:
     // Without a colour key none; with one, a flag for every row: 1 where the row holds the key.
     // Rows without it are copied whole. Worked out at the first draw after the pixels or the
     // key changed.
-    const std::uint8_t* KeyRows() const;
+    const std::uint8_t* KeyRows() const {
+        if (!keyed_) return nullptr;
+        return keyRowsKnown_ ? keyRows_.data() : FindKeyRows();
+    }
+    const std::uint8_t* FindKeyRows() const;
 
     std::string name_;
     int width_ = 0, height_ = 0;

@@ -48,17 +48,22 @@ __attribute__((target("ssse3"))) __m128i GroupResult(const Group& g, const int* 
     return _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, pixels));
 }
 
-// As for keyed rows, the last group is worked out first and stored last.
+// Row by row; as for keyed rows, a row's last group is worked out first and stored last.
 template <typename Group>
 __attribute__((target("ssse3"))) void GatherGroups(const std::vector<Group>& groups, const int* columns,
-                                                   std::uint16_t* to, const std::uint16_t* row, int width, int left,
-                                                   bool keyed, std::uint16_t key) {
+                                                   std::uint16_t* to, int pitch, const std::vector<StretchRow>& rows,
+                                                   int width, int left, std::uint16_t key) {
     const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
-    const __m128i last = GroupResult(groups.back(), columns, to, row, width, left, keyed, keys);
-    for (std::size_t i = 0; i + 1 < groups.size(); ++i)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + groups[i].Start),
-                         GroupResult(groups[i], columns, to, row, width, left, keyed, keys));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + groups.back().Start), last);
+    for (const StretchRow& row : rows) {
+        if (row.Pixels) {
+            const __m128i last = GroupResult(groups.back(), columns, to, row.Pixels, width, left, row.Keyed, keys);
+            for (std::size_t i = 0; i + 1 < groups.size(); ++i)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + groups[i].Start),
+                                 GroupResult(groups[i], columns, to, row.Pixels, width, left, row.Keyed, keys));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + groups.back().Start), last);
+        }
+        to += pitch;
+    }
 }
 
 }  // namespace
@@ -95,29 +100,26 @@ void ColumnMap::Prepare(int sourceSpan, int targetSpan, int first, int count) {
 #endif
 }
 
-void ColumnMap::Gather(std::uint16_t* to, const std::uint16_t* row, int width, int left, int begin, int end) const {
+void ColumnMap::Gather(std::uint16_t* to, int pitch, const std::vector<StretchRow>& rows, int width, int left,
+                       int begin, int end, std::uint16_t key) const {
 #if defined(ORVANTA_BYTE_SHUFFLES)
     if (!groups_.empty() && begin == 0 && end == Count())
-        return GatherGroups(groups_, columns_.data(), to, row, width, left, false, 0);
+        return GatherGroups(groups_, columns_.data(), to, pitch, rows, width, left, key);
 #else
     static_cast<void>(width);
 #endif
     const int* c = columns_.data();
-    for (int i = begin; i < end; ++i) to[i] = row[left + c[i]];
-}
-
-void ColumnMap::GatherKeyed(std::uint16_t* to, const std::uint16_t* row, int width, int left, int begin, int end,
-                            std::uint16_t key) const {
-#if defined(ORVANTA_BYTE_SHUFFLES)
-    if (!groups_.empty() && begin == 0 && end == Count())
-        return GatherGroups(groups_, columns_.data(), to, row, width, left, true, key);
-#else
-    static_cast<void>(width);
-#endif
-    const int* c = columns_.data();
-    for (int i = begin; i < end; ++i) {
-        const std::uint16_t p = row[left + c[i]];
-        to[i] = p == key ? to[i] : p;
+    for (const StretchRow& row : rows) {
+        const std::uint16_t* from = row.Pixels;
+        if (from && row.Keyed) {
+            for (int i = begin; i < end; ++i) {
+                const std::uint16_t p = from[left + c[i]];
+                to[i] = p == key ? to[i] : p;
+            }
+        } else if (from) {
+            for (int i = begin; i < end; ++i) to[i] = from[left + c[i]];
+        }
+        to += pitch;
     }
 }
 

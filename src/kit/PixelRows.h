@@ -133,6 +133,13 @@ private:
     int whole_, part_, denominator_;
 };
 
+// The source row of one target row of a stretch: none leaves the target row alone; keyed
+// rows skip the colour key.
+struct StretchRow {
+    const std::uint16_t* Pixels = nullptr;
+    bool Keyed = false;
+};
+
 // The source columns of a stretched row: target column k of the target rectangle takes
 // source column k * sourceSpan / targetSpan of the source rectangle. Prepared for a run of
 // target columns and kept, so blits of the same sizes (the tiles of a picture breaking up)
@@ -145,11 +152,11 @@ public:
     int Count() const { return static_cast<int>(columns_.size()); }
     int Column(int i) const { return columns_[static_cast<std::size_t>(i)]; }
 
-    // to[i] = row[left + column i] for i in [begin, end), or, keyed, only where that pixel is
-    // not key. The row is width pixels long and holds the columns from begin to end.
-    void Gather(std::uint16_t* to, const std::uint16_t* row, int width, int left, int begin, int end) const;
-    void GatherKeyed(std::uint16_t* to, const std::uint16_t* row, int width, int left, int begin, int end,
-                     std::uint16_t key) const;
+    // For every target row, from to on, pitch pixels apart: to[i] = row[left + column i] for i
+    // in [begin, end), or, in a keyed row, only where that pixel is not key. Each source row is
+    // width pixels long and holds the columns from begin to end.
+    void Gather(std::uint16_t* to, int pitch, const std::vector<StretchRow>& rows, int width, int left, int begin,
+                int end, std::uint16_t key) const;
 
 private:
     int sourceSpan_ = 0, targetSpan_ = 0, first_ = -1;
