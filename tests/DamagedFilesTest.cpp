@@ -241,14 +241,8 @@ bool AnySoundPlays(Game& g) {
     return Mix_Playing(-1) > 0;
 }
 
-TEST_P(DamagedSounds, LeaveTheGameQuietAndPlayable) {
-    const Damage d = GetParam();
-    if (d == Damage::Unreadable && RunningAsRoot()) GTEST_SKIP() << "root reads files whatever their permission bits";
-    InGameFolder folder;
-    const SoundSet sounds;
-    for (auto sound : SoundTable) DamageFile(folder.Dir(), (sounds.*sound).Name(), d);
-    DamageFile(folder.Dir(), "music/1.mid", d);
-
+// The game in the current folder, with its sounds and tune damaged.
+void PlayWithDamagedSounds(Damage d) {
     InProcessGame game(PlayAndVisitEveryDataScreen(), {.Sound = true, .States = true});
     game.RunTo(LastFrame);
     ExpectPlayedThrough(game.States());
@@ -262,6 +256,27 @@ TEST_P(DamagedSounds, LeaveTheGameQuietAndPlayable) {
     if (CannotBeOpened(d)) {
         EXPECT_EQ(Mix_PlayingMusic(), 0);
     }
+}
+
+TEST_P(DamagedSounds, LeaveTheGameQuietAndPlayable) {
+    const Damage d = GetParam();
+    InGameFolder folder;
+    const SoundSet sounds;
+    for (auto sound : SoundTable) DamageFile(folder.Dir(), (sounds.*sound).Name(), d);
+    DamageFile(folder.Dir(), "music/1.mid", d);
+    if (d != Damage::Unreadable) return PlayWithDamagedSounds(d);
+
+    // Root reads files whatever their permission bits, so the game plays in a child process
+    // that has given root up; the child's own failures decide its exit code.
+    OpenToOtherUsers(folder.Dir());
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child works in this folder
+    EXPECT_EXIT(
+        {
+            if (!DropRootInThisProcess()) std::exit(2);
+            PlayWithDamagedSounds(d);
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllAtOnce, DamagedSounds, ::testing::ValuesIn(AllDamages),

@@ -3,10 +3,8 @@
 // dispatching pending events between frames, full screen, focus, gamepads, the pointer and
 // the message box.
 
+#include <memory>
 #include <string>
-
-struct SDL_Window;
-typedef struct _SDL_GameController SDL_GameController;
 
 namespace orvanta {
 
@@ -24,7 +22,7 @@ public:
 
 class NDX_Window {
 public:
-    NDX_Window() = default;
+    NDX_Window();
     NDX_Window(const NDX_Window&) = delete;
     NDX_Window& operator=(const NDX_Window&) = delete;
     ~NDX_Window();
@@ -48,24 +46,36 @@ public:
     void ToggleFullScreen();
     static void ShowMessage(const std::string& caption, const std::string& text, const NDX_Window* parent);
 
-    SDL_Window* Handle() const { return window_; }
+    // The back end's own window.
+    struct Platform;
+    Platform& Native() const { return *platform_; }
+
+    // The game draws an 800 x 600 picture; the window shows it scaled to fit.
+    static constexpr int PictureWidth = 800;
+    static constexpr int PictureHeight = 600;
 
 private:
     void Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Input& input);
+
+    // The pad, whichever way the back end learns of it: buttons and the left stick become
+    // keys, or on pointer screens the pointer and its button.
+    enum class PadButton { South, Start, Back, Left, Right, Up };
+    void OnPadButton(PadButton button, bool down, NDX_Input& input);
+    // Stick position on each axis from -32768 to 32767.
+    void OnPadStick(int x, int y, NDX_Input& input);
+    void OnPadRemoved(NDX_Input& input);
     void MovePadPointer(NDX_WindowEvents& handlers);
     void UpdatePadDirections(NDX_Input& input);
+    // Typed text arrives as UTF-8; the game takes characters one byte each (Latin-1).
+    static void DispatchText(const char* utf8, NDX_WindowEvents& handlers);
 
-    SDL_Window* window_ = nullptr;
-    SDL_GameController* pad_ = nullptr;
+    std::unique_ptr<Platform> platform_;
     bool fullScreen_ = false;
     bool focused_ = true, minimised_ = false;
     bool padPointer_ = false;
-    double padPointerX_ = 400, padPointerY_ = 300;
+    double padPointerX_ = PictureWidth / 2, padPointerY_ = PictureHeight / 2;
     int stickX_ = 0, stickY_ = 0;
     bool dpadLeft_ = false, dpadRight_ = false, dpadUp_ = false;
 };
-
-// The DirectInput scan code of an SDL scan code, 0 for keys the game has no code for.
-int DirectInputScanCode(int sdlScanCode);
 
 }  // namespace orvanta

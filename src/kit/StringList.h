@@ -12,7 +12,10 @@ namespace orvanta {
 // and a NUL byte ends the text.
 std::vector<std::string> SplitLines(std::string_view text);
 
-// The file's lines, or nothing when it cannot be opened or read (no plain file, no permission).
+// The file's bytes, or nothing when it cannot be opened or read (no plain file, no permission).
+std::optional<std::string> ReadFileBytes(const std::string& path);
+
+// The file's lines, or nothing when it cannot be opened or read.
 std::optional<std::vector<std::string>> LoadLines(const std::string& path);
 
 // Writes every line ended by CR LF. All or nothing: the lines go to a temporary file in the

@@ -21,6 +21,7 @@ struct Options {
     std::optional<int> Level;
     std::string Record, Replay;
     bool Help = false;
+    bool Version = false;
 };
 
 struct CommandLineResult {
@@ -31,6 +32,8 @@ struct CommandLineResult {
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 
 const char* UsageText();
+// "orvanta X.Y.Z" and a line end.
+const char* VersionText();
 
 // One line on stderr saying why the run stops; returns the exit code to stop with.
 int ReportFailure(const std::string& message, int exitCode = 2);

@@ -23,6 +23,8 @@ void QuitBlock(Game& g) {
     if (g.Window) g.Window->Close();
 }
 
+}  // namespace
+
 void PlayBlock(Game& g) {
     DrawPlayfield(g);
     DrawHud(g);
@@ -43,8 +45,6 @@ void PlayBlock(Game& g) {
     }
     LockStepTestFirst(g);
 }
-
-}  // namespace
 
 bool IsKillerLevel(int level) {
     return level >= KillerLevelStep && level <= 10 * KillerLevelStep && level % KillerLevelStep == 0;
