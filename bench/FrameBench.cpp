@@ -1,10 +1,15 @@
-// CPU microseconds per frame of each screen (the "Time" column), headless, with the real assets
-// and drawing code, and each screen's cost as a multiple of the bare frame's (xBare).
-//   build/bench/orvanta_bench
+// Microseconds per frame of each screen, headless, with the real assets and drawing code.
+//   build/bench/orvanta_bench --benchmark_repetitions=10
+//
+// Every benchmark reports its median frame (frameUs), and every screen that as a multiple of
+// the bare frame (xBare), taken from the quickest BareFrame run of the same process. Medians,
+// not means: other work on a shared machine slows some frames many times over, the
+// memory-bound bare frame most.
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
+#include <algorithm>
+#include <vector>
 
 #include "Screens.h"
 #include "shell/FrameDriver.h"
@@ -12,64 +17,51 @@
 namespace orvanta::bench {
 namespace {
 
-// The CPU time this thread has used, in seconds: the machine may be busy with other work.
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+// The median bare frame of every BareFrame run so far.
+std::vector<double> bareRuns;
 
-// Microseconds of CPU time of one bare frame, timed once for the ratios.
-double BareMicroseconds() {
-    static const double micros = [] {
+double BareSeconds() {
+    if (bareRuns.empty()) {
+        // Run on its own (--benchmark_filter): measure the floor here.
         StartedGame s(ORVANTA_BUILD_DIR);
-        constexpr int frames = 2000;
-        for (int i = 0; i < frames / 10; ++i) BareFrame(s.game);
-        const double start = CpuSeconds();
-        for (int i = 0; i < frames; ++i) BareFrame(s.game);
-        return (CpuSeconds() - start) * 1e6 / frames;
-    }();
-    return micros;
+        FrameTimes times(3000);
+        for (int i = 0; i < 3000; ++i) times.Time([&] { BareFrame(s.game); });
+        bareRuns.push_back(times.MedianSeconds());
+    }
+    return *std::min_element(bareRuns.begin(), bareRuns.end());
 }
 
-// Times one frame's CPU time for the benchmark; the time between frames (putting the screen
-// back) is not counted.
-template <typename Frame>
-double TimeFrame(benchmark::State& state, Frame frame) {
-    const double start = CpuSeconds();
-    frame();
-    const double seconds = CpuSeconds() - start;
-    state.SetIterationTime(seconds);
-    return seconds;
-}
-
-void Report(benchmark::State& state, double seconds) {
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()) / seconds);
-    state.counters["xBare"] = seconds * 1e6 / static_cast<double>(state.iterations()) / BareMicroseconds();
+void RunBareFrame(benchmark::State& state) {
+    StartedGame s(ORVANTA_BUILD_DIR);
+    FrameTimes times(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) times.Time([&] { BareFrame(s.game); });
+    bareRuns.push_back(times.MedianSeconds());
+    state.counters["frameUs"] = bareRuns.back() * 1e6;
 }
 
 void RunScreen(benchmark::State& state, void (*enter)(Game&)) {
     StartedGame s(ORVANTA_BUILD_DIR);
     enter(s.game);
-    double seconds = 0;
+    FrameTimes times(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
-        seconds += TimeFrame(state, [&] { RunFrame(s.game); });
+        times.Time([&] { RunFrame(s.game); });
         enter(s.game);
     }
-    Report(state, seconds);
+    const double median = times.MedianSeconds();
+    state.counters["frameUs"] = median * 1e6;
+    state.counters["xBare"] = median / BareSeconds();
 }
 
-void RunBareFrame(benchmark::State& state) {
-    StartedGame s(ORVANTA_BUILD_DIR);
-    double seconds = 0;
-    for (auto _ : state) seconds += TimeFrame(state, [&] { BareFrame(s.game); });
-    Report(state, seconds);
-}
+double Quickest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
 
 const bool registered = [] {
-    benchmark::RegisterBenchmark("BareFrame", RunBareFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BareFrame", RunBareFrame)
+        ->Unit(benchmark::kMicrosecond)
+        ->ComputeStatistics("min", Quickest);
     for (const BenchScreen& screen : BenchScreens())
-        benchmark::RegisterBenchmark(screen.Name, RunScreen, screen.Enter)->UseManualTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(screen.Name, RunScreen, screen.Enter)
+            ->Unit(benchmark::kMicrosecond)
+            ->ComputeStatistics("min", Quickest);
     return true;
 }();
 

@@ -28,17 +28,29 @@ const std::vector<BenchScreen>& BenchScreens() {
         {"Menu", [](Game& g) { g.MenuActive = 1; }},
         {"HighScores", [](Game& g) { g.ScoresActive = 1; }},
         {"LoadLevel", [](Game& g) { g.LoadLevelActive = 1; }},
+        {"Options", [](Game& g) { g.OptionsActive = 1; }},
+        {"Help", [](Game& g) { g.HelpActive = 1; }},
+        {"OtherGames", [](Game& g) { g.OtherGamesActive = 1; }},
+        {"Banner",
+         [](Game& g) {
+             g.BannerActive = 1;
+             g.GameOver = 1;
+             g.BannerFrames = 100;
+         }},
         {"Play",
          [](Game& g) {
              g.GameActive = 1;
              g.Dragon.Dying = 0;
              g.Lives = 3;
          }},
+        // The dragon kept alive, or the game would end and this would time the high scores.
         {"PlayDuringLevelScroll",
          [](Game& g) {
              g.GameActive = 1;
              g.LevelScrolling = 1;
              g.Level = 1;
+             g.Dragon.Dying = 0;
+             g.Lives = 3;
              if (g.Playfield.X > 700) g.Playfield.X = 0;
          }},
     };

@@ -1,7 +1,11 @@
 #pragma once
-// The screens the benchmarks hold the game on, and the bare frame they are compared with:
-// shared by the native benchmarks (FrameBench.cpp) and the browser's (web/WebBench.cpp).
+// The screens the benchmarks hold the game on, the bare frame they are compared with, and how
+// a frame is timed: shared by the native benchmarks (FrameBench.cpp) and the browser's
+// (web/WebBench.cpp).
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,5 +32,29 @@ const std::vector<BenchScreen>& BenchScreens();
 // The least a frame does: the back buffer cleared, then two full-screen pictures copied
 // onto it (as the scrolling background does), then shown.
 void BareFrame(Game& game);
+
+// The time of every timed run (one frame, or a batch where the clock is coarse, as in the
+// browser), and their median: a run that ran undisturbed. The machine may be shared, and a run
+// another process interrupted, or whose caches it emptied, takes several times as long, which
+// tells more about the machine than about the frame.
+class FrameTimes {
+public:
+    explicit FrameTimes(std::size_t expected = 0) { seconds_.reserve(expected); }
+    template <typename Run>
+    void Time(Run&& run) {
+        const auto start = Clock::now();
+        run();
+        seconds_.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    double MedianSeconds() {
+        if (seconds_.empty()) return 0;
+        std::nth_element(seconds_.begin(), seconds_.begin() + seconds_.size() / 2, seconds_.end());
+        return seconds_[seconds_.size() / 2];
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> seconds_;
+};
 
 }  // namespace orvanta::bench

@@ -3,7 +3,6 @@
 // web version (build-web/bench/) and run in headless Chromium by tests/web/bench.mjs; the page
 // around it has no canvas, so frames are neither shown nor paced.
 
-#include <chrono>
 #include <cstdio>
 
 #include "../Screens.h"
@@ -14,14 +13,19 @@ namespace {
 using namespace orvanta;
 using namespace orvanta::bench;
 
-constexpr int kWarmUp = 100, kFrames = 1000;
+// The browser's clock is coarse (a tenth of a millisecond), so frames are timed in batches:
+// the median batch, over its frames.
+constexpr int kWarmUp = 100, kBatch = 20, kBatches = 50;
 
 template <typename Frame>
 double MicrosecondsPerFrame(Frame frame) {
     for (int i = 0; i < kWarmUp; ++i) frame();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFrames; ++i) frame();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kFrames;
+    FrameTimes times(kBatches);
+    for (int b = 0; b < kBatches; ++b)
+        times.Time([&] {
+            for (int i = 0; i < kBatch; ++i) frame();
+        });
+    return times.MedianSeconds() * 1e6 / kBatch;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "kit/BitmapFile.h"
+#include "kit/PixelRows.h"
 #include "kit/StringList.h"
 
 namespace orvanta {
@@ -13,6 +14,7 @@ void NDX_Surface::Create(int width, int height) {
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<size_t>(width) * height, 0);
+    keyRowsKnown_ = false;
 }
 
 bool NDX_Surface::LoadBitmap(const std::string& path) {
@@ -41,6 +43,16 @@ void NDX_Surface::Blit(const NDX_Surface& source, int x, int y, NDX_Rect r) {
     Copy(source, x, y, r);
 }
 
+const std::uint8_t* NDX_Surface::FindKeyRows() const {
+    keyRows_.assign(static_cast<size_t>(height_), 0);
+    for (int row = 0; row < height_; ++row) {
+        const std::uint16_t* p = &pixels_[static_cast<size_t>(row) * width_];
+        keyRows_[static_cast<size_t>(row)] = std::find(p, p + width_, key_) != p + width_;
+    }
+    keyRowsKnown_ = true;
+    return keyRows_.data();
+}
+
 void NDX_Surface::Copy(const NDX_Surface& source, int x, int y, NDX_Rect r) {
     if (source.Empty() || Empty()) return;
     // Trim to the source picture, then to this surface, moving the target with the source.
@@ -54,16 +66,15 @@ void NDX_Surface::Copy(const NDX_Surface& source, int x, int y, NDX_Rect r) {
     r.Bottom = std::min(r.Bottom, r.Top + (height_ - y));
     const int w = r.Width();
     if (w <= 0 || r.Height() <= 0) return;
-    for (int sy = r.Top; sy < r.Bottom; ++sy) {
-        const std::uint16_t* from = &source.pixels_[static_cast<size_t>(sy) * source.width_ + r.Left];
-        std::uint16_t* to = &pixels_[static_cast<size_t>(y + sy - r.Top) * width_ + x];
-        if (!source.keyed_) {
-            std::memcpy(to, from, static_cast<size_t>(w) * 2);
-            continue;
-        }
-        const std::uint16_t key = source.key_;
-        for (int i = 0; i < w; ++i)
-            if (from[i] != key) to[i] = from[i];
+    const std::uint16_t* from = &source.pixels_[static_cast<size_t>(r.Top) * source.width_ + r.Left];
+    std::uint16_t* to = &pixels_[static_cast<size_t>(y) * width_ + x];
+    const std::uint8_t* keyRows = source.KeyRows();
+    const std::uint16_t key = source.key_;
+    for (int sy = r.Top; sy < r.Bottom; ++sy, from += source.width_, to += width_) {
+        if (keyRows && keyRows[sy])
+            CopyPixelsKeyed(to, from, w, key);
+        else
+            CopyPixels(to, from, w);
     }
 }
 
@@ -80,27 +91,29 @@ void NDX_Surface::StretchBlit(const NDX_Surface& source, NDX_Rect s, NDX_Rect d)
     const int y0 = std::max(d.Top, 0), y1 = std::min(d.Bottom, height_);
     if (x0 >= x1 || y0 >= y1) return;
 
-    // Each target pixel takes the source pixel at the same proportion of the rectangle.
-    static thread_local std::vector<int> columns;
-    columns.resize(static_cast<size_t>(x1 - x0));
-    for (int dx = x0; dx < x1; ++dx) {
-        const int sx = s.Left + static_cast<int>(static_cast<long long>(dx - d.Left) * s.Width() / d.Width());
-        columns[static_cast<size_t>(dx - x0)] = (sx >= 0 && sx < source.width_) ? sx : -1;
+    // Each target pixel takes the source pixel at the same proportion of the rectangle:
+    // s.Left + (dx - d.Left) * s.Width() / d.Width(), and so for rows. Those columns grow with
+    // dx, so the target columns whose source column lies inside the picture are one run.
+    static thread_local ColumnMap columns;
+    columns.Prepare(s.Width(), d.Width(), x0 - d.Left, x1 - x0);
+    int begin = 0, end = columns.Count();
+    while (begin < end && s.Left + columns.Column(begin) < 0) ++begin;
+    while (end > begin && s.Left + columns.Column(end - 1) >= source.width_) --end;
+    if (begin == end) return;
+    // The source row of each target row from y0 on, as far as the picture goes.
+    const std::uint8_t* keyRows = source.KeyRows();
+    static thread_local std::vector<StretchRow> rows;
+    rows.clear();
+    for (ScaledSteps sy(y0 - d.Top, s.Height(), d.Height()); y0 + static_cast<int>(rows.size()) < y1; sy.Next()) {
+        const long long row = s.Top + sy.Value();
+        if (row >= source.height_) break;
+        if (row < 0)
+            rows.push_back({});
+        else
+            rows.push_back({&source.pixels_[static_cast<size_t>(row) * source.width_], keyRows && keyRows[row]});
     }
-    const bool keyed = source.keyed_;
-    const std::uint16_t key = source.key_;
-    for (int dy = y0; dy < y1; ++dy) {
-        const int sy = s.Top + static_cast<int>(static_cast<long long>(dy - d.Top) * s.Height() / d.Height());
-        if (sy < 0 || sy >= source.height_) continue;
-        const std::uint16_t* from = &source.pixels_[static_cast<size_t>(sy) * source.width_];
-        std::uint16_t* to = &pixels_[static_cast<size_t>(dy) * width_ + x0];
-        for (int i = 0; i < x1 - x0; ++i) {
-            const int sx = columns[static_cast<size_t>(i)];
-            if (sx < 0) continue;
-            const std::uint16_t p = from[sx];
-            if (!keyed || p != key) to[i] = p;
-        }
-    }
+    columns.Gather(&pixels_[static_cast<size_t>(y0) * width_ + x0], width_, rows, source.width_, s.Left, begin, end,
+                   source.key_);
 }
 
 // Black, the one fill the game makes every frame, is a single memset: an element loop costs a
@@ -113,23 +126,45 @@ void NDX_Surface::FillSurface(std::uint16_t colour) {
         std::fill(pixels_.begin(), pixels_.end(), colour);
 }
 
-void NDX_Surface::BlendArgb(const std::uint32_t* argb, int width, int height, int pitchPixels, int x, int y) {
-    for (int j = 0; j < height; ++j) {
-        const int ty = y + j;
-        if (ty < 0 || ty >= height_) continue;
-        for (int i = 0; i < width; ++i) {
-            const int tx = x + i;
-            if (tx < 0 || tx >= width_) continue;
+NDX_BlendImage NDX_BlendImage::FromArgb(const std::uint32_t* argb, int width, int height, int pitchPixels) {
+    NDX_BlendImage image;
+    image.Width = std::max(width, 0);
+    image.Height = std::max(height, 0);
+    const size_t count = static_cast<size_t>(image.Width) * image.Height;
+    image.Red.resize(count);
+    image.Green.resize(count);
+    image.Blue.resize(count);
+    image.Rest.resize(count);
+    image.Rows.assign(static_cast<size_t>(image.Height), {0, 0});
+    for (int j = 0; j < image.Height; ++j) {
+        auto& row = image.Rows[static_cast<size_t>(j)];
+        for (int i = 0; i < image.Width; ++i) {
             const std::uint32_t c = argb[static_cast<size_t>(j) * pitchPixels + i];
             const unsigned a = c >> 24;
+            const size_t k = static_cast<size_t>(j) * image.Width + i;
+            image.Red[k] = static_cast<std::uint16_t>(((c >> 16) & 255) * a);
+            image.Green[k] = static_cast<std::uint16_t>(((c >> 8) & 255) * a);
+            image.Blue[k] = static_cast<std::uint16_t>((c & 255) * a);
+            image.Rest[k] = static_cast<std::uint16_t>(255 - a);
             if (a == 0) continue;
-            std::uint16_t& p = pixels_[static_cast<size_t>(ty) * width_ + tx];
-            const unsigned br = ((p >> 11) & 31) * 255 / 31, bg = ((p >> 5) & 63) * 255 / 63, bb = (p & 31) * 255 / 31;
-            const unsigned r = (((c >> 16) & 255) * a + br * (255 - a)) / 255;
-            const unsigned g = (((c >> 8) & 255) * a + bg * (255 - a)) / 255;
-            const unsigned b = ((c & 255) * a + bb * (255 - a)) / 255;
-            p = static_cast<std::uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+            if (row.second == 0) row.first = i;
+            row.second = i + 1;
         }
+    }
+    return image;
+}
+
+// A pixel of alpha 0 comes out as it went in, so each row is blended from its first to its
+// last showing pixel without a test.
+void NDX_Surface::Blend(const NDX_BlendImage& image, int x, int y) {
+    const int j0 = std::max(0, -y), j1 = std::min(image.Height, height_ - y);
+    for (int j = j0; j < j1; ++j) {
+        const auto [first, last] = image.Rows[static_cast<size_t>(j)];
+        const int i0 = std::max(first, -x), i1 = std::min(last, width_ - x);
+        if (i0 >= i1) continue;
+        const size_t k = static_cast<size_t>(j) * image.Width + i0;
+        BlendPixels(&pixels_[static_cast<size_t>(y + j) * width_ + x + i0], &image.Red[k], &image.Green[k],
+                    &image.Blue[k], &image.Rest[k], i1 - i0);
     }
 }
 

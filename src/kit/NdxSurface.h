@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvanta {
@@ -13,6 +14,18 @@ struct NDX_Rect {
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
     bool operator==(const NDX_Rect&) const = default;
+};
+
+// A picture to alpha-blend (system-font text), prepared once so a blend is plain arithmetic:
+// per pixel its colour channels already weighted by its alpha, and the weight 255 - alpha
+// left to the background; per row the columns from the first to the last pixel that shows.
+struct NDX_BlendImage {
+    int Width = 0, Height = 0;
+    std::vector<std::uint16_t> Red, Green, Blue, Rest;
+    std::vector<std::pair<int, int>> Rows;  // [first, last + 1); empty where nothing shows
+
+    // From 32-bit ARGB pixels, pitchPixels apart from row to row.
+    static NDX_BlendImage FromArgb(const std::uint32_t* argb, int width, int height, int pitchPixels);
 };
 
 // One draw onto a surface that records them: the source picture's name, the source
@@ -38,13 +51,14 @@ public:
     void SetColorKey(std::uint16_t key) {
         key_ = key;
         keyed_ = true;
+        keyRowsKnown_ = false;
     }
 
     void Blit(const NDX_Surface& source, int x, int y, NDX_Rect sourceRect);
     void StretchBlit(const NDX_Surface& source, NDX_Rect sourceRect, NDX_Rect targetRect);
     void FillSurface(std::uint16_t colour);
-    // Alpha-blends a 32-bit ARGB image (for system-font text) with its top-left at (x, y).
-    void BlendArgb(const std::uint32_t* argb, int width, int height, int pitchPixels, int x, int y);
+    // Alpha-blends an image (system-font text) with its top-left at (x, y).
+    void Blend(const NDX_BlendImage& image, int x, int y);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -52,7 +66,10 @@ public:
     bool Empty() const { return pixels_.empty(); }
     const std::string& Name() const { return name_; }
     std::uint16_t Pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
-    void SetPixel(int x, int y, std::uint16_t value) { pixels_[static_cast<size_t>(y) * width_ + x] = value; }
+    void SetPixel(int x, int y, std::uint16_t value) {
+        pixels_[static_cast<size_t>(y) * width_ + x] = value;
+        keyRowsKnown_ = false;
+    }
     const std::uint16_t* Pixels() const { return pixels_.data(); }
 
     // Draws onto this surface are appended here while it is set.
@@ -64,12 +81,22 @@ public:
 private:
     // Blit without recording it.
     void Copy(const NDX_Surface& source, int x, int y, NDX_Rect sourceRect);
+    // Without a colour key none; with one, a flag for every row: 1 where the row holds the key.
+    // Rows without it are copied whole. Worked out at the first draw after the pixels or the
+    // key changed.
+    const std::uint8_t* KeyRows() const {
+        if (!keyed_) return nullptr;
+        return keyRowsKnown_ ? keyRows_.data() : FindKeyRows();
+    }
+    const std::uint8_t* FindKeyRows() const;
 
     std::string name_;
     int width_ = 0, height_ = 0;
     std::vector<std::uint16_t> pixels_;
     std::uint16_t key_ = 0;
     bool keyed_ = false;
+    mutable std::vector<std::uint8_t> keyRows_;
+    mutable bool keyRowsKnown_ = false;
 };
 
 }  // namespace orvanta

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-namespace orvanta {
+#include "kit/NdxSurface.h"
 
-class NDX_Surface;
+namespace orvanta {
 
 class NDX_TextRenderer {
 public:
@@ -37,12 +37,19 @@ public:
     const Rendered& Render(const std::string& text, std::uint32_t colour);
 
 private:
+    // A text as drawn, and the same prepared for blending every frame it is shown.
+    struct Cached {
+        Rendered Text;
+        NDX_BlendImage Image;
+    };
+    const Cached& Find(const std::string& text, std::uint32_t colour);
+
     // Draws a text the cache does not hold, with the back end's font.
     Rendered RenderNew(const std::string& text, std::uint32_t colour);
 
     struct Font;
     std::unique_ptr<Font> font_;
-    std::list<Rendered> cache_;  // most recently used first
+    std::list<Cached> cache_;  // most recently used first
     static constexpr std::size_t kCacheSize = 64;
 };
 

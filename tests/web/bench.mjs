@@ -2,7 +2,7 @@
 // the tests; needs build-web/ and, for the native column, build/bench/orvanta_bench):
 //   node tests/web/bench.mjs               everything below
 //   node tests/web/bench.mjs first-frame   only the first frame and the site's size
-// - the CPU time of one frame of every screen, as bench/ measures natively, in microseconds
+// - the median frame of every screen, as bench/ measures natively, in microseconds
 //   and as a multiple of the bare frame, in the browser and natively;
 // - the mean main-thread time of a frame in the page itself, paced as a player sees it (the
 //   game's frame, its picture on the canvas, and getting control back from the browser);
@@ -25,11 +25,11 @@ const screens = [
 
 const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
 
-// The native benchmark's microseconds and ratios by screen.
+// The native benchmark's median frame in microseconds and its ratio by screen.
 function nativeFrames() {
   const run = JSON.parse(execFileSync(join(nativeBuild, 'bench', 'orvanta_bench'), ['--benchmark_format=json'],
     { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }));
-  return new Map(run.benchmarks.map((b) => [b.name.split('/')[0], { micros: b.real_time, xBare: b.xBare }]));
+  return new Map(run.benchmarks.map((b) => [b.name.split('/')[0], { micros: b.frameUs, xBare: b.xBare ?? 1 }]));
 }
 
 // The frame of each screen in the frame benchmark, and in the page itself, paced.

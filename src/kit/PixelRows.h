@@ -1,0 +1,176 @@
+#pragma once
+// The inner loops of the blits: rows of 16-bit pixels copied, copied past a colour key,
+// gathered through a table of source columns (a stretched row) and alpha-blended. Each gives
+// exactly the pixels of the plain per-pixel loop it stands for, without a branch per pixel.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace orvanta {
+
+namespace pixel_rows {
+
+// Eight pixels at a time, as one vector where the compiler offers vectors of its own (g++
+// and clang: SSE2 on x86-64, SIMD in WebAssembly). Where a row's width is not a multiple of
+// eight its last eight pixels are worked out first, from the pixels as they were, and stored
+// last: the pixels both cover come out the same.
+constexpr int Step = 8;
+
+#if defined(__GNUC__)
+typedef std::uint16_t Eight __attribute__((vector_size(2 * Step)));
+#else
+struct Eight {
+    std::uint16_t Lane[Step];
+};
+#endif
+
+inline Eight Load(const std::uint16_t* p) {
+    Eight v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void Store(std::uint16_t* p, const Eight& v) { std::memcpy(p, &v, sizeof v); }
+
+// The source's pixels where they differ from the key, the target's elsewhere.
+inline Eight Keyed(const Eight& to, const Eight& from, std::uint16_t key) {
+#if defined(__GNUC__)
+    const Eight keep = static_cast<Eight>(from == key);
+    return (to & keep) | (from & ~keep);
+#else
+    Eight out;
+    for (int i = 0; i < Step; ++i) out.Lane[i] = from.Lane[i] == key ? to.Lane[i] : from.Lane[i];
+    return out;
+#endif
+}
+
+// All in 16 bits, the divisions done as multiplications and shifts that give the same whole
+// numbers over these ranges: v * 255 / 31 == v * 1053 >> 7 for v < 32, v * 255 / 63 ==
+// (v * 259 + 3) >> 6 for v < 64, and x / 255 == (x + (x >> 8) + 1) >> 8 for x <= 255 * 255.
+template <typename T>
+T Blended(T p, T red, T green, T blue, T rest) {
+    const T br = ((p >> 11) & 31) * 1053 >> 7;
+    const T bg = (((p >> 5) & 63) * 259 + 3) >> 6;
+    const T bb = (p & 31) * 1053 >> 7;
+    T r = red + br * rest, g = green + bg * rest, b = blue + bb * rest;
+    r = (r + (r >> 8) + 1) >> 8;
+    g = (g + (g >> 8) + 1) >> 8;
+    b = (b + (b >> 8) + 1) >> 8;
+    return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+}
+
+// to[i] = from[i] for count pixels. The library's copy wins on long rows.
+inline void CopyPixels(std::uint16_t* to, const std::uint16_t* from, int count) {
+    if (count < Step || count >= 16 * Step) {
+        if (count > 0) std::memcpy(to, from, static_cast<std::size_t>(count) * 2);
+        return;
+    }
+    for (int i = 0; i + Step <= count; i += Step) Store(to + i, Load(from + i));
+    if (count % Step) Store(to + count - Step, Load(from + count - Step));
+}
+
+// to[i] = from[i] where from[i] is not key.
+inline void CopyPixelsKeyed(std::uint16_t* to, const std::uint16_t* from, int count, std::uint16_t key) {
+    if (count < Step) {
+        for (int i = 0; i < count; ++i) to[i] = from[i] == key ? to[i] : from[i];
+        return;
+    }
+    const Eight last = Keyed(Load(to + count - Step), Load(from + count - Step), key);
+    for (int i = 0; i + Step <= count; i += Step) Store(to + i, Keyed(Load(to + i), Load(from + i), key));
+    Store(to + count - Step, last);
+}
+
+// to[i] blended with a colour: red, green and blue are the colour's 8-bit channels times its
+// alpha, rest is 255 - alpha. Every channel is widened to 8 bits (v * 255 / 31 or / 63),
+// mixed as (colour * alpha + background * rest) / 255 and narrowed again; alpha 0 changes nothing.
+inline void BlendPixels(std::uint16_t* to, const std::uint16_t* red, const std::uint16_t* green,
+                        const std::uint16_t* blue, const std::uint16_t* rest, int count) {
+#if defined(__GNUC__)
+    if (count >= Step) {
+        auto eight = [&](int i) {
+            return Blended(Load(to + i), Load(red + i), Load(green + i), Load(blue + i), Load(rest + i));
+        };
+        const Eight last = eight(count - Step);
+        for (int i = 0; i + Step <= count; i += Step) Store(to + i, eight(i));
+        Store(to + count - Step, last);
+        return;
+    }
+#endif
+    // In unsigned arithmetic, cut to 16 bits at the end as the vector lanes are.
+    for (int i = 0; i < count; ++i)
+        to[i] = static_cast<std::uint16_t>(Blended<unsigned>(to[i], red[i], green[i], blue[i], rest[i]));
+}
+
+}  // namespace pixel_rows
+
+using pixel_rows::BlendPixels;
+using pixel_rows::CopyPixels;
+using pixel_rows::CopyPixelsKeyed;
+
+// The whole numbers k * numerator / denominator for k = start, start + 1, ... (all
+// non-negative), stepped without a division each.
+struct ScaledSteps {
+    ScaledSteps(long long start, int numerator, int denominator)
+        : whole_(numerator / denominator), part_(numerator % denominator), denominator_(denominator) {
+        const long long n = start * numerator;
+        value_ = n / denominator;
+        remainder_ = static_cast<int>(n % denominator);
+    }
+    long long Value() const { return value_; }
+    void Next() {
+        value_ += whole_;
+        remainder_ += part_;
+        if (remainder_ >= denominator_) {
+            remainder_ -= denominator_;
+            ++value_;
+        }
+    }
+
+private:
+    long long value_;
+    int remainder_;
+    int whole_, part_, denominator_;
+};
+
+// The source row of one target row of a stretch: none leaves the target row alone; keyed
+// rows skip the colour key.
+struct StretchRow {
+    const std::uint16_t* Pixels = nullptr;
+    bool Keyed = false;
+};
+
+// The source columns of a stretched row: target column k of the target rectangle takes
+// source column k * sourceSpan / targetSpan of the source rectangle. Prepared for a run of
+// target columns and kept, so blits of the same sizes (the tiles of a picture breaking up)
+// share one.
+class ColumnMap {
+public:
+    // Target columns first, first + 1, ..., first + count - 1 (first >= 0); nothing is done when
+    // the last call asked for the same.
+    void Prepare(int sourceSpan, int targetSpan, int first, int count);
+    int Count() const { return static_cast<int>(columns_.size()); }
+    int Column(int i) const { return columns_[static_cast<std::size_t>(i)]; }
+
+    // For every target row, from to on, pitch pixels apart: to[i] = row[left + column i] for i
+    // in [begin, end), or, in a keyed row, only where that pixel is not key. Each source row is
+    // width pixels long and holds the columns from begin to end.
+    void Gather(std::uint16_t* to, int pitch, const std::vector<StretchRow>& rows, int width, int left, int begin,
+                int end, std::uint16_t key) const;
+
+private:
+    int sourceSpan_ = 0, targetSpan_ = 0, first_ = -1;
+    std::vector<int> columns_;
+
+    // Eight target columns whose source pixels lie within 16 of one another, picked out of
+    // two 8-pixel loads by byte shuffles where the processor has them. The last group is
+    // moved back to end at the row's end, overlapping the one before it.
+    struct Group {
+        int Start = 0, Base = 0;
+        bool Shuffled = false;
+        alignas(16) std::uint8_t Low[16] = {}, High[16] = {};
+    };
+    std::vector<Group> groups_;
+};
+
+}  // namespace orvanta
