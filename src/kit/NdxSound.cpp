@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <filesystem>
+
+#include "kit/FileHeaders.h"
 
 namespace orvanta {
 
@@ -21,6 +24,17 @@ constexpr int kMaxVoices = 32;
 bool IsPlainFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+
+// A file whose chunks claim more than it holds is refused before the decoder sees it; what
+// cannot be read at all is left to the decoder, which fails quietly.
+bool ChunksFit(const std::string& path, std::string (*check)(std::string_view), bool report) {
+    const auto file = ReadFileStart(path);
+    if (!file) return true;
+    const std::string problem = check(file->Bytes);
+    if (problem.empty()) return true;
+    if (report) ReportRefusedFile(path, problem);
+    return false;
 }
 }  // namespace
 
@@ -70,7 +84,7 @@ void NDX_Sample::Free() {
 bool NDX_Sample::LoadSample(NDX_Sound& device, const std::string& path, int /*voices*/) {
     Free();
     device_ = &device;
-    if (!device.IsOpen() || !IsPlainFile(path)) return false;
+    if (!device.IsOpen() || !IsPlainFile(path) || !ChunksFit(path, CheckWaveChunks, true)) return false;
     chunk_ = Mix_LoadWAV(path.c_str());
     if (!chunk_) return false;
     if (channel_ < 0) channel_ = device.AllocateVoice();
@@ -106,6 +120,10 @@ void NDX_Midi::PlayMusic() {
     CommandLog.push_back("PlayMusic");
     Free();
     if (!Audible() || !IsPlainFile(file_)) return;
+    // The tune is opened again at every pick: its refusal is reported once.
+    const bool refused = !ChunksFit(file_, CheckMidiChunks, file_ != refusedFile_);
+    refusedFile_ = refused ? file_ : "";
+    if (refused) return;
     music_ = Mix_LoadMUS(file_.c_str());
     if (music_) Mix_PlayMusic(music_, 0);
 }

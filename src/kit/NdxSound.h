@@ -86,6 +86,7 @@ private:
 
     NDX_Sound* device_ = nullptr;
     std::string file_;
+    std::string refusedFile_;
     Mix_Music* music_ = nullptr;
 };
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kit/FileHeaders.h"
+
 namespace orvanta {
 
 void NDX_Surface::Create(int width, int height) {
@@ -14,12 +16,20 @@ void NDX_Surface::Create(int width, int height) {
 }
 
 bool NDX_Surface::LoadBitmap(const std::string& path) {
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
-    if (!loaded) {
+    auto refuse = [this] {
         pixels_.clear();
         width_ = height_ = 0;
         return false;
+    };
+    if (const auto start = ReadFileStart(path, BitmapHeaderBytes)) {
+        const std::string problem = CheckBitmapHeader(start->Bytes, start->Size);
+        if (!problem.empty()) {
+            ReportRefusedFile(path, problem);
+            return refuse();
+        }
     }
+    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    if (!loaded) return refuse();
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB565, 0);
     SDL_FreeSurface(loaded);
     if (!converted) return false;
