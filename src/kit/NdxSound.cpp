@@ -57,7 +57,20 @@ bool NDX_Sound::CreateSoundDevice() {
     }
     Mix_AllocateChannels(kMaxVoices);
     open_ = true;
+    ApplyVolumes();
     return true;
+}
+
+void NDX_Sound::SetVolumes(int soundPercent, int musicPercent) {
+    soundPercent_ = soundPercent;
+    musicPercent_ = musicPercent;
+    if (open_) ApplyVolumes();
+}
+
+void NDX_Sound::ApplyVolumes() {
+    auto level = [](int percent) { return (std::clamp(percent, 0, 100) * MIX_MAX_VOLUME + 50) / 100; };
+    Mix_Volume(-1, level(soundPercent_));
+    Mix_VolumeMusic(level(musicPercent_));
 }
 
 void NDX_Sound::DestroySoundDevice() {
