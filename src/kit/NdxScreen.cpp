@@ -19,6 +19,7 @@ bool NDX_Screen::CreateDisplay(NDX_Window* window, int width, int height, int /*
     BackBuffer.Create(width, height);
     text_.Open(kTextPointSize);
     if (!window || !window->Handle()) return true;
+    window_ = window;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     renderer_ = SDL_CreateRenderer(window->Handle(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window->Handle(), -1, SDL_RENDERER_SOFTWARE);
@@ -35,6 +36,7 @@ void NDX_Screen::DestroyDisplay() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     texture_ = nullptr;
     renderer_ = nullptr;
+    window_ = nullptr;
     text_.Close();
 }
 
@@ -60,8 +62,10 @@ void NDX_Screen::Flip() {
     SDL_UpdateTexture(texture_, nullptr, BackBuffer.Pixels(), BackBuffer.Width() * 2);
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-    const Viewport v = FitPicture(BackBuffer.Width(), BackBuffer.Height(), outputWidth, outputHeight);
+    const Viewport v = window_->PictureViewport(outputWidth, outputHeight);
     const SDL_Rect target{v.X, v.Y, v.Width, v.Height};
+    const bool smooth = window_->GetScaling() == Scaling::Smooth;
+    SDL_SetTextureScaleMode(texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);

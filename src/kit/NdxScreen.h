@@ -32,8 +32,9 @@ public:
     // The outline colour one pixel left, right, above and below, then the text over it.
     void DrawOutlinedText(const std::string& text, int x, int y, std::uint32_t colour, std::uint32_t outline);
 
-    // Shows the back buffer. In a window, waits for the display, and never runs faster than
-    // MaxFramesPerSecond so the game keeps its speed on fast displays and without vsync.
+    // Shows the back buffer, scaled the window's way. In a window, waits for the display, and
+    // never runs faster than MaxFramesPerSecond so the game keeps its speed on fast displays
+    // and without vsync.
     void Flip();
 
     NDX_Surface BackBuffer{"backbuffer"};
@@ -45,6 +46,7 @@ private:
     void DrawTextOnce(const std::string& text, int x, int y, std::uint32_t colour);
 
     NDX_TextRenderer text_;
+    const NDX_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::uint64_t lastFlip_ = 0;

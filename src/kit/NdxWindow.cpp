@@ -36,8 +36,8 @@ constexpr std::pair<SDL_Scancode, int> kScanCodes[] = {
     {SDL_SCANCODE_F11, 87}, {SDL_SCANCODE_F12, 88}, {SDL_SCANCODE_KP_ENTER, 156},
     {SDL_SCANCODE_RCTRL, 157}, {SDL_SCANCODE_RALT, 184}, {SDL_SCANCODE_HOME, 199}, {SDL_SCANCODE_UP, 200},
     {SDL_SCANCODE_PAGEUP, 201}, {SDL_SCANCODE_LEFT, 203}, {SDL_SCANCODE_RIGHT, 205}, {SDL_SCANCODE_END, 207},
-    {SDL_SCANCODE_DOWN, 208}, {SDL_SCANCODE_PAGEDOWN, 209}, {SDL_SCANCODE_INSERT, 210},
-    {SDL_SCANCODE_DELETE, 211},
+    {SDL_SCANCODE_PAUSE, 197}, {SDL_SCANCODE_DOWN, 208}, {SDL_SCANCODE_PAGEDOWN, 209},
+    {SDL_SCANCODE_INSERT, 210}, {SDL_SCANCODE_DELETE, 211},
 };
 
 constexpr int KeyCodeOf(SDL_Scancode sdlScanCode) {
@@ -49,6 +49,8 @@ constexpr int KeyCodeOf(SDL_Scancode sdlScanCode) {
 // The keys the pad's buttons and directions stand for.
 constexpr int PadFireKey = KeyCodeOf(SDL_SCANCODE_SPACE);
 constexpr int PadStartKey = KeyCodeOf(SDL_SCANCODE_RETURN);
+// Start also stands for Pause, which only play reads: Enter confirms a name, Pause pauses.
+constexpr int PadPauseKey = KeyCodeOf(SDL_SCANCODE_PAUSE);
 constexpr int PadBackKey = KeyCodeOf(SDL_SCANCODE_ESCAPE);
 constexpr int PadLeftKey = KeyCodeOf(SDL_SCANCODE_LEFT);
 constexpr int PadRightKey = KeyCodeOf(SDL_SCANCODE_RIGHT);
@@ -57,6 +59,9 @@ constexpr int PadUpKey = KeyCodeOf(SDL_SCANCODE_UP);
 // The game draws an 800 x 600 picture; the window shows it scaled to fit.
 constexpr int PictureWidth = 800;
 constexpr int PictureHeight = 600;
+
+// A resize counts as done once the size has stood this long.
+constexpr std::uint64_t ResizeSettleMilliseconds = 500;
 
 // Typed text arrives as UTF-8; the game takes characters one byte each (Latin-1).
 void DispatchText(const char* utf8, NDX_WindowEvents& handlers) {
@@ -82,14 +87,22 @@ NDX_Window::~NDX_Window() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool NDX_Window::Create(const std::string& caption, bool windowed) {
+// Without a window manager nobody moves a full-screen window to the screen's corner or sizes
+// it to the screen: it is made there, that size, from the start.
+bool NDX_Window::Create(const std::string& caption, bool windowed, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 &&
         SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     fullScreen_ = !windowed;
+    windowedWidth_ = width;
+    windowedHeight_ = height;
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-    if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PictureWidth, PictureHeight, flags);
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+    if (!windowed) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, PictureWidth, PictureHeight};
+    }
+    window_ = SDL_CreateWindow(caption.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!window_) return false;
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
@@ -101,10 +114,39 @@ void NDX_Window::Close() {
     if (window_) SDL_HideWindow(window_);
 }
 
+void NDX_Window::CoverScreen() {
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+}
+
+// The window keeps its windowed size and returns to it, centred, from full screen.
 void NDX_Window::ToggleFullScreen() {
     if (!window_) return;
     fullScreen_ = !fullScreen_;
-    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullScreen_) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        CoverScreen();
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+Viewport NDX_Window::PictureViewport(int outputWidth, int outputHeight) const {
+    return orvanta::PictureViewport(scaling_, PictureWidth, PictureHeight, outputWidth, outputHeight);
+}
+
+bool NDX_Window::TakeSettledSize(int& width, int& height) {
+    if (!resized_ || SDL_GetTicks64() - resizedAt_ < ResizeSettleMilliseconds) return false;
+    resized_ = false;
+    width = resizedWidth_;
+    height = resizedHeight_;
+    return true;
 }
 
 void NDX_Window::ProcessMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
@@ -153,9 +195,15 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
             DispatchText(e.text.text, handlers);
             break;
         case SDL_MOUSEMOTION: {
-            int w = 0, h = 0, x = 0, y = 0;
+            // The picture is placed in pixels, which a high-density screen has more of than
+            // the window has points.
+            int w = 0, h = 0, pixelsW = 0, pixelsH = 0, x = 0, y = 0;
             SDL_GetWindowSize(window_, &w, &h);
-            OutputToPicture(FitPicture(PictureWidth, PictureHeight, w, h), PictureWidth, PictureHeight, e.motion.x, e.motion.y, x, y);
+            SDL_GetWindowSizeInPixels(window_, &pixelsW, &pixelsH);
+            if (w <= 0 || h <= 0) break;
+            const double scaleX = static_cast<double>(pixelsW) / w, scaleY = static_cast<double>(pixelsH) / h;
+            OutputToPicture(PictureViewport(pixelsW, pixelsH), PictureWidth, PictureHeight, e.motion.x * scaleX,
+                            e.motion.y * scaleY, x, y);
             padPointerX_ = x;
             padPointerY_ = y;
             handlers.OnMouseMove(x, y);
@@ -173,6 +221,13 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
                 case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; input.ReleaseAll(); break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (fullScreen_) break;
+                    resized_ = true;
+                    resizedWidth_ = e.window.data1;
+                    resizedHeight_ = e.window.data2;
+                    resizedAt_ = SDL_GetTicks64();
+                    break;
                 default: break;
             }
             break;
@@ -201,7 +256,10 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
                     if (padPointer_ || !down) input.SetButton(down, NDX_Input::Source::Pad);
                     if (!padPointer_ || !down) input.SetKey(PadFireKey, down, NDX_Input::Source::Pad);
                     break;
-                case SDL_CONTROLLER_BUTTON_START: input.SetKey(PadStartKey, down, NDX_Input::Source::Pad); break;
+                case SDL_CONTROLLER_BUTTON_START:
+                    input.SetKey(PadStartKey, down, NDX_Input::Source::Pad);
+                    input.SetKey(PadPauseKey, down, NDX_Input::Source::Pad);
+                    break;
                 case SDL_CONTROLLER_BUTTON_BACK: input.SetKey(PadBackKey, down, NDX_Input::Source::Pad); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT: dpadLeft_ = down; UpdatePadDirections(input); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: dpadRight_ = down; UpdatePadDirections(input); break;

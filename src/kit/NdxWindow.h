@@ -3,7 +3,10 @@
 // dispatching pending events between frames, full screen, focus, gamepads, the pointer and
 // the message box.
 
+#include <cstdint>
 #include <string>
+
+#include "kit/Viewport.h"
 
 struct SDL_Window;
 typedef struct _SDL_GameController SDL_GameController;
@@ -29,8 +32,9 @@ public:
     NDX_Window& operator=(const NDX_Window&) = delete;
     ~NDX_Window();
 
-    // Opens a borderless window covering the desktop, or a resizable window when windowed.
-    bool Create(const std::string& caption, bool windowed);
+    // Opens a borderless window covering the desktop, or a resizable window of width x height
+    // when windowed.
+    bool Create(const std::string& caption, bool windowed, int width = 800, int height = 600);
     void Close();
 
     // Dispatches every pending event: keys and the button go to input as held states,
@@ -46,6 +50,16 @@ public:
 
     void ShowCursor(bool visible);
     void ToggleFullScreen();
+    bool IsFullScreen() const { return fullScreen_; }
+
+    // How the picture is scaled into the window; the pointer maps back through the same place.
+    void SetScaling(Scaling scaling) { scaling_ = scaling; }
+    Scaling GetScaling() const { return scaling_; }
+    // Where the picture goes in an output of that many pixels.
+    Viewport PictureViewport(int outputWidth, int outputHeight) const;
+
+    // The window's new size, once, after the player has stopped resizing it for a moment.
+    bool TakeSettledSize(int& width, int& height);
     static void ShowMessage(const std::string& caption, const std::string& text, const NDX_Window* parent);
 
     SDL_Window* Handle() const { return window_; }
@@ -54,10 +68,17 @@ private:
     void Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Input& input);
     void MovePadPointer(NDX_WindowEvents& handlers);
     void UpdatePadDirections(NDX_Input& input);
+    // Places the window over the whole screen it is on.
+    void CoverScreen();
 
     SDL_Window* window_ = nullptr;
     SDL_GameController* pad_ = nullptr;
     bool fullScreen_ = false;
+    int windowedWidth_ = 800, windowedHeight_ = 600;
+    Scaling scaling_ = Scaling::Sharp;
+    bool resized_ = false;
+    int resizedWidth_ = 0, resizedHeight_ = 0;
+    std::uint64_t resizedAt_ = 0;
     bool focused_ = true, minimised_ = false;
     bool padPointer_ = false;
     double padPointerX_ = 400, padPointerY_ = 300;
