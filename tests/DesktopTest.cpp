@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -158,6 +159,7 @@ TEST_F(WindowedGame, GamepadGivesTheSameInputAsTheKeyboard) {
     EXPECT_FALSE(pad[KeySpace]);
     EXPECT_TRUE(pad[KeyRight]);
     EXPECT_TRUE(pad[KeyEnter]);
+    EXPECT_TRUE(pad[KeyPause]) << "Start pauses play";
     EXPECT_TRUE(pad[KeyEsc]);
 }
 
@@ -197,6 +199,40 @@ TEST_F(WindowedGame, NoFrameRunsWhileTheWindowIsInTheBackground) {
     form.LoopPass();  // takes the focus event
     EXPECT_TRUE(form.LoopPass());
     EXPECT_GT(form.Frame(), frame);
+    form.FormDestroy();
+}
+
+// Paused with P, play stays paused through a focus loss, and the music waits until it goes on.
+TEST_F(WindowedGame, APauseOutlastsAFocusLossAndHoldsTheMusic) {
+    Game game;
+    TForm1 form(game, &window);
+    form.FormCreate();
+    ASSERT_EQ(Mix_PlayingMusic(), 1);
+    game.IntroActive = 0;
+    game.GameActive = 1;
+    // A key reaches the game's poll in the pass after the one that dispatched it; the pause
+    // starts in the pass after that.
+    auto press = [&] {
+        Key(SDL_SCANCODE_P, true);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(form.LoopPass());
+        Key(SDL_SCANCODE_P, false);
+    };
+    press();
+    EXPECT_EQ(game.Paused, 1);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+
+    Focus(false);
+    form.LoopPass();
+    EXPECT_FALSE(form.LoopPass());
+    Focus(true);
+    form.LoopPass();
+    ASSERT_TRUE(form.LoopPass());
+    EXPECT_EQ(game.Paused, 1) << "regaining the focus does not end the pause";
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+
+    press();
+    EXPECT_EQ(game.Paused, 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
     form.FormDestroy();
 }
 

@@ -111,6 +111,7 @@ void WriteStateLine(std::ostream& out, Game& g, int frame, bool withDraws) {
     j["BannerActive"] = g.BannerActive;
     j["GameActive"] = g.GameActive;
     j["Running"] = g.Running;
+    j["Paused"] = g.Paused;
     j["MusicOn"] = g.MusicOn;
     j["MusicFrames"] = g.MusicFrames;
     j["InputLock"] = g.InputLock;
