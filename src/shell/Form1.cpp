@@ -10,6 +10,7 @@
 #include "shell/Music.h"
 #include "shell/Pause.h"
 #include "shell/ScriptPlayer.h"
+#include "shell/Settings.h"
 #include "shell/StateFile.h"
 #include "text/HighScores.h"
 
@@ -127,6 +128,7 @@ void TForm1::FormCreate() {
     PickMusic(g);
     ResetLevel(g);
     BuildTileTable(g);
+    if (setup_.Settings) setup_.Settings->ApplyAtStart(g, window_);
 }
 
 void TForm1::FormPaint() {
