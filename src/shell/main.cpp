@@ -10,6 +10,7 @@
 #include "kit/NdxWindow.h"
 #include "shell/CommandLine.h"
 #include "shell/DataFolder.h"
+#include "shell/EscapedError.h"
 #include "shell/Form1.h"
 #include "shell/Game.h"
 #include "shell/HeadlessRunner.h"
@@ -71,7 +72,13 @@ int main(int argc, char** argv) {
         std::fputs(orvanta::UsageText(), stdout);
         return 0;
     }
-    const int code = parsed.Opts.Headless ? orvanta::RunHeadless(parsed.Opts) : RunInWindow(parsed.Opts);
+    // What escapes has closed the music and the window on its way out; a windowed run also
+    // shows it in a message box.
+    const auto show = [&](const std::string& message) {
+        if (!parsed.Opts.Headless) orvanta::NDX_Window::ShowMessage("Orvanta", message, nullptr);
+    };
+    const int code = orvanta::RunShowingEscapedErrors(
+        [&] { return parsed.Opts.Headless ? orvanta::RunHeadless(parsed.Opts) : RunInWindow(parsed.Opts); }, show);
     orvanta::ShutdownKit();
     return code;
 }
