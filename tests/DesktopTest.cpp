@@ -18,6 +18,7 @@
 #include "shell/Form1.h"
 #include "shell/Game.h"
 #include "shell/InputRecorder.h"
+#include "shell/Settings.h"
 #include "shell/StateFile.h"
 
 namespace orvanta {
@@ -233,6 +234,44 @@ TEST_F(WindowedGame, APauseOutlastsAFocusLossAndHoldsTheMusic) {
     press();
     EXPECT_EQ(game.Paused, 0);
     EXPECT_EQ(Mix_PausedMusic(), 0);
+    form.FormDestroy();
+}
+
+// The window's size is remembered once a resize has settled, full screen as soon as it is
+// switched.
+TEST_F(WindowedGame, WindowSizeAndFullScreenAreRemembered) {
+    test::DataDir dir;
+    const std::string file = (dir.Path() / "orvanta.cfg").string();
+    Settings expected;
+    expected.FullScreen = false;  // as the window was made
+    dir.WriteFile("orvanta.cfg", FormatSettings(expected));
+    RememberedSettings settings(file);
+    Game game;
+    FormSetup setup;
+    setup.Settings = &settings;
+    TForm1 form(game, &window, setup);
+    form.FormCreate();
+    form.LoopPass();
+
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.data1 = 1000;
+    resized.window.data2 = 700;
+    Push(resized);
+    form.LoopPass();
+    SDL_Delay(700);  // the player has stopped dragging the window's edge
+    form.LoopPass();
+    expected.WindowWidth = 1000;
+    expected.WindowHeight = 700;
+    EXPECT_EQ(dir.ReadFile("orvanta.cfg"), FormatSettings(expected));
+
+    Key(SDL_SCANCODE_F11, true);
+    Key(SDL_SCANCODE_F11, false);
+    form.LoopPass();
+    EXPECT_TRUE(window.IsFullScreen());
+    expected.FullScreen = true;
+    EXPECT_EQ(dir.ReadFile("orvanta.cfg"), FormatSettings(expected));
     form.FormDestroy();
 }
 
