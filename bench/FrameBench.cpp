@@ -1,80 +1,77 @@
-// Microseconds per frame of each screen, headless, with the real assets and drawing code.
+// CPU microseconds per frame of each screen (the "Time" column), headless, with the real assets
+// and drawing code, and each screen's cost as a multiple of the bare frame's (xBare).
 //   build/bench/orvanta_bench
 
 #include <benchmark/benchmark.h>
 
-#include "kit/NdxSystem.h"
-#include "play/Playfield.h"
-#include "shell/Form1.h"
-#include "shell/FrameDriver.h"
-#include "shell/Game.h"
+#include <time.h>
 
-namespace orvanta {
+#include "Screens.h"
+#include "shell/FrameDriver.h"
+
+namespace orvanta::bench {
 namespace {
 
-// A started game sitting on one screen.
-struct StartedGame {
-    Game game;
-    TForm1 form{game, nullptr};
-    StartedGame() {
-        ChangeFolder(ORVANTA_BUILD_DIR);
-        form.FormCreate();
-        game.IntroActive = 0;
-    }
-};
+// The CPU time this thread has used, in seconds: the machine may be busy with other work.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Microseconds of CPU time of one bare frame, timed once for the ratios.
+double BareMicroseconds() {
+    static const double micros = [] {
+        StartedGame s(ORVANTA_BUILD_DIR);
+        constexpr int frames = 2000;
+        for (int i = 0; i < frames / 10; ++i) BareFrame(s.game);
+        const double start = CpuSeconds();
+        for (int i = 0; i < frames; ++i) BareFrame(s.game);
+        return (CpuSeconds() - start) * 1e6 / frames;
+    }();
+    return micros;
+}
+
+// Times one frame's CPU time for the benchmark; the time between frames (putting the screen
+// back) is not counted.
+template <typename Frame>
+double TimeFrame(benchmark::State& state, Frame frame) {
+    const double start = CpuSeconds();
+    frame();
+    const double seconds = CpuSeconds() - start;
+    state.SetIterationTime(seconds);
+    return seconds;
+}
+
+void Report(benchmark::State& state, double seconds) {
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()) / seconds);
+    state.counters["xBare"] = seconds * 1e6 / static_cast<double>(state.iterations()) / BareMicroseconds();
+}
 
 void RunScreen(benchmark::State& state, void (*enter)(Game&)) {
-    StartedGame s;
+    StartedGame s(ORVANTA_BUILD_DIR);
     enter(s.game);
+    double seconds = 0;
     for (auto _ : state) {
-        RunFrame(s.game);
-        // Keep the screen from ending (the intro zoom, a level) while it is measured.
+        seconds += TimeFrame(state, [&] { RunFrame(s.game); });
         enter(s.game);
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Report(state, seconds);
 }
 
-void IntroZoom(benchmark::State& state) {
-    RunScreen(state, [](Game& g) {
-        g.IntroActive = 1;
-        g.IntroZoomDone = 0;
-        if (g.IntroProgress > 390) g.IntroProgress = 200;
-    });
-}
-void IntroBreakUp(benchmark::State& state) {
-    RunScreen(state, [](Game& g) {
-        g.IntroActive = 1;
-        g.IntroZoomDone = 1;
-        g.IntroLeaving = 0;
-        g.IntroProgress = 10.4;
-    });
-}
-void Menu(benchmark::State& state) { RunScreen(state, [](Game& g) { g.MenuActive = 1; }); }
-void HighScores(benchmark::State& state) { RunScreen(state, [](Game& g) { g.ScoresActive = 1; }); }
-void LoadLevel(benchmark::State& state) { RunScreen(state, [](Game& g) { g.LoadLevelActive = 1; }); }
-void Play(benchmark::State& state) {
-    RunScreen(state, [](Game& g) {
-        g.GameActive = 1;
-        g.Dragon.Dying = 0;
-        g.Lives = 3;
-    });
-}
-void PlayDuringLevelScroll(benchmark::State& state) {
-    RunScreen(state, [](Game& g) {
-        g.GameActive = 1;
-        g.LevelScrolling = 1;
-        g.Level = 1;
-        if (g.Playfield.X > 700) g.Playfield.X = 0;
-    });
+void RunBareFrame(benchmark::State& state) {
+    StartedGame s(ORVANTA_BUILD_DIR);
+    double seconds = 0;
+    for (auto _ : state) seconds += TimeFrame(state, [&] { BareFrame(s.game); });
+    Report(state, seconds);
 }
 
-BENCHMARK(IntroZoom)->Unit(benchmark::kMicrosecond);
-BENCHMARK(IntroBreakUp)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Menu)->Unit(benchmark::kMicrosecond);
-BENCHMARK(HighScores)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LoadLevel)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Play)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlayDuringLevelScroll)->Unit(benchmark::kMicrosecond);
+const bool registered = [] {
+    benchmark::RegisterBenchmark("BareFrame", RunBareFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    for (const BenchScreen& screen : BenchScreens())
+        benchmark::RegisterBenchmark(screen.Name, RunScreen, screen.Enter)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 }  // namespace
-}  // namespace orvanta
+}  // namespace orvanta::bench

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its tests and its benchmarks need.
+# Installs every Debian package the game, its tests and its benchmarks need; with "package",
+# also the tools that build the game's Debian package and check it; with "web", what the web
+# version and its browser tests need.
+#   scripts/install-deps.sh [package] [web]
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -7,6 +10,18 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick
 )
+for group in "$@"; do
+  case "$group" in
+    package) packages+=(debhelper lintian appstream desktop-file-utils) ;;
+    web)
+      # emscripten for the WebAssembly build, fluidsynth and opus-tools to render and compress
+      # the tune, chromium and npm for the browser tests.
+      packages+=(emscripten fluidsynth opus-tools chromium)
+      # A machine whose node came from elsewhere has its npm with it; Debian's would clash.
+      command -v npm >/dev/null || packages+=(npm) ;;
+    *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -123,13 +124,37 @@ Wav ParseWav(const std::string& bytes) {
     return wav;
 }
 
+struct MidiNote {
+    int channel;
+    int key;
+    std::uint32_t start, end;  // ticks
+};
+
 struct MidiSummary {
     std::uint32_t format = 0;
     std::uint32_t declaredTracks = 0;
     std::uint32_t trackChunks = 0;
+    std::uint32_t division = 0;  // ticks per quarter
     std::set<int> noteChannels;  // channels that play at least one note
     int hangingNotes = 0;        // note-ons never released before End of Track
-    double seconds = 0.0;        // from the ticks and the tempo map
+    std::uint32_t lastTick = 0;  // of the last event of any track, End of Track included
+    std::vector<MidiNote> notes;
+    std::map<std::uint32_t, std::uint32_t> tempos;  // tick -> microseconds per quarter
+    int beatsPerBar = 4, beatUnit = 4;              // the time signature, 4/4 until one is given
+
+    // Each stretch between tempo changes lasts its ticks at its own tempo.
+    double SecondsAt(std::uint32_t tick) const {
+        double seconds = 0.0, microsPerQuarter = 500000.0;  // the MIDI default until the first tempo event
+        std::uint32_t from = 0;
+        for (const auto& [at, next] : tempos) {
+            if (at >= tick) break;
+            seconds += (at - from) * microsPerQuarter / 1e6 / division;
+            from = at;
+            microsPerQuarter = next;
+        }
+        return seconds + (tick - from) * microsPerQuarter / 1e6 / division;
+    }
+    std::uint32_t BarTicks() const { return division * 4 * static_cast<std::uint32_t>(beatsPerBar) / beatUnit; }
 };
 
 std::uint32_t VariableLength(const std::string& bytes, std::size_t& at, std::size_t end) {
@@ -148,17 +173,15 @@ MidiSummary ParseMidi(const std::string& bytes) {
     MidiSummary summary;
     summary.format = Unsigned(bytes, 8, 2, true);
     summary.declaredTracks = Unsigned(bytes, 10, 2, true);
-    const std::uint32_t division = Unsigned(bytes, 12, 2, true);
-    if (division == 0 || (division & 0x8000) != 0) throw std::runtime_error("division is not ticks per quarter");
+    summary.division = Unsigned(bytes, 12, 2, true);
+    if (summary.division == 0 || (summary.division & 0x8000) != 0) throw std::runtime_error("division is not ticks per quarter");
 
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> tempos;  // tick, microseconds per quarter
-    std::uint32_t lastTick = 0;
     for (std::size_t at = 14; at < bytes.size();) {
         if (bytes.compare(at, 4, "MTrk") != 0) throw std::runtime_error("chunk is not MTrk");
         const std::size_t end = at + 8 + Unsigned(bytes, at + 4, 4, true);
         if (end > bytes.size()) throw std::runtime_error("track runs past the file");
         ++summary.trackChunks;
-        std::map<std::pair<int, int>, int> sounding;
+        std::map<std::pair<int, int>, std::vector<std::uint32_t>> sounding;  // note -> ticks of its unreleased note-ons
         std::uint32_t tick = 0;
         std::uint8_t status = 0;
         bool ended = false;
@@ -171,7 +194,11 @@ MidiSummary ParseMidi(const std::string& bytes) {
                 const auto type = static_cast<std::uint8_t>(bytes[at++]);
                 const std::uint32_t length = VariableLength(bytes, at, end);
                 if (at + length > end) throw std::runtime_error("meta event runs past the track");
-                if (type == 0x51) tempos.emplace_back(tick, Unsigned(bytes, at, 3, true));
+                if (type == 0x51) summary.tempos[tick] = Unsigned(bytes, at, 3, true);
+                if (type == 0x58) {
+                    summary.beatsPerBar = static_cast<std::uint8_t>(bytes[at]);
+                    summary.beatUnit = 1 << static_cast<std::uint8_t>(bytes[at + 1]);
+                }
                 if (type == 0x2F) ended = true;
                 at += length;
             } else if (status == 0xF0 || status == 0xF7) {
@@ -184,11 +211,13 @@ MidiSummary ParseMidi(const std::string& bytes) {
                     if (static_cast<std::uint8_t>(bytes[at + i]) & 0x80) throw std::runtime_error("data byte above 127");
                 }
                 const int key = bytes[at], velocity = bytes[at + 1];
+                std::vector<std::uint32_t>& starts = sounding[{channel, key}];
                 if (kind == 0x90 && velocity > 0) {
                     summary.noteChannels.insert(channel);
-                    ++sounding[{channel, key}];
-                } else if (kind == 0x80 || kind == 0x90) {
-                    --sounding[{channel, key}];
+                    starts.push_back(tick);
+                } else if ((kind == 0x80 || kind == 0x90) && !starts.empty()) {
+                    summary.notes.push_back({channel, key, starts.front(), tick});
+                    starts.erase(starts.begin());
                 }
                 at += dataBytes;
             } else {
@@ -196,22 +225,41 @@ MidiSummary ParseMidi(const std::string& bytes) {
             }
         }
         if (!ended || at != end) throw std::runtime_error("track does not close with End of Track");
-        for (const auto& [note, count] : sounding) summary.hangingNotes += std::max(count, 0);
-        lastTick = std::max(lastTick, tick);
-    }
-
-    // Each stretch between tempo changes lasts its ticks at its own tempo.
-    std::sort(tempos.begin(), tempos.end());
-    tempos.emplace_back(lastTick, 0);
-    double microsPerQuarter = 500000.0;  // the MIDI default until the first tempo event
-    std::uint32_t from = 0;
-    for (const auto& [tick, next] : tempos) {
-        const std::uint32_t until = std::min(tick, lastTick);
-        if (until > from) summary.seconds += (until - from) * microsPerQuarter / 1e6 / division;
-        from = std::max(from, until);
-        microsPerQuarter = next;
+        for (const auto& [note, starts] : sounding) summary.hangingNotes += static_cast<int>(starts.size());
+        summary.lastTick = std::max(summary.lastTick, tick);
     }
     return summary;
+}
+
+// What the notes of one channel (or of all but the drums, channel -1) play in each bar: every note's
+// key and its place in the bar.
+std::vector<std::set<std::tuple<int, int, std::uint32_t>>> BarContents(const MidiSummary& midi, int channel) {
+    const std::uint32_t barTicks = midi.BarTicks();
+    std::vector<std::set<std::tuple<int, int, std::uint32_t>>> bars((midi.lastTick + barTicks - 1) / barTicks);
+    for (const MidiNote& note : midi.notes) {
+        if (channel == -1 ? note.channel != 9 : note.channel == channel) {
+            bars[note.start / barTicks].insert({note.channel, note.key, note.start % barTicks});
+        }
+    }
+    return bars;
+}
+
+struct Repeat {
+    std::size_t length = 0, first = 0, second = 0;  // bars counted from 1
+};
+
+// The longest run of sounding bars played again, note for note, somewhere later.
+template <typename Bar>
+Repeat LongestRepeat(const std::vector<Bar>& bars) {
+    Repeat longest;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        for (std::size_t j = i + 1; j < bars.size(); ++j) {
+            std::size_t length = 0;
+            while (j + length < bars.size() && !bars[i + length].empty() && bars[i + length] == bars[j + length]) ++length;
+            if (length > longest.length) longest = {length, i + 1, j + 1};
+        }
+    }
+    return longest;
 }
 
 // One generator run shared by the checks that only read its output.
@@ -274,14 +322,71 @@ TEST_F(GeneratedAssets, TheTwelveSoundsDifferFromEachOther) {
     }
 }
 
-TEST_F(GeneratedAssets, MusicIsAWellFormedTuneForSeveralChannelsOfAtLeast90Seconds) {
+TEST_F(GeneratedAssets, MusicIsAWellFormedTuneForSeveralChannels) {
     const MidiSummary midi = ParseMidi(ReadBytes(folder_ / "music" / "1.mid"));
     EXPECT_EQ(midi.format, 1u);
     EXPECT_EQ(midi.trackChunks, midi.declaredTracks);
     EXPECT_GE(midi.noteChannels.size(), 4u);
     EXPECT_TRUE(midi.noteChannels.count(9)) << "no drums on channel 10";
     EXPECT_EQ(midi.hangingNotes, 0);
-    EXPECT_GE(midi.seconds, 90.0);
+}
+
+// The game starts the tune again every 12002 frames at 60 frames a second: it should fill that time,
+// and its last notes should have died away before the new start.
+TEST_F(GeneratedAssets, MusicLastsAlmostUntilItsRestartAndFallsSilentBeforeIt) {
+    const MidiSummary midi = ParseMidi(ReadBytes(folder_ / "music" / "1.mid"));
+    ASSERT_FALSE(midi.notes.empty());
+    const double seconds = midi.SecondsAt(midi.lastTick);
+    EXPECT_GE(seconds, 190.0);
+    EXPECT_LE(seconds, 200.0);
+
+    std::uint32_t lastRelease = 0;
+    for (const MidiNote& note : midi.notes) lastRelease = std::max(lastRelease, note.end);
+    constexpr double RestartSeconds = 12002 / 60.0;
+    constexpr double FadeSeconds = 2.0;  // a released note and its reverb
+    EXPECT_LT(midi.SecondsAt(lastRelease) + FadeSeconds, RestartSeconds);
+}
+
+// A long tune made of one section played twice would drag on repeat: the whole arrangement may recall
+// a phrase of up to four bars, and a single part up to half a sixteen-bar section.
+TEST_F(GeneratedAssets, MusicPlaysNoLongRunOfBarsTwiceNoteForNote) {
+    const MidiSummary midi = ParseMidi(ReadBytes(folder_ / "music" / "1.mid"));
+    ASSERT_GE(midi.lastTick / midi.BarTicks(), 90u);
+
+    const Repeat whole = LongestRepeat(BarContents(midi, -1));
+    EXPECT_LE(whole.length, 4u) << "bars " << whole.first << " and " << whole.second;
+    for (int channel : midi.noteChannels) {
+        if (channel == 9) continue;  // a drum groove is meant to repeat
+        const Repeat part = LongestRepeat(BarContents(midi, channel));
+        EXPECT_LE(part.length, 8u) << "channel " << channel + 1 << ", bars " << part.first << " and " << part.second;
+    }
+}
+
+// The reader that times the tune, on a file small enough to time by hand.
+TEST(MidiReader, TimesEachStretchAtItsTempoAndPairsNotesAcrossRunningStatus) {
+    const std::string body = std::string(
+        "\x00\xFF\x51\x03\x07\xA1\x20"    // 0.5 s a quarter
+        "\x00\xFF\x58\x04\x03\x02\x18\x08"  // 3/4
+        "\x00\x90\x3C\x64"                 // C4 on
+        "\x83\x60\x3C\x00"                 // a quarter later, off by velocity 0 under running status
+        "\x00\x40\x64"                     // E4 on, running status
+        "\x83\x60\xFF\x51\x03\x03\xD0\x90"  // a quarter later, twice as fast
+        "\x00\x80\x40\x40"                 // E4 off
+        "\x87\x40\xFF\x2F\x00",            // End of Track two quarters later
+        43);
+    const std::string file = std::string("MThd\0\0\0\6\0\1\0\1\x01\xE0", 14) + "MTrk" +
+                             std::string("\0\0\0", 3) + static_cast<char>(body.size()) + body;
+
+    const MidiSummary midi = ParseMidi(file);
+    EXPECT_EQ(midi.division, 480u);
+    EXPECT_EQ(midi.lastTick, 1920u);
+    EXPECT_DOUBLE_EQ(midi.SecondsAt(480), 0.5);
+    EXPECT_DOUBLE_EQ(midi.SecondsAt(midi.lastTick), 1.0 + 0.5);
+    EXPECT_EQ(midi.BarTicks(), 1440u);
+    ASSERT_EQ(midi.notes.size(), 2u);
+    EXPECT_EQ(std::tie(midi.notes[0].key, midi.notes[0].start, midi.notes[0].end), std::make_tuple(60, 0u, 480u));
+    EXPECT_EQ(std::tie(midi.notes[1].key, midi.notes[1].start, midi.notes[1].end), std::make_tuple(64, 480u, 960u));
+    EXPECT_EQ(midi.hangingNotes, 0);
 }
 
 TEST_F(GeneratedAssets, HelpTextFitsTheHelpScreenAndItsFont) {

@@ -16,30 +16,17 @@
 
 #include <unistd.h>
 
+#include "BmpPictures.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb8 {
-    std::uint8_t r, g, b;
-    bool operator==(const Rgb8&) const = default;
-};
+using orvanta::test::Picture;
+using orvanta::test::Rgb8;
+using orvanta::test::To565;
 
-std::uint16_t To565(Rgb8 c) { return std::uint16_t(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)); }
 int Brightness(Rgb8 c) { return c.r + c.g + c.b; }
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<Rgb8> pixels;
-    Rgb8 At(int x, int y) const { return pixels[std::size_t(y * width + x)]; }
-    // The pixels of a rectangle, row by row.
-    std::vector<Rgb8> Cut(int x0, int y0, int w, int h) const {
-        std::vector<Rgb8> out;
-        for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x) out.push_back(At(x, y));
-        return out;
-    }
-};
 
 constexpr Rgb8 Black{0, 0, 0};
 constexpr Rgb8 Grey{128, 128, 128};
@@ -86,22 +73,9 @@ protected:
     }
 
     static Picture Load(const std::string& file) {
-        Picture picture;
         const std::string path = (*root_ / "images" / file).string();
-        SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
-        if (loaded == nullptr) {
-            ADD_FAILURE() << "cannot load " << path << ": " << SDL_GetError();
-            return picture;
-        }
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        picture.width = rgba->w;
-        picture.height = rgba->h;
-        for (int y = 0; y < rgba->h; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-            for (int x = 0; x < rgba->w; ++x) picture.pixels.push_back({row[x * 4], row[x * 4 + 1], row[x * 4 + 2]});
-        }
-        SDL_FreeSurface(rgba);
+        const Picture picture = orvanta::test::LoadPicture(path);
+        if (picture.width == 0) ADD_FAILURE() << "cannot load " << path << ": " << SDL_GetError();
         return picture;
     }
 

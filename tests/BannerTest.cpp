@@ -25,6 +25,7 @@ struct BannerCase {
     int Level;
     std::string Shown;      // frames 1 to 200
     std::string LastFrame;  // frame 201, chosen after the reset
+    int ShownX, LastFrameX;  // the first glyph's left edge: the line centred in whole cells
     int LivesAfter;
     bool LevelPrepared;
 };
@@ -52,9 +53,6 @@ protected:
     std::vector<NDX_DrawRecord> log;
 };
 
-// Centred in whole cells: column 26 - L / 2, plus the font's margin.
-int CentredX(const std::string& text) { return 15 * (26 - static_cast<int>(text.size()) / 2) + 5; }
-
 TEST_P(BannerTest, ShowsItsLineFor201FramesThenHandsOverToTheScores) {
     const BannerCase& c = GetParam();
     g.GameWon = c.Won;
@@ -64,7 +62,7 @@ TEST_P(BannerTest, ShowsItsLineFor201FramesThenHandsOverToTheScores) {
     for (int frame = 1; frame <= 200; ++frame) {
         const auto [text, x] = Frame();
         ASSERT_EQ(text, c.Shown) << "frame " << frame;
-        ASSERT_EQ(x, CentredX(c.Shown)) << "frame " << frame;
+        ASSERT_EQ(x, c.ShownX) << "frame " << frame;
         ASSERT_EQ(g.BannerText, c.Shown);
         ASSERT_EQ(g.BannerActive, 1) << "frame " << frame;
         ASSERT_EQ(g.BannerFrames, frame);
@@ -75,7 +73,7 @@ TEST_P(BannerTest, ShowsItsLineFor201FramesThenHandsOverToTheScores) {
 
     const auto [text, x] = Frame();
     EXPECT_EQ(text, c.LastFrame);
-    EXPECT_EQ(x, CentredX(c.LastFrame));
+    EXPECT_EQ(x, c.LastFrameX);
     EXPECT_EQ(g.BannerActive, 0);
     EXPECT_EQ(g.GameActive, 0);
     EXPECT_EQ(g.ScoresActive, 1);
@@ -97,13 +95,13 @@ TEST_P(BannerTest, ShowsItsLineFor201FramesThenHandsOverToTheScores) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, BannerTest,
     ::testing::Values(
-        BannerCase{"LostOnLevel12", 0, 1, 12, "GAME OVER", "GAME OVER", 3, false},
-        BannerCase{"WonAfterLevel40", 1, 0, 40, EndLine, "LEVEL: 1", -1, true},
+        BannerCase{"LostOnLevel12", 0, 1, 12, "GAME OVER", "GAME OVER", 335, 335, 3, false},
+        BannerCase{"WonAfterLevel40", 1, 0, 40, EndLine, "LEVEL: 1", 215, 335, -1, true},
         // GameOver left over from an earlier lost game wins the last frame's text, but this
         // ending does not reset the lives.
-        BannerCase{"WonAfterAnEarlierLoss", 1, 1, 40, EndLine, "GAME OVER", -1, true},
+        BannerCase{"WonAfterAnEarlierLoss", 1, 1, 40, EndLine, "GAME OVER", 215, 335, -1, true},
         // The level rule comes last, so a game lost on level 40 shows the end line.
-        BannerCase{"LostOnLevel40", 0, 1, 40, EndLine, "GAME OVER", 3, false}),
+        BannerCase{"LostOnLevel40", 0, 1, 40, EndLine, "GAME OVER", 215, 335, 3, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(BannerText, KeepsTheLastLineWhenNoRuleApplies) {

@@ -11,32 +11,33 @@ namespace {
 using BonusField = EnemyField;
 
 TEST_F(BonusField, EachDropTakesAColumnAndEachBonusItsKindInItsFirstPassInListOrder) {
+    // From state 4242 the next four numbers give columns 5 and 13, then kinds 4 and 7.
     g.Rand.SetState(4242);
-    const std::vector<int> next = NextDraws(g, 4);
     DropBonus(g);
     DropBonus(g);
     ASSERT_EQ(g.BonusList.Count(), 2u);
-    EXPECT_EQ(g.BonusList[0].X, CellX(next[0] % 16 + 2));
-    EXPECT_EQ(g.BonusList[1].X, CellX(next[1] % 16 + 2));
+    EXPECT_EQ(g.BonusList[0].X, CellX(5));
+    EXPECT_EQ(g.BonusList[1].X, CellX(13));
     EXPECT_EQ(g.BonusList[0].Y, 80.0);
     EXPECT_FALSE(g.BonusList[0].KindChosen);
 
     UpdateBonuses(g);
-    EXPECT_EQ(g.BonusList[0].Kind, next[2] % 10);
-    EXPECT_EQ(g.BonusList[1].Kind, next[3] % 10);
+    EXPECT_EQ(g.BonusList[0].Kind, 4);
+    EXPECT_EQ(g.BonusList[1].Kind, 7);
     const auto pictures = DrawsOf("images/bonuses.bmp");
     ASSERT_EQ(pictures.size(), 2u);
-    const int kind = g.BonusList[0].Kind;
-    EXPECT_EQ(pictures[0].Source, (NDX_Rect{kind * 40, 40, kind * 40 + 40, 80}));
+    EXPECT_EQ(pictures[0].Source, (NDX_Rect{160, 40, 200, 80}));
+    EXPECT_EQ(pictures[1].Source, (NDX_Rect{280, 40, 320, 80}));
 
     const std::uint32_t before = g.Rand.State();
     for (int frame = 0; frame < 5; ++frame) UpdateBonuses(g);
     EXPECT_EQ(DrawsSince(before, g), 0);
-    EXPECT_EQ(g.BonusList[0].Kind, next[2] % 10);
+    EXPECT_EQ(g.BonusList[0].Kind, 4);
 }
 
 TEST_F(BonusField, ABonusFallsAPixelAFrameAndRestsFlushOnTheFirstWall) {
     DropBonus(g);
+    ASSERT_EQ(g.BonusList.Count(), 1u);
     Bonuses& b = g.BonusList[0];
     b.X = CellX(8);  // the first level's platform in row 3 lies under columns 8 to 11
     for (int frame = 1; frame <= 40; ++frame) {
@@ -52,6 +53,7 @@ TEST_F(BonusField, ABonusFallingThroughABottomGapKeepsFallingOutOfSight) {
     for (auto& row : walls) row[9] = '.';
     SetWalls(walls);
     DropBonus(g);
+    ASSERT_EQ(g.BonusList.Count(), 1u);
     Bonuses& b = g.BonusList[0];
     b.X = CellX(9);
     for (int frame = 0; frame < 700; ++frame) UpdateBonuses(g);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "play/Bubbles.h"
 
 namespace orvanta::test {
 namespace {
@@ -44,10 +45,12 @@ protected:
 TEST_F(BubblesTest, FliesFiftyStepsThenFloatsUpAndBurstsUnderTheTop) {
     Blow(80, 520, 1.0);
     for (int i = 0; i < 49; ++i) Update();
+    ASSERT_EQ(g.BubbleList.Count(), 1u);
     EXPECT_EQ(g.BubbleList[0].X, 178);
     EXPECT_EQ(g.BubbleList[0].Dir, "");
     // The 50th step turns it, and it takes its first half pixel up in the same frame.
     Update();
+    ASSERT_EQ(g.BubbleList.Count(), 1u);
     const Bubbles& b = g.BubbleList[0];
     EXPECT_EQ(b.X, 180);
     EXPECT_EQ(b.Y, 519.5);
@@ -71,6 +74,7 @@ TEST_F(BubblesTest, FliesThroughWalls) {
     SetWall(3, 12);
     Blow(80, 520, 1.0);
     for (int i = 0; i < 30; ++i) Update();
+    ASSERT_EQ(g.BubbleList.Count(), 1u);
     EXPECT_EQ(g.BubbleList[0].X, 140);
 }
 

@@ -14,6 +14,7 @@
 #include "Harness.h"
 #include "kit/NdxSystem.h"
 #include "kit/NdxWindow.h"
+#include "kit/sdl/SdlWindow.h"
 #include "kit/Viewport.h"
 #include "shell/Form1.h"
 #include "shell/Game.h"
@@ -75,11 +76,12 @@ protected:
     void TearDown() override { ChangeFolder(startFolder_.string()); }
 
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
-    static void Key(SDL_Scancode code, bool down) {
+    static void Key(SDL_Scancode code, bool down, Uint16 modifiers = KMOD_NONE) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.keysym.scancode = code;
         e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        e.key.keysym.mod = modifiers;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         Push(e);
     }
@@ -162,6 +164,49 @@ TEST_F(WindowedGame, GamepadGivesTheSameInputAsTheKeyboard) {
     EXPECT_TRUE(pad[KeyEnter]);
     EXPECT_TRUE(pad[KeyPause]) << "Start pauses play";
     EXPECT_TRUE(pad[KeyEsc]);
+}
+
+// What the window hands to the game's handlers.
+class Handed : public NDX_WindowEvents {
+public:
+    void OnMouseMove(int, int) override {}
+    void OnKeyPress(char c) override { typed += c; }
+    void OnCloseRequest() override {}
+    std::string typed;
+};
+
+// The window's own keys switch between full screen and a window; they never reach the game as
+// Enter, neither held nor typed, where Enter would confirm a name.
+TEST_F(WindowedGame, AltEnterAndF11SwitchFullScreenAndNeverReachTheGameAsEnter) {
+    struct Case {
+        const char* Name;
+        SDL_Scancode Code;
+        Uint16 Modifiers;
+        bool ToTheGame;
+    };
+    const Case cases[] = {
+        {"Enter", SDL_SCANCODE_RETURN, KMOD_NONE, true},
+        {"Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT, false},
+        {"AltGr+Enter", SDL_SCANCODE_RETURN, KMOD_RALT, false},
+        {"F11", SDL_SCANCODE_F11, KMOD_NONE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NDX_Input input;
+        Handed handed;
+        const bool fullScreen = (SDL_GetWindowFlags(window.Native().Window) & SDL_WINDOW_FULLSCREEN) != 0;
+        Key(c.Code, true, c.Modifiers);
+        window.ProcessMessages(handed, input);
+        input.PollInput();
+        EXPECT_EQ(input.KeyHeld(KeyEnter), c.ToTheGame);
+        EXPECT_EQ(handed.typed, c.ToTheGame ? "\r" : "");
+        EXPECT_EQ((SDL_GetWindowFlags(window.Native().Window) & SDL_WINDOW_FULLSCREEN) != 0, fullScreen != !c.ToTheGame);
+        Key(c.Code, false, c.Modifiers);
+        window.ProcessMessages(handed, input);
+        input.PollInput();
+        EXPECT_FALSE(input.KeyHeld(KeyEnter));
+        for (int code = 0; code < 256; ++code) ASSERT_EQ(input.KeyState[static_cast<std::size_t>(code)], 0) << code;
+    }
 }
 
 TEST_F(WindowedGame, OnPointerScreensThePadMovesThePointerAndClicks) {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Harness.h"
 #include "InGameFolder.h"
 #include "PlayFixture.h"
+#include "play/Dragon.h"
 #include "play/LevelMaps.h"
 
 namespace orvanta::test {
@@ -27,14 +27,18 @@ protected:
         return 0;
     }
 
-    // Enemies parked in row 1, away from everything, so neither list is empty.
+    // One enemy of each kind in row 1, so that neither list is empty: the monster walled into
+    // the top-right cell, where it can neither walk, jump nor fall; the killer, which an
+    // ordinary level never moves, further along the row.
     void ParkEnemies() {
+        SetWall(17, 1);
+        SetWall(18, 2);
         Monsters m;
         m.X = 720;
         m.Y = 80;
         g.MonsterList.Append(m);
         MonstersKiller k;
-        k.X = 720;
+        k.X = 600;
         k.Y = 80;
         g.KillerList.Append(k);
     }
@@ -235,21 +239,57 @@ TEST_F(DragonTest, WalkingOffALedgeFallsWithoutAKey) {
     EXPECT_EQ(g.Dragon.X, 342);
 }
 
+// Out through a gap in the bottom wall, in again through the gap above it, onto the first
+// platform below: on a drawn field, and on level 9 walked into from the start.
+struct GapFallCase {
+    const char* Name;
+    int Level;  // 0: the drawn field
+    double StartX;
+    int RightHeld;  // frames, from the first
+    int OutOfSight;  // the frame that ends at Y 640 in row 14; the next wraps to Y 0, row 15
+    int Landed;
+    double LandedX, LandedY;
+};
+
 TEST_F(DragonTest, FallingOutThroughABottomGapComesBackThroughTheTop) {
-    SetWall(9, 0, false);
-    SetWall(9, 13, false);
-    for (int col = 8; col <= 11; ++col) SetWall(col, 6);
-    PlaceDragon(360, FloorY);
-    // It walks off into the gap in frame 1 and falls 2 pixels a frame from frame 2.
-    Step(61);
-    EXPECT_EQ(g.Dragon.Y, 640);
-    EXPECT_EQ(g.Dragon.Row, 14);
-    Step();
-    EXPECT_EQ(g.Dragon.Row, 15);
-    EXPECT_EQ(g.Dragon.Y, 0);
-    EXPECT_EQ(FramesUntilLanded(200), 121);
-    EXPECT_EQ(g.Dragon.Y, 240);  // on the platform in row 6
-    EXPECT_EQ(g.Dragon.X, 360);
+    const GapFallCase cases[] = {
+        // Walks off into the gap in frame 1 and falls 2 pixels a frame from frame 2.
+        {"drawn gap under a platform in row 6", 0, 360, 0, 61, 183, 360, 240},
+        // 150 steps of 2 pixels put its centre over the gap; it lands on the platform of row 3.
+        {"level 9 from the start", 9, StartX, 150, 211, 273, 340, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        g.Level = c.Level ? c.Level : 1;
+        ResetLevel(g);
+        g.MonsterList.Clear();
+        g.KillerList.Clear();
+        if (c.Level) {
+            BuildTileTable(g);
+        } else {
+            DrawField(OpenBox);
+            SetWall(9, 0, false);
+            SetWall(9, 13, false);
+            for (int col = 8; col <= 11; ++col) SetWall(col, 6);
+        }
+        PlaceDragon(c.StartX, FloorY);
+        std::vector<object> frames{g.Dragon};
+        for (int frame = 1; frame <= c.Landed; ++frame) {
+            Hold(KeyRight, frame <= c.RightHeld);
+            Step();
+            frames.push_back(g.Dragon);
+        }
+        Hold(KeyRight, false);
+        EXPECT_EQ(frames[static_cast<std::size_t>(c.OutOfSight)].Y, 640);
+        EXPECT_EQ(frames[static_cast<std::size_t>(c.OutOfSight)].Row, 14);
+        EXPECT_EQ(frames[static_cast<std::size_t>(c.OutOfSight) + 1].Y, 0);
+        EXPECT_EQ(frames[static_cast<std::size_t>(c.OutOfSight) + 1].Row, 15);
+        EXPECT_TRUE(frames[static_cast<std::size_t>(c.Landed) - 1].Airborne);
+        EXPECT_FALSE(g.Dragon.Airborne);
+        EXPECT_EQ(g.Dragon.X, c.LandedX);
+        EXPECT_EQ(g.Dragon.Y, c.LandedY);
+        EXPECT_EQ(g.Lives, 3);
+    }
 }
 
 TEST_F(DragonTest, SteeringInTheAirStopsAboveTheBottomRow) {
@@ -453,6 +493,29 @@ TEST_F(DragonTest, TheCountdownKeepsItsPlaceAcrossADeath) {
     EXPECT_TRUE(g.LevelScrolling);
 }
 
+// The level change at the end of the scroll restarts the level, and a restart ends a death
+// without taking a life.
+TEST_F(DragonTest, ADeathStillPlayingWhenTheNextLevelScrollsInCostsNoLife) {
+    InGameFolder folder;  // a finished level writes its code file
+    g.LevelEndTimer = 999;
+    g.LevelCleared = 1;
+    g.Lives = 2;
+    Step();
+    ASSERT_TRUE(g.LevelScrolling);
+    Kill(g);  // it would take the life 151 frames on
+    Step(80);
+    EXPECT_EQ(g.Level, 1);
+    EXPECT_TRUE(g.Dragon.Dying);
+    Step();
+    EXPECT_EQ(g.Level, 2);
+    EXPECT_FALSE(g.Dragon.Dying);
+    EXPECT_EQ(g.Dragon.X, StartX);
+    Step(DeathFrames);
+    EXPECT_EQ(g.Lives, 2);
+    EXPECT_FALSE(g.Dragon.Dying);
+    EXPECT_TRUE(g.GameActive);
+}
+
 TEST_F(DragonTest, TheLastLevelsCountdownWinsTheGame) {
     InGameFolder folder;  // a finished level writes its code file
     g.Level = LevelCount;
@@ -465,39 +528,6 @@ TEST_F(DragonTest, TheLastLevelsCountdownWinsTheGame) {
     EXPECT_FALSE(g.GameOver);
     EXPECT_TRUE(g.LevelScrolling);
     EXPECT_EQ(g.LevelEndTimer, 0);
-}
-
-}  // namespace
-}  // namespace orvanta::test
-
-namespace orvanta::test {
-namespace {
-
-// A whole game run: NEW GAME on level 9, walk right into the gap of the bottom wall, fall out
-// and come back in through the top gap onto the platform below it.
-TEST(DragonScenario, WalksIntoTheBottomGapOfLevel9AndFallsInFromTheTop) {
-    DataDir dir;
-    const int start = FramesToMenu + 2;  // the frame of the click that starts the game
-    Script script = SkipIntro();
-    script.Click(start, 300, 100).Key(start + 1, KeyRight, true).Key(start + 151, KeyRight, false);
-    const auto run = RunGame(dir, script.Text(), {"--frames", std::to_string(start + 280), "--level", "9"});
-    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
-    ASSERT_EQ(run[start]["GameActive"], 1);
-    EXPECT_EQ(run[start]["Walls"][13], "XXXXXXXXX..XXXXXXXXX");
-
-    const auto dragon = [&](int frame) { return run[static_cast<std::size_t>(frame)]["Dragon"]; };
-    EXPECT_EQ(dragon(start)["X"], 40.0);
-    EXPECT_EQ(dragon(start + 150)["X"], 340.0);  // 150 steps of 2 pixels
-    EXPECT_EQ(dragon(start + 150)["Airborne"], 0);
-    EXPECT_EQ(dragon(start + 151)["Airborne"], 1);  // its centre is over the gap
-    EXPECT_EQ(dragon(start + 211)["Y"], 640.0);
-    EXPECT_EQ(dragon(start + 212)["Row"], 15);
-    EXPECT_EQ(dragon(start + 212)["Y"], 0.0);
-    EXPECT_EQ(dragon(start + 272)["Airborne"], 1);
-    EXPECT_EQ(dragon(start + 273)["Airborne"], 0);
-    EXPECT_EQ(dragon(start + 273)["Y"], 120.0);  // on the platform in row 3
-    EXPECT_EQ(dragon(start + 273)["X"], 340.0);
-    EXPECT_EQ(run[static_cast<std::size_t>(start + 273)]["Lives"], 3);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// A hand-made playfield for the enemy and item tests: walls drawn as text, the sprite kinds set
-// up as a level start sets them, the dragon placed by hand, and the draws and sounds recorded.
+// A hand-made playfield for the enemy and item tests: walls drawn as text, a level started as
+// the game starts it but without enemies, the dragon placed by hand, and the draws and sounds
+// recorded.
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,10 @@
 
 #include "FieldDrawing.h"
 #include "kit/NdxSurface.h"
+#include "play/Playfield.h"
 #include "shell/Game.h"
 
 namespace orvanta::test {
-
-// The first level's walls.
-inline const std::vector<std::string> FirstLevelWalls = {
-    "XXXXXXXXXXXXXXXXXXXX", "X..................X", "X..................X", "X.......XXXX.......X",
-    "X..................X", "X.....XXXXXXXX.....X", "X..................X", "X...XXXXX..XXXXX...X",
-    "X..................X", "X..XXXXXXXXXXXXXX..X", "X..................X", "X.XXXXXXXXXXXXXXXX.X",
-    "X..................X", "XXXXXXXXXXXXXXXXXXXX",
-};
-
 
 // Top-left corner of a playfield cell on the screen.
 inline double CellX(int col) { return col * 40.0; }
@@ -32,25 +25,19 @@ protected:
     EnemyField() {
         SetWalls(FirstLevelWalls);
         SetLevel(1);
-        g.PowerItem.Width = g.PowerItem.Height = 40;
-        // Above the field, out of every enemy's and item's way, unless a test moves it.
-        PlaceDragon(CellX(0), CellY(-3));
         g.BackBuffer().DrawLog = &draws;
     }
 
     void SetWalls(const std::vector<std::string>& rows) { DrawTileTable(g.TileTable, rows); }
 
-    // The kinds as a level start leaves them.
+    // The level started as the game starts it, then emptied of its enemies, with the dragon
+    // above the field, out of every enemy's and item's way unless a test moves it.
     void SetLevel(int level) {
         g.Level = level;
-        for (object* kind : {&g.MonsterKind, &g.KillerKind}) {
-            kind->Width = kind->Height = 40;
-            kind->FrameCount = 7;
-        }
-        g.MonsterKind.Count = 6;
-        g.KillerKind.Count = 4;
-        g.MonsterKind.SpriteRow = level / KillerLevelStep * 2;
-        g.KillerKind.SpriteRow = g.MonsterKind.SpriteRow - 2;
+        ResetLevel(g);
+        g.MonsterList.Clear();
+        g.KillerList.Clear();
+        PlaceDragon(CellX(0), CellY(-3));
     }
 
     // The dragon at a picture position, with the cell its own update would give it.
@@ -89,15 +76,6 @@ protected:
     Game g;
     std::vector<NDX_DrawRecord> draws;
 };
-
-// The next results of the game's generator from its current state, without touching it.
-inline std::vector<int> NextDraws(const Game& g, int count) {
-    Random copy;
-    copy.SetState(g.Rand.State());
-    std::vector<int> out;
-    for (int i = 0; i < count; ++i) out.push_back(copy.Next());
-    return out;
-}
 
 // How many numbers the game drew since a generator state.
 inline int DrawsSince(std::uint32_t state, const Game& g) {

@@ -82,18 +82,21 @@ std::string Reported(const InProcessGame& game, const std::string& error) {
     return !errors.empty() && errors.back() == error ? "" : "the failed write was not reported";
 }
 
-// Level 1 is cleared by taking its monsters away; 1000 frames on, the completed level writes
-// the code file, the next level scrolls in and is played.
+// A new game on level 20, cleared by taking its enemies away: 1000 frames on, the completed
+// level adds the code of level 21 and writes the code file, and the next level scrolls in and
+// is played.
 std::string ClearALevel(Failure f) {
     InProcessGame game(SkipIntro().Click(GameStart, 300, 100).Press(GameStart + 1200, KeyRight, 30).Text());
+    game.G().Level = 20;
     game.RunTo(GameStart + 10);
     game.G().MonsterList.Clear();
+    game.G().KillerList.Clear();
     game.RunTo(GameStart + 1250);
     const Game& g = game.G();
-    // Unread, the list started empty, and the code of level 2 became its first line.
+    // Unread, the list started empty, and the code of level 21 became its first line.
     const bool unread = f == Failure::UnreadableFile;
-    if (g.Level != 2 || !g.GameActive) return "the game did not go on to level 2";
-    if (g.PassList != (unread ? std::vector<std::string>{std::string(LevelCodes[1])} : Codes))
+    if (g.Level != 21 || !g.GameActive) return "the game did not go on to level 21";
+    if (g.PassList != (unread ? std::vector<std::string>{std::string(LevelCodes[20])} : CodesUpTo(21)))
         return "the list in memory does not go on";
     return Reported(game, "Cannot create file data/pass.txt");
 }
@@ -105,8 +108,10 @@ std::string ConfirmAName() {
     s.Click(scores, 300, 160).Char(scores + 15, 'a').Char(scores + 30, 'b').Press(scores + 45, KeyEnter);
     s.Press(menu, KeyEsc).Click(play, 300, 100).Press(play + 5, KeyRight, 30);
     InProcessGame game(s.Text());
-    game.RunTo(play);
     const Game& g = game.G();
+    game.RunTo(scores + 45);
+    if (g.NameEntryActive) return "Enter left the name entry open";
+    game.RunTo(play);
     const double startX = g.Dragon.X;
     game.RunTo(play + 40);
     if (!g.GameActive || g.Dragon.X <= startX) return "no game was played after the failed write";

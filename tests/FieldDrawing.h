@@ -18,6 +18,14 @@ inline const std::vector<std::string> OpenBox = {
     "X..................X", "XXXXXXXXXXXXXXXXXXXX",
 };
 
+// The first level's walls.
+inline const std::vector<std::string> FirstLevelWalls = {
+    "XXXXXXXXXXXXXXXXXXXX", "X..................X", "X..................X", "X.......XXXX.......X",
+    "X..................X", "X.....XXXXXXXX.....X", "X..................X", "X...XXXXX..XXXXX...X",
+    "X..................X", "X..XXXXXXXXXXXXXX..X", "X..................X", "X.XXXXXXXXXXXXXXXX.X",
+    "X..................X", "XXXXXXXXXXXXXXXXXXXX",
+};
+
 // Fills the table with positions as the tile-table build writes them; rows left out are free.
 inline void DrawTileTable(TileTableType& table, const std::vector<std::string>& rows) {
     for (int row = 0; row < FieldRows; ++row)

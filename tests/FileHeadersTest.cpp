@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kit/BitmapFile.h"
 #include "kit/FileHeaders.h"
 
 namespace orvanta {
@@ -91,6 +92,22 @@ INSTANTIATE_TEST_SUITE_P(
         BmpCase{"UnknownHeaderSize", {.HeaderSize = 20}, "header size 20"},
         BmpCase{"HeaderPastTheEnd", {.HeaderSize = 124, .CutTo = 60}, "ends inside its header"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Both kits decode pictures with DecodeBitmap: it refuses a lying header before it allocates
+// anything, and says why for the report.
+TEST(PictureHeader, TheDecoderRefusesALyingHeaderAndSaysWhy) {
+    DecodedBitmap out;
+    std::string why;
+    const Bmp lying{.Width = 30000, .Height = 30000, .Bits = 8, .Compression = 1, .CutTo = 1024};
+    EXPECT_FALSE(DecodeBitmap(lying.Bytes(), out, &why));
+    EXPECT_NE(why.find("30000 x 30000 pixels"), std::string::npos) << why;
+    EXPECT_TRUE(out.Pixels.empty());
+
+    why.clear();
+    ASSERT_TRUE(DecodeBitmap(Bmp{}.Bytes(), out, &why));
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(out.Width * out.Height, 6);
+}
 
 TEST(PictureHeader, AFileThatIsNoBitmapIsLeftToTheLoader) {
     EXPECT_EQ(CheckBitmapHeader("GIF89a", 6), "");

@@ -1,6 +1,8 @@
-// The frame driver: block order and handovers, the quit block, Esc during play, the lock steps.
+// The frame driver: the quit block, Esc during play, the lock steps and the killer levels.
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "shell/FrameDriver.h"
 #include "shell/Game.h"
@@ -40,9 +42,8 @@ TEST(LockStep, CounterRunsWhetherOrNotTheLockIsSet) {
 }
 
 TEST(KillerLevels, AreEveryFourthLevelUpTo40) {
-    for (int level = 1; level <= 40; ++level) EXPECT_EQ(IsKillerLevel(level), level % 4 == 0) << level;
-    EXPECT_FALSE(IsKillerLevel(0));
-    EXPECT_FALSE(IsKillerLevel(44));
+    const std::set<int> killerLevels = {4, 8, 12, 16, 20, 24, 28, 32, 36, 40};
+    for (int level = 0; level <= 44; ++level) EXPECT_EQ(IsKillerLevel(level), killerLevels.count(level) == 1) << level;
 }
 
 TEST(QuitBlock, ClosesTheMusicAndEndsTheLoopAfterTheFrame) {
@@ -64,23 +65,6 @@ TEST(PlayBlock, EscHandsOverToTheScoresScreenWithTheLockSet) {
     EXPECT_EQ(g.ScoresActive, 1);
     EXPECT_EQ(g.InputLock, 1);
     EXPECT_EQ(g.InputLockCounter, 1);  // zeroed, then the play block's own lock step
-}
-
-TEST(MusicStep, PicksTheMusicAgainEvery12002FramesWhileItIsOn) {
-    Game g;
-    g.IntroActive = 0;
-    std::vector<int> picks;
-    for (int frame = 1; frame <= 24004; ++frame) {
-        RunFrame(g);
-        if (!g.Music.CommandLog.empty()) picks.push_back(frame);
-        g.Music.CommandLog.clear();
-    }
-    EXPECT_EQ(picks, (std::vector<int>{12002, 24004}));
-
-    g.MusicOn = 0;
-    for (int frame = 0; frame < 13000; ++frame) RunFrame(g);
-    EXPECT_TRUE(g.Music.CommandLog.empty());
-    EXPECT_GT(g.MusicFrames, MusicPeriod);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The headless runner and start-up, run as the real binary: the state file, input scripts,
-// file errors at start-up, and bad command lines.
+// screenshots, file errors at start-up, and bad command lines.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <map>
 
+#include "BmpPictures.h"
+#include "FieldDrawing.h"
 #include "Harness.h"
 
 namespace orvanta::test {
@@ -31,6 +33,23 @@ TEST(StartUp, StartsTheMusicAndTheIntroAndPreparesLevelOne) {
     EXPECT_EQ(r[2]["frame"], 2);
     EXPECT_EQ(r[2]["MusicFrames"], 2);
     EXPECT_EQ(r.Stderr, "");
+
+    // Level 1 stands ready: its walls, the dragon at its start, and the enemies in row 1 at the
+    // columns that the seed's numbers after the music's pick give, monsters first.
+    EXPECT_EQ(start["Level"], 1);
+    EXPECT_EQ(start["Walls"], nlohmann::json(FirstLevelWalls));
+    EXPECT_EQ(start["Dragon"]["X"], 40.0);
+    EXPECT_EQ(start["Dragon"]["Y"], 520.0);
+    const auto columnsOf = [&](const char* list) {
+        std::vector<double> xs;
+        for (const auto& e : start[list]) {
+            EXPECT_EQ(e["Y"], 80.0);
+            xs.push_back(e["X"]);
+        }
+        return xs;
+    };
+    EXPECT_EQ(columnsOf("MonsterList"), (std::vector<double>{440, 400, 520, 480, 640, 400}));
+    EXPECT_EQ(columnsOf("KillerList"), (std::vector<double>{440, 480, 560, 640}));
 }
 
 TEST(StartUp, SameSeedAndInputGiveTheSameRun) {
@@ -90,14 +109,35 @@ TEST(InputScripts, ClockLinesReplaceTheSeedForPickMusic) {
     EXPECT_EQ(seeded[0]["RandState"], clocked[0]["RandState"]);
 }
 
-TEST(HeadlessOutputs, ScreenshotsAndDrawsAreWritten) {
+// The frame after a new game's first shows level 1 from its tile pictures: in an empty cell of
+// the floor row the background tile, and below it the wall tile, each pixel as a 16-bit display
+// holds it.
+TEST(HeadlessOutputs, AScreenshotShowsItsFrameAndTheStateListsTheFramesDraws) {
     DataDir dir;
+    const int frame = FramesToMenu + 3;
     const fs::path shot = dir.Path() / "shot.bmp";
-    const auto r = RunGame(dir, "", {"--frames", "60", "--draws", "--screenshot", "60:" + shot.string()});
-    ASSERT_EQ(r.ExitCode, 0);
-    EXPECT_TRUE(r[60].contains("draws"));
-    ASSERT_TRUE(fs::exists(shot));
-    EXPECT_EQ(fs::file_size(shot), 54u + 800u * 600u * 3u);
+    const auto r = RunGame(dir, SkipIntro().Click(FramesToMenu + 2, 300, 100).Text(),
+                           {"--frames", std::to_string(frame), "--draws", "--screenshot",
+                            std::to_string(frame) + ":" + shot.string()});
+    ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+    ASSERT_EQ(r[frame]["GameActive"], 1);
+    EXPECT_FALSE(r[frame]["draws"].empty());
+    EXPECT_FALSE(r[frame - 1]["draws"].empty());
+    ASSERT_EQ(fs::file_size(shot), 54u + 800u * 600u * 3u);
+
+    const Picture screen = LoadPicture(shot.string());
+    const Picture background = LoadPicture((dir.Path() / "images" / "fon.bmp").string());
+    const Picture wall = LoadPicture((dir.Path() / "images" / "wall.bmp").string());
+    ASSERT_EQ(screen.width, 800);
+    ASSERT_GE(background.width, 40);
+    ASSERT_GE(wall.width, 40);
+    int wrong = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            wrong += To565(screen.At(400 + x, 520 + y)) != To565(background.At(x, y));  // cell (10, 12)
+            wrong += To565(screen.At(400 + x, 560 + y)) != To565(wall.At(x, y));        // cell (10, 13)
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 using Snapshot = std::map<std::string, std::string>;
@@ -137,11 +177,13 @@ TEST(BadCommandLines, ExitWithCode2AndOneLineAndWriteNothing) {
         {{"--headless", "--frames", "0"}, "--frames"},
         {{"--headless", "--frames"}, "--frames"},
         {{"--headless", "--frames", "ten"}, "--frames"},
+        {{"--headless", "--frames", "12x"}, "--frames"},
         {{"--headless", "--frames", "2147483648"}, "--frames"},
         {{"--headless", "--seed", "-1"}, "--seed"},
         {{"--headless", "--seed", "4294967296"}, "--seed"},
         {{"--headless", "--seed"}, "--seed"},
         {{"--headless", "--level", "99"}, "--level"},
+        {{"--headless", "--level", "41"}, "--level"},
         {{"--headless", "--level", "0"}, "--level"},
         {{"--headless", "--level", "1.5"}, "--level"},
         {{"--headless", "--level"}, "--level"},
@@ -159,6 +201,7 @@ TEST(BadCommandLines, ExitWithCode2AndOneLineAndWriteNothing) {
         {{"--headless", "--screenshot"}, "--screenshot"},
         {{"--headless", "--data-dir", "@no-such-folder"}, "data folder"},
         {{"--headless", "--data-dir"}, "--data-dir"},
+        {{"--data-dir"}, "--data-dir"},
         {{"--headless", "--record"}, "--record"},
         {{"--headless", "--record", "@no-such-folder/r.txt"}, "recording"},
         {{"--replay"}, "--replay"},
@@ -168,6 +211,7 @@ TEST(BadCommandLines, ExitWithCode2AndOneLineAndWriteNothing) {
         {{"--record", "@no-such-folder/r.txt"}, "recording"},
         {{"--headless", "--draws"}, "--draws"},
         {{"--headless", "--windowed"}, "--windowed"},
+        {{"--windowed", "--headless"}, "--windowed"},
         {{"--frames", "5"}, "--headless"},
         {{"--level", "3"}, "--headless"},
         {{"--headless", "--fast"}, "--fast"},
@@ -178,6 +222,7 @@ TEST(BadCommandLines, ExitWithCode2AndOneLineAndWriteNothing) {
         {{"--settings", "@no-such-folder/s.cfg"}, "settings file"},
         {{"--headless", "--settings", "@no-such-folder/s.cfg"}, "settings file"},
         {{"--headless", "--settings", "@"}, "settings file"},
+        {{"--bogus"}, "--bogus"},
         // Outputs that would be made before a later mistake is found.
         {{"--headless", "--state", "@old-state.jsonl", "--record", "@no-such-folder/r.txt"}, "recording"},
         {{"--headless", "--screenshot", "5:@shot.bmp", "--state", "@no-such-folder/s.jsonl"}, "state file"},

@@ -259,28 +259,12 @@ TEST_F(ScoresTest, EscWaitsForTheLockAndLeavesAnUnfinishedEntryInMemoryOnly) {
     EXPECT_EQ(ScoreFile(), before);
 }
 
-TEST_F(ScoresTest, FailedWriteIsReportedAndLeavesTheOldFileWhole) {
-    WriteScores(Four);
-    ASSERT_TRUE(LoadScoreTable(g));
-    const std::string before = ScoreFile();
-    // The temporary file cannot be made where a folder stands in its place (chmod does not
-    // stop root, which the tests may run as).
-    fs::create_directory(folder.Dir().Data("scores.sco.tmp"));
-    g.Score = 400;
-    Frame();
-    g.PlayerName = "ED";
-    Hold(KeyEnter);
-    Frame();
-    EXPECT_EQ(errors, (std::vector<std::string>{"Cannot create file data/scores.sco"}));
-    EXPECT_EQ(ScoreFile(), before);
-    EXPECT_EQ(g.ScoreTable[1], "ED|400") << "the game goes on with the table in memory";
-    EXPECT_EQ(g.NameEntryActive, 0);
-
-    // With the data folder gone the write fails the same way and creates nothing.
+// A write into a data folder that has gone is reported and makes no folder or file.
+TEST_F(ScoresTest, AWriteIntoAMissingDataFolderIsReportedAndCreatesNothing) {
+    g.ScoreTable = Four;
     fs::remove_all(folder.Dir().Path() / "data");
     SaveScoreTable(g);
-    EXPECT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors.back(), "Cannot create file data/scores.sco");
+    EXPECT_EQ(errors, (std::vector<std::string>{"Cannot create file data/scores.sco"}));
     EXPECT_FALSE(fs::exists(folder.Dir().Path() / "data"));
 }
 
@@ -310,8 +294,10 @@ TEST_F(ScoresTest, TableIsDrawnWithRanksNamesAndRightAlignedScores) {
     const int scoreLeft = 480;
 
     EXPECT_EQ(TextAtY(glyphs, 120), "HIGH SCORES:");
+    ASSERT_FALSE(RowXs(glyphs, 120, 0).empty());
     EXPECT_EQ(RowXs(glyphs, 120, 0).front(), 320);
     EXPECT_EQ(RowText(glyphs, 189, 0, scoreLeft), "1. ANNA");
+    ASSERT_FALSE(RowXs(glyphs, 189, 0).empty());
     EXPECT_EQ(RowXs(glyphs, 189, 0).front(), 245);
     // Drawn from the last digit leftwards, without the margin.
     EXPECT_EQ(RowText(glyphs, 189, scoreLeft, 800), "0005");

@@ -94,7 +94,9 @@ TEST_F(HudTest, ASevenDigitScoreEndsAtTheScreenEdge) {
     g.Score = 1234567;
     Draw();
     EXPECT_EQ(TextAt(695), "1234567");
-    EXPECT_EQ(Of(g.Pictures.Font).back().Target.Left, 785);
+    const auto glyphs = Of(g.Pictures.Font);
+    ASSERT_FALSE(glyphs.empty());
+    EXPECT_EQ(glyphs.back().Target.Left, 785);
     // The level text ends in the cell at 140, left of the lives caption.
     EXPECT_EQ(TextAt(20), "LEVEL: 40");
     EXPECT_EQ(TextAt(140), "0");

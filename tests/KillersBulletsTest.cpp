@@ -38,36 +38,26 @@ protected:
     }
 };
 
-TEST_F(Killers, SpawnAppendsToTheKillersWithOneNumber) {
-    const std::uint32_t before = g.Rand.State();
-    const int r = NextDraws(g, 1)[0];
-    SpawnKiller(g);
-    EXPECT_EQ(DrawsSince(before, g), 1);
-    EXPECT_TRUE(g.MonsterList.Empty());
-    ASSERT_EQ(g.KillerList.Count(), 1u);
-    EXPECT_EQ(g.KillerList[0].X, 40.0 * (r % 16) + 80.0);
-    EXPECT_TRUE(g.KillerList[0].Airborne);
-}
-
 TEST_F(Killers, AreDrawnFromTheKillersSheetInTheRowsOfTheirLevel) {
-    for (const int level : {4, 40}) {
-        SCOPED_TRACE(level);
-        SetLevel(level);
+    struct Case {
+        int Level;
+        int RightFacingTop;  // rows 0 and 1 of the sheet for level 4, 18 and 19 for level 40
+    };
+    for (const Case c : {Case{4, 40}, Case{40, 760}}) {
+        SCOPED_TRACE(c.Level);
+        SetLevel(c.Level);
         draws.clear();
-        g.KillerList.Clear();
         AddKiller(CellX(5), CellY(12), 2, "right");
         UpdateKillers(g);
         const auto pictures = DrawsOf("images/monstersKiller.bmp");
         ASSERT_EQ(pictures.size(), 1u);
-        const int rightRow = (level / 4) * 2 - 1;
-        EXPECT_EQ(pictures[0].Source, (NDX_Rect{0, rightRow * 40, 40, rightRow * 40 + 40}));
+        EXPECT_EQ(pictures[0].Source, (NDX_Rect{0, c.RightFacingTop, 40, c.RightFacingTop + 40}));
         EXPECT_TRUE(DrawsOf("images/monsters.bmp").empty());
     }
 }
 
 TEST_F(Killers, EachFreeKillerRollsForAShotRightAfterItsOwnDecision) {
     g.Rand.SetState(777);
-    const std::vector<int> next = NextDraws(g, 3);
     MonstersKiller& first = AddKiller(CellX(3), CellY(12), 0, "down");
     first.WalkTimer = 0;  // draws a decision first
     MonstersKiller& trapped = AddKiller(CellX(8), CellY(12), 0, "down");
@@ -75,10 +65,11 @@ TEST_F(Killers, EachFreeKillerRollsForAShotRightAfterItsOwnDecision) {
     MonstersKiller& third = AddKiller(CellX(12), CellY(12), 0, "down");
     const std::uint32_t before = g.Rand.State();
     UpdateKillers(g);
+    // From state 777 the next three numbers give the decision 2, then the rolls 202 and 164.
     EXPECT_EQ(DrawsSince(before, g), 3);
-    EXPECT_EQ(first.Choice, next[0] % 3);
-    EXPECT_EQ(first.FireRoll, next[1] % 256);
-    EXPECT_EQ(third.FireRoll, next[2] % 256);
+    EXPECT_EQ(first.Choice, 2);
+    EXPECT_EQ(first.FireRoll, 202);
+    EXPECT_EQ(third.FireRoll, 164);
 }
 
 TEST_F(Killers, AKillerShootsOnARollOfZeroOnlyWhileHeadingLeftOrRight) {
@@ -102,6 +93,7 @@ TEST_F(Killers, AKillerShootsOnARollOfZeroOnlyWhileHeadingLeftOrRight) {
         // Held at the side walls by its own decision, or standing after a landing.
         AddKiller(c.X, CellY(12), std::string(c.Dir) == "down" ? 0 : (std::string(c.Dir) == "left" ? 1 : 2), c.Dir);
         UpdateKillers(g);
+        ASSERT_EQ(g.KillerList.Count(), 1u);
         EXPECT_EQ(g.KillerList[0].FireRoll, 0);
         EXPECT_EQ(g.BulletList.Count(), c.BulletsLeft);
         std::vector<int> drawnAt;

@@ -1,5 +1,6 @@
 // The drawing kit: BMP loading, colour keys, clipping of Blit and StretchBlit.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -7,9 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "Harness.h"
+#include "kit/BitmapFile.h"
 #include "kit/NdxSurface.h"
 
 namespace orvanta {
@@ -128,6 +132,52 @@ TEST_F(BitmapFiles, ScreenshotRoundTripsThroughTwentyFourBitBmp) {
     EXPECT_EQ(back.Pixel(0, 0), Red565);
     EXPECT_EQ(back.Pixel(2, 1), Blue565);
     EXPECT_EQ(back.Pixel(1, 0), 0);
+}
+
+// The kit reads and writes bitmaps itself, the same on every platform; the desktop's pictures
+// and screenshots are what SDL made of them before.
+TEST(BitmapCodec, ReadsEveryGamePictureAsSdlDoes) {
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(test::BuildDir() / "images")) {
+        SCOPED_TRACE(entry.path().string());
+        ++pictures;
+        NDX_Surface ours;
+        ASSERT_TRUE(ours.LoadBitmap(entry.path().string()));
+        SDL_Surface* loaded = SDL_LoadBMP(entry.path().c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* theirs = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB565, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(theirs, nullptr);
+        ASSERT_EQ(ours.Width(), theirs->w);
+        ASSERT_EQ(ours.Height(), theirs->h);
+        int differing = 0;
+        for (int y = 0; y < theirs->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint16_t*>(static_cast<const char*>(theirs->pixels) + y * theirs->pitch);
+            for (int x = 0; x < theirs->w; ++x) differing += ours.Pixel(x, y) != row[x];
+        }
+        SDL_FreeSurface(theirs);
+        EXPECT_EQ(differing, 0);
+    }
+    EXPECT_GT(pictures, 10);
+}
+
+TEST(BitmapCodec, WritesEveryColourAsSdlDoes) {
+    // Every RGB565 value once, in a picture wider than high, so that rows and their order show.
+    std::vector<std::uint16_t> colours(65536);
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<std::uint16_t>(i * 40503u);
+    const std::string ours = EncodeBitmap24(colours.data(), 512, 128);
+
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(colours.data(), 512, 128, 16, 512 * 2, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_BGR24, 0);
+    const fs::path file = fs::temp_directory_path() / ("orvanta-codec-" + std::to_string(::getpid()) + ".bmp");
+    ASSERT_EQ(SDL_SaveBMP(rgb, file.c_str()), 0);
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(view);
+    std::ifstream in(file, std::ios::binary);
+    const std::string theirs((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(file);
+    EXPECT_EQ(ours.size(), theirs.size());
+    EXPECT_TRUE(ours == theirs) << "the bytes differ";
 }
 
 // A 4 x 4 source whose pixel value tells where it came from: 100 + 10 * y + x.

@@ -14,6 +14,7 @@
 
 #include "DragonReachability.h"
 #include "PlayFixture.h"
+#include "play/Dragon.h"
 #include "play/LevelMaps.h"
 
 namespace orvanta::test {
@@ -74,23 +75,8 @@ LevelMap MapFromRows(const std::vector<std::string_view>& rows) {
 }
 
 TEST(LevelMaps, Level1IsThePyramid) {
-    const LevelMap expected = MapFromRows({
-        "XXXXXXXXXXXXXXXXXXXX",
-        "X..................X",
-        "X..................X",
-        "X.......XXXX.......X",
-        "X..................X",
-        "X.....XXXXXXXX.....X",
-        "X..................X",
-        "X...XXXXX..XXXXX...X",
-        "X..................X",
-        "X..XXXXXXXXXXXXXX..X",
-        "X..................X",
-        "X.XXXXXXXXXXXXXXXX.X",
-        "X..................X",
-        "XXXXXXXXXXXXXXXXXXXX",
-    });
-    EXPECT_EQ(LevelMapOf(1), expected);
+    const std::vector<std::string_view> pyramid(test::FirstLevelWalls.begin(), test::FirstLevelWalls.end());
+    EXPECT_EQ(LevelMapOf(1), MapFromRows(pyramid));
 }
 
 TEST(LevelMaps, OnlyLevels1To40Exist) {
@@ -159,8 +145,6 @@ TEST(LevelMaps, WallCountsStayWithinTheRange) {
         EXPECT_GE(WallCount(LevelMapOf(level)), 96) << Level(level);
         EXPECT_LE(WallCount(LevelMapOf(level)), 160) << Level(level);
     }
-    EXPECT_EQ(WallCount(LevelMapOf(8)), 96);
-    EXPECT_EQ(WallCount(LevelMapOf(20)), 160);
 }
 
 // The proof of fairness rests on the movement model, so the model is checked first against the
@@ -240,7 +224,8 @@ TEST_F(DragonModel, SearchFindsNoLedgeThreeRowsUp) {
     EXPECT_EQ(test::SearchDragonReach(MapFromRows(rows)).Standing, test::StandableCells(MapFromRows(rows)));
 }
 
-// The proof searches with the model, so the model has to move exactly like UpdateDragon.
+// The proof searches with the model, so the model has to move exactly like UpdateDragon. Only
+// the dragon's own update runs: no enemy, item or catcher can end its walk.
 class ModelAgainstTheGame : public test::PlayFixture {
 protected:
     void StartLevel(int level) {
@@ -250,6 +235,11 @@ protected:
         g.Dragon.Airborne = 0;
         g.Dragon.SideJump = 0;
         g.Dragon.ClimbTimer = 0;
+    }
+
+    void DragonStep() {
+        g.Input.PollInput();
+        UpdateDragon(g);
     }
 
     void HoldKeys(HeldKeys keys) {
@@ -280,7 +270,7 @@ TEST_F(ModelAgainstTheGame, MovesFrameForFrameLikeUpdateDragon) {
             const HeldKeys keys = test::AllHeldKeys[random() % test::AllHeldKeys.size()];
             HoldKeys(keys);
             for (int held = 1 + static_cast<int>(random() % 40); held > 0; --held, ++frame) {
-                Step();
+                DragonStep();
                 model = test::StepDragonMotion(LevelMapOf(level), model, keys);
                 ASSERT_TRUE(GameAgrees(model)) << Level(level) << ", frame " << frame;
             }

@@ -8,7 +8,7 @@
 
 #include "DrawLog.h"
 #include "Harness.h"
-#include "play/Playfield.h"
+#include "play/LevelMaps.h"
 #include "shell/Game.h"
 #include "shell/Screens.h"
 
@@ -156,11 +156,6 @@ TEST(MenuClick, NothingHappensOutsideTheBandsOrWhileTheButtonIsOnlyHeld) {
 }
 
 TEST(MenuClick, NewGameStartsTheCurrentLevelWithThreeLivesAndNoScore) {
-    Game expected;
-    expected.Level = 7;
-    ResetLevel(expected);
-    BuildTileTable(expected);
-
     Game g;
     g.Level = 7;
     g.Lives = -1;
@@ -173,15 +168,17 @@ TEST(MenuClick, NewGameStartsTheCurrentLevelWithThreeLivesAndNoScore) {
     EXPECT_EQ(g.Level, 7);
     EXPECT_EQ(g.Lives, 3);
     EXPECT_EQ(g.Score, 0);
-    // The level is prepared as a fresh start of level 7 would be.
-    EXPECT_EQ(g.BubbleList.Count(), expected.BubbleList.Count());
-    for (int cell = 0; cell < FieldCells; ++cell) {
-        const auto& got = g.TileTable[static_cast<std::size_t>(cell)];
-        const auto& want = expected.TileTable[static_cast<std::size_t>(cell)];
-        EXPECT_TRUE(got.X == want.X && got.Y == want.Y && got.Wall == want.Wall) << "cell " << cell;
-    }
-    EXPECT_EQ(g.Dragon.X, expected.Dragon.X);
-    EXPECT_EQ(g.Dragon.Y, expected.Dragon.Y);
+    // Level 7 is prepared: its walls, fresh enemies falling in from row 1, the dragon at its
+    // start and nothing left of what was on the field.
+    const LevelMap& map = LevelMapOf(7);
+    for (int cell = 0; cell < FieldCells; ++cell)
+        EXPECT_EQ(g.TileTable[static_cast<std::size_t>(cell)].Wall, map[static_cast<std::size_t>(cell)]) << "cell " << cell;
+    EXPECT_EQ(g.MonsterList.Count(), 6u);
+    EXPECT_EQ(g.KillerList.Count(), 4u);
+    for (std::size_t i = 0; i < g.KillerList.Count(); ++i) EXPECT_EQ(g.KillerList[i].Y, 80.0);
+    EXPECT_TRUE(g.BubbleList.Empty());
+    EXPECT_EQ(g.Dragon.X, 40.0);
+    EXPECT_EQ(g.Dragon.Y, 520.0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "EnemiesFixture.h"
 #include "enemies/Enemies.h"
@@ -13,20 +14,69 @@ namespace {
 
 using MonstersField = EnemyField;
 
-TEST_F(MonstersField, SpawnTakesOneNumberForAColumnTwoToSeventeenInRowOne) {
-    g.Rand.SetState(12345);
-    const std::uint32_t before = g.Rand.State();
-    const int r = NextDraws(g, 1)[0];
-    SpawnMonster(g);
-    EXPECT_EQ(DrawsSince(before, g), 1);
-    ASSERT_EQ(g.MonsterList.Count(), 1u);
-    const Monsters& m = g.MonsterList[0];
-    EXPECT_EQ(m.X, 40.0 * (r % 16) + 80.0);
-    EXPECT_EQ(m.Y, 80.0);
-    EXPECT_TRUE(m.Airborne);
-    EXPECT_EQ(m.Dir, "down");
-    EXPECT_EQ(m.Facing, "left");
-    EXPECT_EQ(m.Speed, 2.0);
+// Every new enemy takes one number for its column and starts falling from row 1; a level start
+// empties both lists and takes six numbers for the monsters, then four for the killers.
+TEST_F(MonstersField, EnemiesSpawnInRowOneAtRandomColumnsMonstersFirst) {
+    struct Case {
+        const char* Name;
+        void (*Spawn)(Game&);
+        std::vector<double> MonsterXs, KillerXs;  // -1: the enemy listed before
+    };
+    const Case cases[] = {
+        {"SpawnMonster", SpawnMonster, {-1, 280}, {-1}},
+        {"SpawnKiller", SpawnKiller, {-1}, {-1, 280}},
+        {"ResetLevel", ResetLevel, {280, 240, 440, 440, 240, 160}, {360, 240, 400, 640}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        g.MonsterList.Clear();
+        g.KillerList.Clear();
+        Monsters oldMonster;
+        oldMonster.X = -1;
+        g.MonsterList.Append(oldMonster);
+        MonstersKiller oldKiller;
+        oldKiller.X = -1;
+        g.KillerList.Append(oldKiller);
+        g.Rand.SetState(12345);
+        c.Spawn(g);
+
+        std::vector<double> monsterXs, killerXs;
+        auto expectNew = [](const auto& e) {
+            if (e.X < 0) return;
+            EXPECT_EQ(e.Y, 80.0);
+            EXPECT_TRUE(e.Airborne);
+            EXPECT_EQ(e.Dir, "down");
+            EXPECT_EQ(e.Facing, "left");
+            EXPECT_EQ(e.Speed, 2.0);
+            EXPECT_FALSE(e.Trapped || e.Dead || e.FlightStarted);
+        };
+        for (std::size_t i = 0; i < g.MonsterList.Count(); ++i) {
+            monsterXs.push_back(g.MonsterList[i].X);
+            expectNew(g.MonsterList[i]);
+        }
+        for (std::size_t i = 0; i < g.KillerList.Count(); ++i) {
+            killerXs.push_back(g.KillerList[i].X);
+            expectNew(g.KillerList[i]);
+        }
+        EXPECT_EQ(monsterXs, c.MonsterXs);
+        EXPECT_EQ(killerXs, c.KillerXs);
+        const auto spawned = [](const std::vector<double>& xs) { return std::count_if(xs.begin(), xs.end(), [](double x) { return x >= 0; }); };
+        EXPECT_EQ(DrawsSince(12345, g), spawned(c.MonsterXs) + spawned(c.KillerXs));
+    }
+}
+
+TEST_F(MonstersField, SpawnColumnsAreTwoToSeventeenAndEachOfThemComesUp) {
+    std::set<double> xs;
+    for (std::uint32_t state = 0; state < 1000; ++state) {
+        g.MonsterList.Clear();
+        g.Rand.SetState(state);
+        SpawnMonster(g);
+        ASSERT_EQ(g.MonsterList.Count(), 1u);
+        xs.insert(g.MonsterList[0].X);
+    }
+    std::set<double> columns;
+    for (int col = 2; col <= 17; ++col) columns.insert(CellX(col));
+    EXPECT_EQ(xs, columns);
 }
 
 TEST_F(MonstersField, SpawnFallsTwoPixelsAFrameAndLandsFlushOnTheFirstWallBelow) {
@@ -38,6 +88,7 @@ TEST_F(MonstersField, SpawnFallsTwoPixelsAFrameAndLandsFlushOnTheFirstWallBelow)
         SCOPED_TRACE(c.Col);
         g.MonsterList.Clear();
         SpawnMonster(g);
+        ASSERT_EQ(g.MonsterList.Count(), 1u);
         Monsters& m = g.MonsterList[0];
         m.X = CellX(c.Col);
         int frames = 0;
@@ -84,17 +135,36 @@ TEST_F(MonstersField, AWalkerStopsFlushAtAWallAndStandsThereForTheRestOfItsDecis
     EXPECT_EQ(m.Dir, "left");
 }
 
-TEST_F(MonstersField, AMonsterHeldAtAWallTurnsToFaceTheDragonOnItsRow) {
+// A monster turns to the dragon on its row only when it does not walk: its walk sets its way
+// again after the turn.
+TEST_F(MonstersField, OnlyAMonsterThatCannotWalkTurnsToFaceTheDragonOnItsRow) {
+    struct Case {
+        const char* Name;
+        double X, XAfter;
+        const char* Dir;
+        int PictureTop;  // 0: the left-facing row of level 1, 40: the right-facing one
+    };
+    const Case cases[] = {
+        {"held at the wall on its left", CellX(1), CellX(1), "right", 40},
+        {"walking left in the open", CellX(10), CellX(10) - 100, "left", 0},
+    };
     SetWalls(OpenBox);
-    PlaceDragon(CellX(10), CellY(12));
-    g.MonsterList.Append(Standing(CellX(1), CellY(12), 1));
-    for (int frame = 0; frame < 50; ++frame) UpdateMonsters(g);
-    const Monsters& m = g.MonsterList[0];
-    EXPECT_EQ(m.X, CellX(1));
-    EXPECT_EQ(m.Dir, "right");
-    EXPECT_EQ(m.Facing, "right");
-    const auto monsterDraws = DrawsOf("images/monsters.bmp");
-    EXPECT_EQ(monsterDraws.back().Source.Top, 40);  // the right-facing row of level 1
+    PlaceDragon(CellX(15), CellY(12));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        g.MonsterList.Clear();
+        draws.clear();
+        g.MonsterList.Append(Standing(c.X, CellY(12), 1));
+        for (int frame = 0; frame < 50; ++frame) UpdateMonsters(g);
+        ASSERT_EQ(g.MonsterList.Count(), 1u);
+        const Monsters& m = g.MonsterList[0];
+        EXPECT_EQ(m.X, c.XAfter);
+        EXPECT_EQ(m.Dir, c.Dir);
+        EXPECT_EQ(m.Facing, c.Dir);
+        const auto monsterDraws = DrawsOf("images/monsters.bmp");
+        ASSERT_EQ(monsterDraws.size(), 50u);
+        EXPECT_EQ(monsterDraws.back().Source.Top, c.PictureTop);
+    }
 }
 
 TEST_F(MonstersField, AJumpRisesThroughAOneCellPlatformAndLandsOnItButNotThroughTwoCells) {
@@ -127,9 +197,9 @@ TEST_F(MonstersField, AJumpRisesThroughAOneCellPlatformAndLandsOnItButNotThrough
             if (frame == 60) {
                 EXPECT_FALSE(m.Airborne);
                 EXPECT_EQ(m.Y, c.EndY);
+                EXPECT_EQ(m.X, CellX(6));
             }
         }
-        EXPECT_EQ(m.X, CellX(6));
         if (c.Thickness == 1) {
             EXPECT_EQ(highest, CellY(12) - 98.0);
             EXPECT_EQ(drawFrames, std::vector<int>{61});  // the landing starts a new decision
@@ -223,6 +293,7 @@ TEST_F(MonstersField, ARunningPowerKillsAMonsterInItsCellWhichFliesOffAtOnce) {
         g.Flame.Cell = c.Catches ? 225 : 224;
         g.MonsterList.Append(Standing(CellX(6), CellY(11), 0));
         UpdateMonsters(g);
+        ASSERT_EQ(g.MonsterList.Count(), 1u);
         const Monsters& m = g.MonsterList[0];
         EXPECT_EQ(std::count(Sounds().begin(), Sounds().end(), "sounds/catch.wav"), c.Catches);
         EXPECT_EQ(m.Dead, c.Catches > 0);
@@ -278,14 +349,15 @@ TEST_F(MonstersField, TheDragonBurstsATrappedMonsterEvenWhileDyingWithoutBeingHu
         Monsters m = Standing(CellX(6), c.Y, 0);
         m.Trapped = true;
         g.MonsterList.Append(m);
-        const int heading = NextDraws(g, 1)[0] % 4;
+        g.Rand.SetState(5);  // the next number heads the flight up-left
         UpdateMonsters(g);
+        ASSERT_EQ(g.MonsterList.Count(), 1u);
         const Monsters& dead = g.MonsterList[0];
         EXPECT_EQ(Sounds(), c.Sounds);
         EXPECT_TRUE(dead.Dead);
         EXPECT_FALSE(dead.Trapped);
         EXPECT_EQ(g.Dragon.Frame, 3);
-        EXPECT_EQ(dead.Choice, heading);
+        EXPECT_EQ(dead.Choice, 3);
         EXPECT_EQ(dead.Speed, 4.0);
     }
 }
@@ -303,7 +375,7 @@ TEST_F(MonstersField, ADeadMonsterLeavesTheFieldOnceItsRowIsAboveTheTopAndABonus
     EXPECT_TRUE(g.BonusList.Empty());
 
     draws.clear();
-    const int column = NextDraws(g, 1)[0] % 16 + 2;
+    g.Rand.SetState(777);  // the next number gives column 9
     UpdateMonsters(g);
     EXPECT_TRUE(g.MonsterList.Empty());
     // Still drawn in the frame it leaves, one more step on.
@@ -312,7 +384,7 @@ TEST_F(MonstersField, ADeadMonsterLeavesTheFieldOnceItsRowIsAboveTheTopAndABonus
     EXPECT_EQ(last[0].Target.Top, -4);
     EXPECT_EQ(last[0].Source, (NDX_Rect{0, 0, 40, 40}));
     ASSERT_EQ(g.BonusList.Count(), 1u);
-    EXPECT_EQ(g.BonusList[0].X, CellX(column));
+    EXPECT_EQ(g.BonusList[0].X, CellX(9));
     EXPECT_EQ(g.BonusList[0].Y, 80.0);
     EXPECT_TRUE(g.BonusList[0].Alive);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A game in play on a hand-drawn field, without enemies: the dragon at its start, the play
-// block's own passes run frame by frame.
+// A game in play on a hand-drawn field, without enemies: the dragon at its start, and the
+// real play block run frame by frame.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,6 @@
 
 #include "FieldDrawing.h"
 #include "kit/NdxSurface.h"
-#include "play/Bubbles.h"
-#include "play/Dragon.h"
 #include "play/Playfield.h"
 #include "shell/FrameDriver.h"
 #include "shell/Game.h"
@@ -41,14 +39,11 @@ protected:
 
     void Hold(int key, bool down = true) { g.Input.SetKey(key, down); }
 
-    // The play block's passes of this subsystem, in their order, with the lock step.
+    // Frames of play as RunFrame runs them: the keys polled, then the play block.
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             g.Input.PollInput();
-            DrawPlayfield(g);
-            UpdateDragon(g);
-            UpdateBubbles(g);
-            LockStepTestFirst(g);
+            PlayBlock(g);
         }
     }
 

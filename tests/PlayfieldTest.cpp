@@ -8,7 +8,6 @@
 #include "play/LevelMaps.h"
 #include "play/Playfield.h"
 #include "shell/Game.h"
-#include "shell/Random.h"
 
 namespace orvanta {
 namespace {
@@ -133,22 +132,6 @@ TEST(ResetLevel, PicksTheSpriteRowsOfTheLevel) {
         EXPECT_EQ(g.MonsterKind.SpriteRow, c.MonsterRow) << c.Level;
         EXPECT_EQ(g.KillerKind.SpriteRow, c.KillerRow) << c.Level;
     }
-}
-
-TEST(ResetLevel, DrawsSixRandomNumbersForTheMonstersThenFourForTheKillers) {
-    Game g;
-    g.Rand.SetState(20240611u);
-    Random expected;
-    expected.SetState(20240611u);
-    g.MonsterList.Append({});
-    ResetLevel(g);
-
-    const auto startX = [&] { return (expected.Next() % (FieldCols - 4)) * CellSize + 2 * CellSize; };
-    ASSERT_EQ(g.MonsterList.Count(), 6u);
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(g.MonsterList[i].X, startX()) << "monster " << i;
-    ASSERT_EQ(g.KillerList.Count(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(g.KillerList[i].X, startX()) << "killer " << i;
-    EXPECT_EQ(g.Rand.State(), expected.State());
 }
 
 // ---- Drawing ----

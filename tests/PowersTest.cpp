@@ -36,8 +36,7 @@ protected:
 };
 
 TEST_F(Powers, AnItemDropsInAfterFiveHundredEmptyFramesWithItsTypeThenItsColumnDrawn) {
-    g.Rand.SetState(31337);
-    const std::vector<int> next = NextDraws(g, 2);
+    g.Rand.SetState(31337);  // the next two numbers give water, then column 13
     for (int frame = 1; frame <= 501; ++frame) UpdatePowers(g);
     EXPECT_FALSE(g.PowerItem.Present);
     EXPECT_EQ(g.PowerItem.Timer, 501);
@@ -45,25 +44,27 @@ TEST_F(Powers, AnItemDropsInAfterFiveHundredEmptyFramesWithItsTypeThenItsColumnD
     UpdatePowers(g);
     const object& item = g.PowerItem;
     ASSERT_TRUE(item.Present);
-    EXPECT_EQ(item.SpriteRow, next[0] % 3);
-    EXPECT_EQ(item.X, CellX(next[1] % 18 + 1));
+    EXPECT_EQ(item.SpriteRow, WaterPower);
+    EXPECT_EQ(item.X, CellX(13));
     EXPECT_EQ(item.Y, 81.0);  // placed at 80 and already one pixel down
     EXPECT_EQ(item.Timer, 0);
     EXPECT_EQ(item.PresenceTimer, 1);
     const auto pictures = DrawsOf("images/bonuses.bmp");
     ASSERT_EQ(pictures.size(), 1u);
-    EXPECT_EQ(pictures[0].Source, (NDX_Rect{item.SpriteRow * 40, 0, item.SpriteRow * 40 + 40, 40}));
+    EXPECT_EQ(pictures[0].Source, (NDX_Rect{0, 0, 40, 40}));
     EXPECT_EQ(pictures[0].Target.Top, 81);
 }
 
 TEST_F(Powers, AnItemDroppingRightAboveTheDragonIsTakenInItsFirstFrame) {
     g.PowerItem.Timer = 501;
-    const int column = NextDraws(g, 2)[1] % 18 + 1;
-    PlaceDragon(CellX(column), CellY(2));
+    g.Rand.SetState(2024);  // the next two numbers give fire, then column 12
+    PlaceDragon(CellX(12), CellY(2));
     UpdatePowers(g);
     EXPECT_TRUE(g.PowerItem.Active);
     EXPECT_FALSE(g.PowerItem.Present);
+    EXPECT_EQ(g.PowerItem.SpriteRow, FirePower);
     EXPECT_EQ(g.PowerItem.PowerTimer, 1);
+    ASSERT_FALSE(Sounds().empty());
     EXPECT_EQ(Sounds().front(), "sounds/bonus.wav");
     EXPECT_EQ(DrawsOf("images/bonuses.bmp").size(), 1u);
 }
@@ -206,7 +207,9 @@ TEST_F(Powers, TheFireBurnsFourSmallFlamesAtTheItemsCurrentHeightOverTwoCells) {
     for (int frame = 2; frame <= 32; ++frame) {
         draws.clear();
         UpdatePowers(g);
-        pictureByFrame.push_back(DrawsOf("images/powers.bmp").front().Source.Left / 40);
+        const auto shown = DrawsOf("images/powers.bmp");
+        ASSERT_FALSE(shown.empty()) << "frame " << frame;
+        pictureByFrame.push_back(shown.front().Source.Left / 40);
     }
     EXPECT_EQ(pictureByFrame[11 - 2], 0);
     EXPECT_EQ(pictureByFrame[12 - 2], 1);

@@ -1,9 +1,6 @@
 #include "kit/FileHeaders.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace orvanta {
 
@@ -102,21 +99,6 @@ std::string CheckMidiChunks(std::string_view file) {
         at += 8 + size;
     }
     return "";
-}
-
-std::optional<FileStart> ReadFileStart(const std::string& path, std::size_t maxBytes) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    FileStart start;
-    start.Size = size;
-    start.Bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, maxBytes)));
-    in.read(start.Bytes.data(), static_cast<std::streamsize>(start.Bytes.size()));
-    start.Bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return start;
 }
 
 void ReportRefusedFile(const std::string& path, const std::string& reason) {

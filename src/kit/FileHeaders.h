@@ -5,7 +5,6 @@
 // file. A file that does not start like its kind at all is left to its loader, which refuses it.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,14 +21,6 @@ std::string CheckBitmapHeader(std::string_view head, std::uint64_t fileSize);
 std::string CheckWaveChunks(std::string_view file);
 // The whole file: every chunk, header and tracks, must fit.
 std::string CheckMidiChunks(std::string_view file);
-
-// The first maxBytes of a plain file (all of it by default) and its size; nothing when it
-// cannot be read.
-struct FileStart {
-    std::string Bytes;
-    std::uint64_t Size = 0;
-};
-std::optional<FileStart> ReadFileStart(const std::string& path, std::size_t maxBytes = SIZE_MAX);
 
 // One line on stderr: the file is not loaded, and why.
 void ReportRefusedFile(const std::string& path, const std::string& reason);

@@ -3,14 +3,12 @@
 // the flip that shows the frame in the window (or nowhere, when running headless).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "kit/NdxSurface.h"
 #include "kit/NdxText.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace orvanta {
 
@@ -37,19 +35,26 @@ public:
     // and without vsync.
     void Flip();
 
+    // How to describe the frame last shown, in the words of the state file, for a host that
+    // watches the game from outside (the web page's test tools). Asked only when one looks.
+    void SetFrameDescription(std::function<std::string()> describe) { describe_ = std::move(describe); }
+    std::string DescribeFrame() const { return describe_ ? describe_() : std::string(); }
+
     NDX_Surface BackBuffer{"backbuffer"};
     // The channel masks of the display's pixel format (5-6-5).
     std::uint32_t RedMask = 0xF800, GreenMask = 0x07E0, BlueMask = 0x001F;
     static constexpr int MaxFramesPerSecond = 60;
+    // The system font's size.
+    static constexpr int TextPointSize = 15;
 
 private:
     void DrawTextOnce(const std::string& text, int x, int y, std::uint32_t colour);
 
     NDX_TextRenderer text_;
-    const NDX_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    std::uint64_t lastFlip_ = 0;
+    // Where the back end shows the frames; none when headless.
+    struct Output;
+    std::unique_ptr<Output> output_;
+    std::function<std::string()> describe_;
 };
 
 }  // namespace orvanta

@@ -2,11 +2,9 @@
 // Sound: the device, samples with one voice each, and the MIDI music player.
 // Without a device everything is silent, and nothing fails.
 
+#include <memory>
 #include <string>
 #include <vector>
-
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
 
 namespace orvanta {
 
@@ -23,6 +21,7 @@ public:
     bool IsOpen() const { return open_; }
     // Gives each sample a channel of its own: one voice per sample.
     int AllocateVoice();
+    static constexpr int MaxVoices = 32;
     // Loudness of the samples and of the music, each 0 (silent) to 100 (full), kept for a
     // device opened later.
     void SetVolumes(int soundPercent, int musicPercent);
@@ -31,6 +30,7 @@ public:
     std::vector<std::string> PlayLog;
 
 private:
+    // Hands the volumes to the open device.
     void ApplyVolumes();
 
     bool open_ = false;
@@ -40,8 +40,8 @@ private:
 
 class NDX_Sample {
 public:
-    NDX_Sample() = default;
-    explicit NDX_Sample(std::string name) : name_(std::move(name)) {}
+    NDX_Sample();
+    explicit NDX_Sample(std::string name);
     NDX_Sample(const NDX_Sample&) = delete;
     NDX_Sample& operator=(const NDX_Sample&) = delete;
     ~NDX_Sample();
@@ -56,16 +56,20 @@ public:
 
 private:
     void Free();
+    // Starts the loaded sound on its voice unless the voice is busy.
+    void Start();
 
     std::string name_;
     NDX_Sound* device_ = nullptr;
-    Mix_Chunk* chunk_ = nullptr;
+    // The loaded sound, as the back end keeps it.
+    struct Clip;
+    std::unique_ptr<Clip> clip_;
     int channel_ = -1;
 };
 
 class NDX_Midi {
 public:
-    NDX_Midi() = default;
+    NDX_Midi();
     NDX_Midi(const NDX_Midi&) = delete;
     NDX_Midi& operator=(const NDX_Midi&) = delete;
     ~NDX_Midi();
@@ -88,12 +92,17 @@ public:
 
 private:
     bool Audible() const;
+    // What the back end does for the commands, while the device is open.
     void Free();
+    void OpenAndPlay();
+    void Halt();
+    void Restart();
 
     NDX_Sound* device_ = nullptr;
     std::string file_;
-    std::string refusedFile_;
-    Mix_Music* music_ = nullptr;
+    // The open tune, as the back end keeps it.
+    struct Tune;
+    std::unique_ptr<Tune> tune_;
 };
 
 }  // namespace orvanta

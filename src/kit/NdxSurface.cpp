@@ -1,11 +1,12 @@
 #include "kit/NdxSurface.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
+#include "kit/BitmapFile.h"
 #include "kit/FileHeaders.h"
+#include "kit/StringList.h"
 
 namespace orvanta {
 
@@ -16,43 +17,26 @@ void NDX_Surface::Create(int width, int height) {
 }
 
 bool NDX_Surface::LoadBitmap(const std::string& path) {
-    auto refuse = [this] {
+    DecodedBitmap bitmap;
+    std::string refusal;
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes || !DecodeBitmap(*bytes, bitmap, &refusal)) {
+        if (!refusal.empty()) ReportRefusedFile(path, refusal);
         pixels_.clear();
         width_ = height_ = 0;
         return false;
-    };
-    if (const auto start = ReadFileStart(path, BitmapHeaderBytes)) {
-        const std::string problem = CheckBitmapHeader(start->Bytes, start->Size);
-        if (!problem.empty()) {
-            ReportRefusedFile(path, problem);
-            return refuse();
-        }
     }
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
-    if (!loaded) return refuse();
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB565, 0);
-    SDL_FreeSurface(loaded);
-    if (!converted) return false;
-    Create(converted->w, converted->h);
-    for (int y = 0; y < height_; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(converted->pixels) + static_cast<size_t>(y) * converted->pitch;
-        std::memcpy(&pixels_[static_cast<size_t>(y) * width_], row, static_cast<size_t>(width_) * 2);
-    }
-    SDL_FreeSurface(converted);
+    width_ = bitmap.Width;
+    height_ = bitmap.Height;
+    pixels_ = std::move(bitmap.Pixels);
     return true;
 }
 
 bool NDX_Surface::SaveBitmap24(const std::string& path) const {
     if (Empty()) return false;
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint16_t*>(pixels_.data()), width_,
-                                                           height_, 16, width_ * 2, SDL_PIXELFORMAT_RGB565);
-    if (!view) return false;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_BGR24, 0);
-    SDL_FreeSurface(view);
-    if (!rgb) return false;
-    const bool saved = SDL_SaveBMP(rgb, path.c_str()) == 0;
-    SDL_FreeSurface(rgb);
-    return saved;
+    const std::string bytes = EncodeBitmap24(pixels_.data(), width_, height_);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    return out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
 }
 
 void NDX_Surface::Blit(const NDX_Surface& source, int x, int y, NDX_Rect r) {

@@ -1,8 +1,5 @@
 #include "kit/NdxSystem.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -10,55 +7,15 @@ namespace orvanta {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Where an installed game's data lies, seen from its executable's folder.
-fs::path InstalledDataFolder(const std::string& executableFolder) {
-    return fs::path(executableFolder) / ".." / "share" / "orvanta";
-}
-
-}  // namespace
-
-std::string ExecutableFolder() {
-    char* base = SDL_GetBasePath();
-    if (!base) return "";
-    std::string folder = base;
-    SDL_free(base);
-    return folder;
-}
-
-std::string FindDataFolder() {
-    const std::string exe = ExecutableFolder();
-    std::error_code ec;
-    if (exe.empty() || fs::is_directory(fs::path(exe) / "images", ec)) return exe;
-    const fs::path installed = InstalledDataFolder(exe);
-    if (fs::is_directory(installed / "images", ec)) return fs::weakly_canonical(installed, ec).string() + "/";
-    return exe;
-}
-
-bool IsInstalledLayout(const std::string& dataFolder) {
-    std::error_code ec;
-    const std::string exe = ExecutableFolder();
-    return !exe.empty() && fs::equivalent(InstalledDataFolder(exe), fs::path(dataFolder), ec);
-}
-
-std::string PlayerFolder() {
-    char* path = SDL_GetPrefPath("", "orvanta");
-    if (!path) return "";
-    std::string folder = path;
-    SDL_free(path);
-    return folder;
-}
-
 bool ChangeFolder(const std::string& dir) {
     std::error_code ec;
-    std::filesystem::current_path(dir, ec);
+    fs::current_path(dir, ec);
     return !ec;
 }
 
 std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
-    auto absolute = std::filesystem::absolute(path, ec);
+    auto absolute = fs::absolute(path, ec);
     return ec ? path : absolute.string();
 }
 
@@ -66,11 +23,6 @@ bool CanCreateFile(const std::string& path) {
     std::error_code ec;
     const fs::path file = fs::absolute(path, ec);
     return !ec && fs::is_directory(file.parent_path(), ec) && !fs::is_directory(file, ec);
-}
-
-void ShutdownKit() {
-    if (TTF_WasInit()) TTF_Quit();
-    SDL_Quit();
 }
 
 }  // namespace orvanta

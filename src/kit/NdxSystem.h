@@ -8,9 +8,9 @@ namespace orvanta {
 // The folder that holds the running executable, ending with a separator ("" if unknown).
 std::string ExecutableFolder();
 // The folder holding images/, sounds/, music/ and data/: beside the executable (a build
-// folder), or ../share/orvanta from it (an installed game).
+// folder), or ../share/orvanta or ../share/games/orvanta from it (an installed game).
 std::string FindDataFolder();
-// True when the data folder is the installed one, ../share/orvanta from the executable.
+// True when the data folder is an installed one, as FindDataFolder looks for it.
 bool IsInstalledLayout(const std::string& dataFolder);
 // The player's own folder for saved files ("" if there is none).
 std::string PlayerFolder();
@@ -21,6 +21,10 @@ std::string AbsolutePath(const std::string& path);
 // Whether a file could be made at path: its folder exists and the path is no folder itself.
 // Nothing is created; a missing permission shows only when the file is opened.
 bool CanCreateFile(const std::string& path);
+// Where the platform keeps the player's files outside the process (a browser's storage), a
+// file's new content goes there before the file is replaced; false if it was refused. The
+// desktop keeps nothing elsewhere.
+bool PersistPlayerFile(const std::string& path, const std::string& content);
 // Releases what the platform layer opened for the process.
 void ShutdownKit();
 

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace orvanta {
 
@@ -14,7 +14,7 @@ class NDX_Surface;
 
 class NDX_TextRenderer {
 public:
-    NDX_TextRenderer() = default;
+    NDX_TextRenderer();
     NDX_TextRenderer(const NDX_TextRenderer&) = delete;
     NDX_TextRenderer& operator=(const NDX_TextRenderer&) = delete;
     ~NDX_TextRenderer();
@@ -27,7 +27,7 @@ public:
     // Returns the size of the drawn text (0 x 0 when nothing could be drawn).
     std::pair<int, int> Draw(NDX_Surface& target, const std::string& text, int x, int y, std::uint32_t colour);
 
-private:
+    // A text as the font draws it: 32-bit ARGB pixels, the colour with the font's coverage.
     struct Rendered {
         std::string Text;
         std::uint32_t Colour = 0;
@@ -36,7 +36,12 @@ private:
     };
     const Rendered& Render(const std::string& text, std::uint32_t colour);
 
-    TTF_Font* font_ = nullptr;
+private:
+    // Draws a text the cache does not hold, with the back end's font.
+    Rendered RenderNew(const std::string& text, std::uint32_t colour);
+
+    struct Font;
+    std::unique_ptr<Font> font_;
     std::list<Rendered> cache_;  // most recently used first
     static constexpr std::size_t kCacheSize = 64;
 };

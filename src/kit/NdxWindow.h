@@ -3,13 +3,11 @@
 // dispatching pending events between frames, full screen, focus, gamepads, the pointer and
 // the message box.
 
-#include <cstdint>
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include "kit/Viewport.h"
-
-struct SDL_Window;
-typedef struct _SDL_GameController SDL_GameController;
 
 namespace orvanta {
 
@@ -27,14 +25,14 @@ public:
 
 class NDX_Window {
 public:
-    NDX_Window() = default;
+    NDX_Window();
     NDX_Window(const NDX_Window&) = delete;
     NDX_Window& operator=(const NDX_Window&) = delete;
     ~NDX_Window();
 
     // Opens a borderless window covering the desktop, or a resizable window of width x height
     // when windowed.
-    bool Create(const std::string& caption, bool windowed, int width = 800, int height = 600);
+    bool Create(const std::string& caption, bool windowed, int width = PictureWidth, int height = PictureHeight);
     void Close();
 
     // Dispatches every pending event: keys and the button go to input as held states,
@@ -53,7 +51,7 @@ public:
     bool IsFullScreen() const { return fullScreen_; }
 
     // How the picture is scaled into the window; the pointer maps back through the same place.
-    void SetScaling(Scaling scaling) { scaling_ = scaling; }
+    void SetScaling(Scaling scaling);
     Scaling GetScaling() const { return scaling_; }
     // Where the picture goes in an output of that many pixels.
     Viewport PictureViewport(int outputWidth, int outputHeight) const;
@@ -62,31 +60,43 @@ public:
     bool TakeSettledSize(int& width, int& height);
     static void ShowMessage(const std::string& caption, const std::string& text, const NDX_Window* parent);
 
-    SDL_Window* Handle() const { return window_; }
+    // The back end's own window.
+    struct Platform;
+    Platform& Native() const { return *platform_; }
+
+    // The game draws an 800 x 600 picture; the window shows it scaled to fit.
+    static constexpr int PictureWidth = 800;
+    static constexpr int PictureHeight = 600;
 
 private:
     void Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Input& input);
+
+    // The pad, whichever way the back end learns of it: buttons and the left stick become
+    // keys, or on pointer screens the pointer and its button.
+    enum class PadButton { South, Start, Back, Left, Right, Up };
+    void OnPadButton(PadButton button, bool down, NDX_Input& input);
+    // Stick position on each axis from -32768 to 32767.
+    void OnPadStick(int x, int y, NDX_Input& input);
+    void OnPadRemoved(NDX_Input& input);
     void MovePadPointer(NDX_WindowEvents& handlers);
     void UpdatePadDirections(NDX_Input& input);
-    // Places the window over the whole screen it is on.
-    void CoverScreen();
+    // The player resized the window (not full screen on or off) to width x height.
+    void NoteResize(int width, int height);
+    // Typed text arrives as UTF-8; the game takes characters one byte each (Latin-1).
+    static void DispatchText(const char* utf8, NDX_WindowEvents& handlers);
 
-    SDL_Window* window_ = nullptr;
-    SDL_GameController* pad_ = nullptr;
+    std::unique_ptr<Platform> platform_;
     bool fullScreen_ = false;
-    int windowedWidth_ = 800, windowedHeight_ = 600;
+    int windowedWidth_ = PictureWidth, windowedHeight_ = PictureHeight;
     Scaling scaling_ = Scaling::Sharp;
     bool resized_ = false;
     int resizedWidth_ = 0, resizedHeight_ = 0;
-    std::uint64_t resizedAt_ = 0;
+    std::chrono::steady_clock::time_point resizedAt_;
     bool focused_ = true, minimised_ = false;
     bool padPointer_ = false;
-    double padPointerX_ = 400, padPointerY_ = 300;
+    double padPointerX_ = PictureWidth / 2, padPointerY_ = PictureHeight / 2;
     int stickX_ = 0, stickY_ = 0;
     bool dpadLeft_ = false, dpadRight_ = false, dpadUp_ = false;
 };
-
-// The DirectInput scan code of an SDL scan code, 0 for keys the game has no code for.
-int DirectInputScanCode(int sdlScanCode);
 
 }  // namespace orvanta

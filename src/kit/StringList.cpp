@@ -8,6 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include "kit/NdxSystem.h"
+
 #ifdef _WIN32
 #include <io.h>
 #define OrvantaSyncFile(f) _commit(_fileno(f))
@@ -55,9 +57,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::optional<std::vector<std::string>> LoadLines(const std::string& gamePath) {
-    const std::string path = RealPath(gamePath);
-    // A folder, a pipe or a device is no text file: opening a pipe would wait for a writer.
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+    // A folder, a pipe or a device is no file to read: opening a pipe would wait for a writer.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
@@ -65,7 +66,13 @@ std::optional<std::vector<std::string>> LoadLines(const std::string& gamePath) {
     std::ostringstream content;
     content << in.rdbuf();
     if (in.bad()) return std::nullopt;
-    return SplitLines(content.str());
+    return std::move(content).str();
+}
+
+std::optional<std::vector<std::string>> LoadLines(const std::string& gamePath) {
+    auto content = ReadFileBytes(RealPath(gamePath));
+    if (!content) return std::nullopt;
+    return SplitLines(*content);
 }
 
 bool SaveLines(const std::string& gamePath, const std::vector<std::string>& lines) {
@@ -78,6 +85,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content) {
     // What it holds may be the player's, and what is to be written cannot have come from it.
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !std::ifstream(path, std::ios::binary)) return false;
+    if (!PersistPlayerFile(path, std::string(content))) return false;
 
     const std::string temporary = path + ".tmp";
     FILE* out = std::fopen(temporary.c_str(), "wb");

@@ -20,11 +20,14 @@ bool ParseNumber(const std::string& text, std::int64_t low, std::int64_t high, s
 const char* UsageText() {
     return "usage: orvanta [--windowed] [--scale sharp|smooth|integer] [--settings FILE] [--data-dir DIR]\n"
            "               [--record FILE | --replay FILE]\n"
+           "       orvanta --help | --version\n"
            "       orvanta --headless [--frames N] [--seed S] [--input FILE] [--state FILE [--draws]]\n"
            "               [--screenshot K:FILE]... [--level N] [--settings FILE] [--data-dir DIR] [--record FILE]\n"
            "In play: arrows walk and jump, Space blows bubbles, P or Pause pauses, Esc ends the game.\n"
            "Alt+Enter or F11 switches between full screen and a window.\n";
 }
+
+const char* VersionText() { return "orvanta " ORVANTA_VERSION "\n"; }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     CommandLineResult r;
@@ -50,6 +53,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.Draws = true;
         } else if (a == "--help" || a == "-h") {
             o.Help = true;
+        } else if (a == "--version") {
+            o.Version = true;
         } else if (a == "--data-dir") {
             if (!value(o.DataDir)) return fail("--data-dir needs a folder");
         } else if (a == "--frames") {

@@ -25,6 +25,7 @@ struct Options {
     std::optional<Scaling> Scale;
     std::string SettingsFile;  // empty: the player's own (none when headless)
     bool Help = false;
+    bool Version = false;
 };
 
 struct CommandLineResult {
@@ -35,6 +36,8 @@ struct CommandLineResult {
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 
 const char* UsageText();
+// "orvanta X.Y.Z" and a line end.
+const char* VersionText();
 
 // One line on stderr saying why the run stops; returns the exit code to stop with.
 int ReportFailure(const std::string& message, int exitCode = 2);

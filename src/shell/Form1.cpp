@@ -1,6 +1,7 @@
 #include "shell/Form1.h"
 
 #include <cstdio>
+#include <sstream>
 
 #include "kit/StringList.h"
 #include "play/Playfield.h"
@@ -65,11 +66,19 @@ TForm1::TForm1(Game& game, NDX_Window* window, FormSetup setup)
         };
     }
     game_.CalendarTime = [this] { return ReadCalendarTime(); };
+    // A host watching the game sees the state-file line of the frame last run.
+    game_.Display.SetFrameDescription([this] {
+        std::ostringstream line;
+        WriteStateLine(line, game_, frame_, false);
+        return line.str();
+    });
     if (InputRecorder* recorder = setup_.Recorder) {
         game_.Input.OnKeyChange = [this, recorder](int code, bool down) { recorder->Key(frame_ + 1, code, down); };
         game_.Input.OnButtonChange = [this, recorder](bool down) { recorder->Button(frame_ + 1, down); };
     }
 }
+
+TForm1::~TForm1() { game_.Display.SetFrameDescription(nullptr); }
 
 std::int64_t TForm1::ReadCalendarTime() {
     std::int64_t seconds = 0;

@@ -29,6 +29,9 @@ class TForm1 : public NDX_WindowEvents {
 public:
     // window is null when the game runs headless.
     TForm1(Game& game, NDX_Window* window, FormSetup setup = {});
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+    ~TForm1() override;
 
     void FormCreate();
     // The main loop: runs frames until the game quits.

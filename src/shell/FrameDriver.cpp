@@ -36,20 +36,6 @@ void EndPlayOnEsc(Game& g) {
     LockStepTestFirst(g);
 }
 
-void PlayBlock(Game& g) {
-    DrawPlayfield(g);
-    DrawHud(g);
-    UpdatePowers(g);
-    UpdateDragon(g);
-    UpdateBubbles(g);
-    if (IsKillerLevel(g.Level))
-        UpdateKillers(g);
-    else
-        UpdateMonsters(g);
-    UpdateCatcher(g);
-    EndPlayOnEsc(g);
-}
-
 // No block runs: the dimmed picture stays. Esc ends the game as in play, and the window's
 // close button still quits.
 void PausedFrame(Game& g) {
@@ -63,6 +49,20 @@ void PausedFrame(Game& g) {
 }
 
 }  // namespace
+
+void PlayBlock(Game& g) {
+    DrawPlayfield(g);
+    DrawHud(g);
+    UpdatePowers(g);
+    UpdateDragon(g);
+    UpdateBubbles(g);
+    if (IsKillerLevel(g.Level))
+        UpdateKillers(g);
+    else
+        UpdateMonsters(g);
+    UpdateCatcher(g);
+    EndPlayOnEsc(g);
+}
 
 bool IsKillerLevel(int level) {
     return level >= KillerLevelStep && level <= 10 * KillerLevelStep && level % KillerLevelStep == 0;

@@ -9,6 +9,9 @@ struct Game;
 
 void RunFrame(Game& game);
 
+// One frame of play: the playfield, the HUD and every pass of the game's things, in order.
+void PlayBlock(Game& game);
+
 // The two orders of the input-lock step; each screen uses one.
 void LockStepTestFirst(Game& game);
 void LockStepCountFirst(Game& game);

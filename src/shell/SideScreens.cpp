@@ -4,14 +4,11 @@
 #include "shell/Game.h"
 #include "shell/Screens.h"
 #include "text/BitmapFont.h"
+#include "text/SystemTexts.h"
 
 namespace orvanta {
 
 namespace {
-
-constexpr std::uint32_t Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
-    return red | green << 8 | blue << 16;
-}
 
 // options.bmp: the music-on button on the left, the music-off button on the right.
 constexpr NDX_Rect MusicOnButton{0, 0, 200, 60};
@@ -22,8 +19,6 @@ constexpr int OtherGamesShown = 6;
 constexpr int OtherRowHeight = OtherIconHeight + 5;
 constexpr int OtherTop = 10;
 constexpr int OtherIconX = 10, OtherTextX = 120, OtherTextDrop = 30;
-constexpr std::uint32_t OtherTextColour = Rgb(255, 180, 90);
-constexpr std::uint32_t FooterColour = Rgb(0, 200, 0), FooterOutline = Rgb(0, 100, 0);
 
 void SwitchMusic(Game& g, bool on) {
     g.InputLock = 1;
@@ -73,10 +68,10 @@ void OtherGamesFrame(Game& g) {
         g.BackBuffer().Blit(g.Pictures.Other, OtherIconX, y,
                             {OtherIconWidth * i, 0, OtherIconWidth * (i + 1), OtherIconHeight});
         g.Display.DrawText(g.OtherGamesTexts[static_cast<std::size_t>(i)], OtherTextX, y + OtherTextDrop,
-                           OtherTextColour);
+                           OtherGamesColour);
     }
-    g.Display.DrawOutlinedText("More Games will be soon !", 310, 550, FooterColour, FooterOutline);
-    g.Display.DrawOutlinedText("www.orvanta.example", 300, 570, FooterColour, FooterOutline);
+    g.Display.DrawOutlinedText(FooterLines[0], 310, 550, FooterColour, FooterOutline);
+    g.Display.DrawOutlinedText(FooterLines[1], 300, 570, FooterColour, FooterOutline);
     if (g.KeyHeld(KeyEsc)) ReturnToMenu(g, g.OtherGamesActive);
 }
 

@@ -68,8 +68,8 @@ int RunInWindow(const orvanta::Options& o) {
 int main(int argc, char** argv) {
     const auto parsed = orvanta::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.Error.empty()) return ReportFailure(parsed.Error);
-    if (parsed.Opts.Help) {
-        std::fputs(orvanta::UsageText(), stdout);
+    if (parsed.Opts.Help || parsed.Opts.Version) {
+        std::fputs(parsed.Opts.Help ? orvanta::UsageText() : orvanta::VersionText(), stdout);
         return 0;
     }
     // What escapes has closed the music and the window on its way out; a windowed run also

@@ -11,6 +11,7 @@
 #include "shell/Screens.h"
 #include "text/BitmapFont.h"
 #include "text/GameCodes.h"
+#include "text/SystemTexts.h"
 
 namespace orvanta {
 
@@ -20,7 +21,6 @@ constexpr const char* ScoreFile = "data/scores.sco";
 constexpr int NameMaxLength = 10;
 constexpr int FirstTableRow = 8;
 constexpr double RankColumn = 16.0, NameColumn = 19.0, ScoreLastColumn = 36.0;
-constexpr std::uint32_t PromptColour = 255;  // pure red
 constexpr char Backspace = 8;
 
 std::string Scramble(std::string line) {
@@ -97,7 +97,7 @@ void NameEntryFrame(Game& g) {
     g.LargeTextRow = FirstTableRow + g.InsertedRow;
     DrawLargeText(g, g.PlayerName);
     LockStepCountFirst(g);
-    g.Display.DrawText("TYPE YOUR NAME  AND PRESS ENTER", 280, 560, PromptColour);
+    g.Display.DrawText(NamePrompt, 280, 560, NamePromptColour);
     if (g.KeyHeld(KeyEnter)) {
         g.NameLength = 0;
         g.NameEntryActive = 0;

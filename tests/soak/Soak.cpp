@@ -3,6 +3,11 @@
 // once in the same data folder, as a player would start the game again.
 //
 //   orvanta_soak [--frames N] [--seed S]      (defaults: 1000000 frames, seed 1)
+//   orvanta_soak --script FILE [--frames N] [--seed S]
+//
+// With --script, one session only, with no level cleared by hand: its input is written to FILE
+// as an input script that replays it exactly, and the data files it started from beside it
+// (pass.txt, scores.sco), for another runner (the web page) to play it again.
 //
 // Exit code 0 when nothing broke and every screen was seen, 1 otherwise, 2 for a bad command line.
 
@@ -22,6 +27,7 @@
 #include "kit/NdxSystem.h"
 #include "shell/Form1.h"
 #include "shell/Game.h"
+#include "shell/InputRecorder.h"
 #include "text/GameCodes.h"
 
 namespace {
@@ -35,6 +41,7 @@ constexpr std::size_t ScoreEntries = 10;
 struct SoakOptions {
     std::int64_t Frames = 1'000'000;
     std::uint64_t Seed = 1;
+    std::string Script;
 };
 
 bool ParseNumber(const std::string& text, std::int64_t& value) {
@@ -47,6 +54,10 @@ bool ParseOptions(int argc, char** argv, SoakOptions& o) {
     for (int i = 1; i < argc; i += 2) {
         const std::string option = argv[i];
         std::int64_t value = 0;
+        if (option == "--script" && i + 1 < argc) {
+            o.Script = fs::absolute(argv[i + 1]).string();
+            continue;
+        }
         if (i + 1 >= argc || !ParseNumber(argv[i + 1], value)) return false;
         if (option == "--frames")
             o.Frames = value;
@@ -92,18 +103,21 @@ private:
 };
 
 // One start of the game, until it quits or the run has its frames.
-void RunSession(RandomPlayer& player, SoakWatch& watch, const SoakOptions& o, std::int64_t& frames) {
+void RunSession(RandomPlayer& player, SoakWatch& watch, const SoakOptions& o, std::int64_t& frames,
+                InputRecorder* recorder = nullptr) {
     Game game;
     FormSetup setup;
     const auto seconds = static_cast<std::int64_t>(o.Seed % 1'000'000'000);
     setup.Clock = [&] { return seconds + frames / 60; };
+    setup.Recorder = recorder;
     TForm1 form(game, nullptr, setup);
     game.ShowFileError = [&](const std::string& message) { watch.FileError(message); };
-    game.Level = player.StartLevel();
+    // A recorded session starts where a fresh game does, and only its input moves it on.
+    game.Level = recorder ? 1 : player.StartLevel();
     form.FormCreate();
     watch.SessionStarted(game);
     while (game.Running && frames < o.Frames && !watch.Failed()) {
-        if (player.ClearsTheLevel(game)) {
+        if (!recorder && player.ClearsTheLevel(game)) {
             game.MonsterList.Clear();
             game.KillerList.Clear();
         }
@@ -121,7 +135,7 @@ void RunSession(RandomPlayer& player, SoakWatch& watch, const SoakOptions& o, st
 int main(int argc, char** argv) {
     SoakOptions o;
     if (!ParseOptions(argc, argv, o)) {
-        std::fprintf(stderr, "usage: orvanta_soak [--frames N] [--seed S]\n");
+        std::fprintf(stderr, "usage: orvanta_soak [--script FILE] [--frames N] [--seed S]\n");
         return 2;
     }
     SoakFolder folder;
@@ -133,6 +147,22 @@ int main(int argc, char** argv) {
     RandomPlayer player(o.Seed);
     SoakWatch watch(ScoreEntries, o.Frames);
     std::int64_t frames = 0;
+    if (!o.Script.empty()) {
+        folder.ResetScores();
+        const fs::path beside = fs::path(o.Script).parent_path();
+        std::error_code ec;
+        for (const char* file : {"pass.txt", "scores.sco"})
+            fs::copy_file(folder.Path() / "data" / file, beside / file, fs::copy_options::overwrite_existing, ec);
+        InputRecorder recorder;
+        if (ec || !recorder.Open(o.Script)) {
+            std::fprintf(stderr, "soak: cannot write %s\n", o.Script.c_str());
+            return 1;
+        }
+        RunSession(player, watch, o, frames, &recorder);
+        ShutdownKit();
+        std::printf("soak script: %lld frames of input in %s\n", static_cast<long long>(frames), o.Script.c_str());
+        return watch.Failed() ? 1 : 0;
+    }
     while (frames < o.Frames && !watch.Failed()) {
         folder.ResetScores();
         RunSession(player, watch, o, frames);

@@ -133,6 +133,7 @@ std::vector<BassNote> ParseBassBar(std::string_view bar) {
         else if (name == "T") degree = Degree::Third;
         else if (name == "F") degree = Degree::Fifth;
         else if (name == "O") degree = Degree::Octave;
+        else if (name == "r") degree = Degree::Rest;
         else Fail("unknown bass degree", token);
         notes.push_back({degree, eighths});
         total += eighths;

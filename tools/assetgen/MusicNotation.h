@@ -28,12 +28,12 @@ Chord ParseChord(std::string_view symbol);
 // Bars separated by "|", each holding one chord or two (one per half bar): "C | Em | Dm G".
 std::vector<std::vector<Chord>> ParseChordChart(std::string_view chart);
 
-enum class Degree { Root, Third, Fifth, Octave };
+enum class Degree { Root, Third, Fifth, Octave, Rest };
 struct BassNote {
     Degree degree;
     int eighths;
 };
-// "R" root, "T" third, "F" fifth, "O" octave, each with a length: "R:2 O:1 F:1 ...". Fills the bar.
+// "R" root, "T" third, "F" fifth, "O" octave, "r" rest, each with a length: "R:2 O:1 F:1 ...". Fills the bar.
 std::vector<BassNote> ParseBassBar(std::string_view bar);
 
 struct Hit {

@@ -14,7 +14,7 @@ void WriteTilePictures(const std::filesystem::path& images);
 void WriteDragonPictures(const std::filesystem::path& images);
 void WriteMonsterPictures(const std::filesystem::path& images);
 void WriteItemPictures(const std::filesystem::path& images);
-// The desktop icon, root/icon/orvanta.xpm.
+// The desktop icon: root/icon/orvanta.xpm and root/icon/hicolor/NxN/apps/orvanta.png.
 void WriteIcon(const std::filesystem::path& root);
 
 }  // namespace assetgen

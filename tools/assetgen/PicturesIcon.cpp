@@ -1,5 +1,6 @@
-// icon/orvanta.xpm: the desktop icon, the dragon's head in a bubble, as an X pixmap (a text
-// format every desktop reads, so the generator needs no image library).
+// The desktop icon, the dragon in a bubble: icon/orvanta.xpm, an X pixmap (a text format
+// every desktop reads), and icon/hicolor/NxN/apps/orvanta.png for the icon theme, each size
+// painted afresh rather than scaled from another.
 
 #include <algorithm>
 #include <cmath>
@@ -10,17 +11,19 @@
 
 #include "FileOutput.h"
 #include "Pictures.h"
+#include "PngWriter.h"
 #include "SpriteArt.h"
 
 namespace assetgen {
 
 namespace {
 
-constexpr int Size = 64;
+constexpr int XpmSize = 64;
+constexpr int ThemeSizes[] = {16, 32, 48, 64, 128, 256};
 
-Canvas IconCanvas() {
-    Canvas icon = Render(Size, Size, 4, [](const Painter& p) {
-        const Painter cell = p.Scaled(Size / 40.0);
+Canvas IconCanvas(int size) {
+    Canvas icon = Render(size, size, 4, [size](const Painter& p) {
+        const Painter cell = p.Scaled(size / 40.0);
         cell.Fill(Circle(20, 20, 19.5), Hex(0x1B2A5C));
         DrawDragon(cell.Translated(20, 21).Scaled(1.2).Translated(-27, -12.75), {});
         DrawBubble(cell, 20, 20, 19.5);
@@ -71,8 +74,14 @@ std::string Xpm(const Canvas& c) {
 
 void WriteIcon(const std::filesystem::path& root) {
     std::filesystem::create_directories(root / "icon");
-    const std::string text = Xpm(IconCanvas());
+    const std::string text = Xpm(IconCanvas(XpmSize));
     WriteFileAtomically(root / "icon" / "orvanta.xpm", std::vector<std::uint8_t>(text.begin(), text.end()));
+    for (int size : ThemeSizes) {
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        const std::filesystem::path folder = root / "icon" / "hicolor" / name / "apps";
+        std::filesystem::create_directories(folder);
+        WriteFileAtomically(folder / "orvanta.png", EncodePng(IconCanvas(size)));
+    }
 }
 
 }  // namespace assetgen

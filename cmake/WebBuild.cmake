@@ -1,0 +1,97 @@
+# The web build (emscripten): the same game code on the kit's web back end, with the page,
+# packed into ${CMAKE_BINARY_DIR}/site as plain static files.
+#
+# The pictures, sounds, data files and the system-font texts come from tools of a native
+# build (ORVANTA_NATIVE_BUILD, built first: targets assetgen and textbake). The tune is
+# rendered from the MIDI file with fluidsynth and the desktop's General MIDI sound font and
+# compressed with opusenc.
+
+set(ORVANTA_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH "A native build folder with assetgen and textbake built")
+set(ORVANTA_SOUND_FONT /usr/share/sounds/sf2/TimGM6mb.sf2 CACHE FILEPATH "The General MIDI sound font the tune is rendered with")
+set(ORVANTA_TUNE_BITRATE 64 CACHE STRING "The tune's bitrate in kbit/s")
+find_program(FLUIDSYNTH fluidsynth REQUIRED)
+find_program(OPUSENC opusenc REQUIRED)
+
+# nlohmann/json is header-only; its headers are taken from the machine's package without
+# putting the machine's whole include folder in front of emscripten's own.
+set(ORVANTA_JSON_INCLUDE ${CMAKE_BINARY_DIR}/json-include)
+file(MAKE_DIRECTORY ${ORVANTA_JSON_INCLUDE})
+if(NOT EXISTS ${ORVANTA_JSON_INCLUDE}/nlohmann)
+  file(CREATE_LINK /usr/include/nlohmann ${ORVANTA_JSON_INCLUDE}/nlohmann SYMBOLIC)
+endif()
+
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/kit/sdl/")
+list(REMOVE_ITEM GAME_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
+add_library(orvanta_game STATIC ${GAME_SOURCES})
+target_include_directories(orvanta_game PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(orvanta_game SYSTEM PUBLIC ${ORVANTA_JSON_INCLUDE})
+
+set(SITE ${CMAKE_BINARY_DIR}/site)
+set(ASSETS ${CMAKE_BINARY_DIR}/assets)
+set(NATIVE_ASSETGEN ${ORVANTA_NATIVE_BUILD}/tools/assetgen/assetgen)
+set(NATIVE_TEXTBAKE ${ORVANTA_NATIVE_BUILD}/tools/textbake/textbake)
+
+# A fresh folder each time, so that the shipped data files are the generator's defaults.
+add_custom_command(
+  OUTPUT ${ASSETS}/stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${ASSETS}
+  COMMAND ${NATIVE_ASSETGEN} ${ASSETS}
+  COMMAND ${NATIVE_TEXTBAKE} ${ASSETS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${ASSETS}/stamp
+  DEPENDS ${NATIVE_ASSETGEN} ${NATIVE_TEXTBAKE}
+  COMMENT "Generating the site's pictures, sounds, data files and system-font texts")
+
+add_custom_command(
+  OUTPUT ${SITE}/music/1.opus
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE}/music
+  COMMAND ${FLUIDSYNTH} -q -n -i -r 48000 -F ${CMAKE_BINARY_DIR}/tune.wav ${ORVANTA_SOUND_FONT} ${ASSETS}/music/1.mid
+  COMMAND ${OPUSENC} --quiet --bitrate ${ORVANTA_TUNE_BITRATE} ${CMAKE_BINARY_DIR}/tune.wav ${SITE}/music/1.opus
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/tune.wav
+  DEPENDS ${ASSETS}/stamp
+  COMMENT "Rendering and compressing the tune")
+
+set(PAGE_FILES index.html orvanta.css page.js)
+set(PAGE_OUTPUTS)
+foreach(file ${PAGE_FILES})
+  add_custom_command(OUTPUT ${SITE}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${SITE}/${file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
+  list(APPEND PAGE_OUTPUTS ${SITE}/${file})
+endforeach()
+add_custom_target(site_files ALL DEPENDS ${ASSETS}/stamp ${SITE}/music/1.opus ${PAGE_OUTPUTS})
+
+set(KIT_LIBRARY ${CMAKE_SOURCE_DIR}/src/kit/web/kit.js)
+set(WEB_LINK_OPTIONS
+  -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_STACK_SIZE=16384
+  "-sASYNCIFY_IMPORTS=['orvanta_page_wait_frame']"
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS','addRunDependency','removeRunDependency']"
+  "SHELL:--js-library ${KIT_LIBRARY}")
+
+# The files the game reads, packed into one download that the page unpacks into /game.
+set(GAME_FILES
+  "SHELL:--preload-file ${ASSETS}/images@/game/images"
+  "SHELL:--preload-file ${ASSETS}/sounds@/game/sounds"
+  "SHELL:--preload-file ${ASSETS}/data@/game/data"
+  "SHELL:--preload-file ${ASSETS}/fonts@/game/fonts")
+
+add_executable(orvanta src/shell/main.cpp)
+target_link_libraries(orvanta PRIVATE orvanta_game)
+target_link_options(orvanta PRIVATE ${WEB_LINK_OPTIONS} ${GAME_FILES})
+set_target_properties(orvanta PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE} SUFFIX ".js"
+  LINK_DEPENDS "${KIT_LIBRARY};${ASSETS}/stamp")
+add_dependencies(orvanta site_files)
+
+# The frame benchmark in the browser (not part of the site): build-web/bench/, run by
+# tests/web/bench.mjs.
+set(BENCH ${CMAKE_BINARY_DIR}/bench)
+add_executable(orvanta_web_bench bench/Screens.cpp bench/web/WebBench.cpp)
+target_link_libraries(orvanta_web_bench PRIVATE orvanta_game)
+target_link_options(orvanta_web_bench PRIVATE ${WEB_LINK_OPTIONS} ${GAME_FILES})
+set_target_properties(orvanta_web_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BENCH} SUFFIX ".js"
+  LINK_DEPENDS "${KIT_LIBRARY};${ASSETS}/stamp")
+add_custom_command(TARGET orvanta_web_bench POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/web/index.html ${BENCH}/index.html)
+add_dependencies(orvanta_web_bench site_files)

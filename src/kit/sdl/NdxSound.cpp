@@ -1,0 +1,154 @@
+#include "kit/NdxSound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <filesystem>
+
+#include "kit/FileHeaders.h"
+#include "kit/StringList.h"
+
+namespace orvanta {
+
+namespace {
+// The General MIDI sound font that the MIDI player needs, from Debian's packages.
+const char* const kSoundFonts[] = {
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2",
+};
+
+// SDL opens a folder like a file and its MIDI loader then crashes on it: only plain files are
+// handed over.
+bool IsPlainFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// A file whose chunks claim more than it holds is refused before the decoder sees it; what
+// cannot be read at all is left to the decoder, which fails quietly.
+bool ChunksFit(const std::string& path, std::string (*check)(std::string_view), bool report) {
+    const auto file = ReadFileBytes(path);
+    if (!file) return true;
+    const std::string problem = check(*file);
+    if (problem.empty()) return true;
+    if (report) ReportRefusedFile(path, problem);
+    return false;
+}
+}  // namespace
+
+struct NDX_Sample::Clip {
+    Mix_Chunk* Chunk = nullptr;
+};
+
+struct NDX_Midi::Tune {
+    Mix_Music* Music = nullptr;
+    std::string RefusedFile;
+};
+
+NDX_Sound::~NDX_Sound() { DestroySoundDevice(); }
+
+bool NDX_Sound::CreateSoundDevice() {
+    if (open_) return true;
+    if (!(SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Mix_Init(MIX_INIT_MID);
+    for (const char* font : kSoundFonts) {
+        std::error_code ec;
+        if (std::filesystem::exists(font, ec)) {
+            Mix_SetSoundFonts(font);
+            break;
+        }
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(MaxVoices);
+    open_ = true;
+    ApplyVolumes();
+    return true;
+}
+
+void NDX_Sound::ApplyVolumes() {
+    auto level = [](int percent) { return (percent * MIX_MAX_VOLUME + 50) / 100; };
+    Mix_Volume(-1, level(soundPercent_));
+    Mix_VolumeMusic(level(musicPercent_));
+}
+
+void NDX_Sound::DestroySoundDevice() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+}
+
+NDX_Sample::NDX_Sample() : clip_(std::make_unique<Clip>()) {}
+
+NDX_Sample::NDX_Sample(std::string name) : name_(std::move(name)), clip_(std::make_unique<Clip>()) {}
+
+NDX_Sample::~NDX_Sample() { Free(); }
+
+void NDX_Sample::Free() {
+    if (clip_->Chunk && device_ && device_->IsOpen()) {
+        Mix_HaltChannel(channel_);
+        Mix_FreeChunk(clip_->Chunk);
+    }
+    clip_->Chunk = nullptr;
+}
+
+bool NDX_Sample::LoadSample(NDX_Sound& device, const std::string& path, int /*voices*/) {
+    Free();
+    device_ = &device;
+    if (!device.IsOpen() || !IsPlainFile(path) || !ChunksFit(path, CheckWaveChunks, true)) return false;
+    clip_->Chunk = Mix_LoadWAV(path.c_str());
+    if (!clip_->Chunk) return false;
+    if (channel_ < 0) channel_ = device.AllocateVoice();
+    return channel_ >= 0;
+}
+
+void NDX_Sample::Start() {
+    if (!clip_->Chunk || Mix_Playing(channel_)) return;
+    Mix_PlayChannel(channel_, clip_->Chunk, 0);
+}
+
+NDX_Midi::NDX_Midi() : tune_(std::make_unique<Tune>()) {}
+
+NDX_Midi::~NDX_Midi() { Free(); }
+
+void NDX_Midi::Free() {
+    if (tune_->Music && Audible()) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(tune_->Music);
+    }
+    tune_->Music = nullptr;
+}
+
+void NDX_Midi::OpenAndPlay() {
+    if (!IsPlainFile(file_)) return;
+    // The tune is opened again at every pick: its refusal is reported once.
+    const bool refused = !ChunksFit(file_, CheckMidiChunks, file_ != tune_->RefusedFile);
+    tune_->RefusedFile = refused ? file_ : "";
+    if (refused) return;
+    tune_->Music = Mix_LoadMUS(file_.c_str());
+    if (tune_->Music) Mix_PlayMusic(tune_->Music, 0);
+}
+
+void NDX_Midi::Halt() {
+    if (tune_->Music) Mix_HaltMusic();
+}
+
+void NDX_Midi::Restart() {
+    if (tune_->Music) Mix_PlayMusic(tune_->Music, 0);
+}
+
+void NDX_Midi::Pause() {
+    if (Audible()) Mix_PauseMusic();
+}
+
+void NDX_Midi::Resume() {
+    if (Audible()) Mix_ResumeMusic();
+}
+
+}  // namespace orvanta

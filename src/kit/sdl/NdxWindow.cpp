@@ -1,0 +1,230 @@
+#include "kit/NdxWindow.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+#include "kit/NdxInput.h"
+#include "kit/Viewport.h"
+#include "kit/sdl/SdlWindow.h"
+
+namespace orvanta {
+
+namespace {
+
+constexpr std::pair<SDL_Scancode, int> kScanCodes[] = {
+    {SDL_SCANCODE_ESCAPE, 1}, {SDL_SCANCODE_1, 2}, {SDL_SCANCODE_2, 3}, {SDL_SCANCODE_3, 4},
+    {SDL_SCANCODE_4, 5}, {SDL_SCANCODE_5, 6}, {SDL_SCANCODE_6, 7}, {SDL_SCANCODE_7, 8},
+    {SDL_SCANCODE_8, 9}, {SDL_SCANCODE_9, 10}, {SDL_SCANCODE_0, 11}, {SDL_SCANCODE_MINUS, 12},
+    {SDL_SCANCODE_EQUALS, 13}, {SDL_SCANCODE_BACKSPACE, 14}, {SDL_SCANCODE_TAB, 15}, {SDL_SCANCODE_Q, 16},
+    {SDL_SCANCODE_W, 17}, {SDL_SCANCODE_E, 18}, {SDL_SCANCODE_R, 19}, {SDL_SCANCODE_T, 20},
+    {SDL_SCANCODE_Y, 21}, {SDL_SCANCODE_U, 22}, {SDL_SCANCODE_I, 23}, {SDL_SCANCODE_O, 24},
+    {SDL_SCANCODE_P, 25}, {SDL_SCANCODE_LEFTBRACKET, 26}, {SDL_SCANCODE_RIGHTBRACKET, 27},
+    {SDL_SCANCODE_RETURN, 28}, {SDL_SCANCODE_LCTRL, 29}, {SDL_SCANCODE_A, 30}, {SDL_SCANCODE_S, 31},
+    {SDL_SCANCODE_D, 32}, {SDL_SCANCODE_F, 33}, {SDL_SCANCODE_G, 34}, {SDL_SCANCODE_H, 35},
+    {SDL_SCANCODE_J, 36}, {SDL_SCANCODE_K, 37}, {SDL_SCANCODE_L, 38}, {SDL_SCANCODE_SEMICOLON, 39},
+    {SDL_SCANCODE_APOSTROPHE, 40}, {SDL_SCANCODE_GRAVE, 41}, {SDL_SCANCODE_LSHIFT, 42},
+    {SDL_SCANCODE_BACKSLASH, 43}, {SDL_SCANCODE_Z, 44}, {SDL_SCANCODE_X, 45}, {SDL_SCANCODE_C, 46},
+    {SDL_SCANCODE_V, 47}, {SDL_SCANCODE_B, 48}, {SDL_SCANCODE_N, 49}, {SDL_SCANCODE_M, 50},
+    {SDL_SCANCODE_COMMA, 51}, {SDL_SCANCODE_PERIOD, 52}, {SDL_SCANCODE_SLASH, 53},
+    {SDL_SCANCODE_RSHIFT, 54}, {SDL_SCANCODE_KP_MULTIPLY, 55}, {SDL_SCANCODE_LALT, 56},
+    {SDL_SCANCODE_SPACE, 57}, {SDL_SCANCODE_CAPSLOCK, 58}, {SDL_SCANCODE_F1, 59}, {SDL_SCANCODE_F2, 60},
+    {SDL_SCANCODE_F3, 61}, {SDL_SCANCODE_F4, 62}, {SDL_SCANCODE_F5, 63}, {SDL_SCANCODE_F6, 64},
+    {SDL_SCANCODE_F7, 65}, {SDL_SCANCODE_F8, 66}, {SDL_SCANCODE_F9, 67}, {SDL_SCANCODE_F10, 68},
+    {SDL_SCANCODE_F11, 87}, {SDL_SCANCODE_F12, 88}, {SDL_SCANCODE_KP_ENTER, 156},
+    {SDL_SCANCODE_RCTRL, 157}, {SDL_SCANCODE_RALT, 184}, {SDL_SCANCODE_HOME, 199}, {SDL_SCANCODE_UP, 200},
+    {SDL_SCANCODE_PAGEUP, 201}, {SDL_SCANCODE_LEFT, 203}, {SDL_SCANCODE_RIGHT, 205}, {SDL_SCANCODE_END, 207},
+    {SDL_SCANCODE_PAUSE, 197}, {SDL_SCANCODE_DOWN, 208}, {SDL_SCANCODE_PAGEDOWN, 209},
+    {SDL_SCANCODE_INSERT, 210}, {SDL_SCANCODE_DELETE, 211},
+};
+
+constexpr int KeyCodeOf(SDL_Scancode sdlScanCode) {
+    for (const auto& [sdl, di] : kScanCodes)
+        if (sdl == sdlScanCode) return di;
+    return 0;
+}
+
+// The keys the kit presses for the pad are the keyboard's own.
+static_assert(KeyCodeOf(SDL_SCANCODE_ESCAPE) == KeyCode::Esc && KeyCodeOf(SDL_SCANCODE_RETURN) == KeyCode::Enter &&
+              KeyCodeOf(SDL_SCANCODE_PAUSE) == KeyCode::Pause &&
+              KeyCodeOf(SDL_SCANCODE_SPACE) == KeyCode::Space && KeyCodeOf(SDL_SCANCODE_UP) == KeyCode::Up &&
+              KeyCodeOf(SDL_SCANCODE_LEFT) == KeyCode::Left && KeyCodeOf(SDL_SCANCODE_RIGHT) == KeyCode::Right);
+
+// Places the window over the whole screen it is on. Without a window manager nobody else
+// moves a full-screen window to the screen's corner or sizes it to the screen.
+void CoverScreen(SDL_Window* window) {
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+}
+
+}  // namespace
+
+int DirectInputScanCode(int sdlScanCode) { return KeyCodeOf(static_cast<SDL_Scancode>(sdlScanCode)); }
+
+NDX_Window::NDX_Window() : platform_(std::make_unique<Platform>()) {}
+
+NDX_Window::~NDX_Window() {
+    if (platform_->Pad) SDL_GameControllerClose(platform_->Pad);
+    if (platform_->Window) SDL_DestroyWindow(platform_->Window);
+}
+
+// A full-screen window is made at the screen's corner, the screen's size, from the start: a
+// window manager would move it there, and without one nobody does.
+bool NDX_Window::Create(const std::string& caption, bool windowed, int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 &&
+        SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    fullScreen_ = !windowed;
+    windowedWidth_ = width;
+    windowedHeight_ = height;
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+    if (!windowed) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, PictureWidth, PictureHeight};
+    }
+    SDL_Window*& window = platform_->Window;
+    window = SDL_CreateWindow(caption.c_str(), place.x, place.y, place.w, place.h, flags);
+    if (!window) return false;
+    SDL_ShowWindow(window);
+    SDL_StartTextInput();
+    return true;
+}
+
+// The window is hidden now and destroyed with this object, after the display has let go of it.
+void NDX_Window::Close() {
+    if (platform_->Window) SDL_HideWindow(platform_->Window);
+}
+
+// The window keeps its windowed size and returns to it, centred, from full screen.
+void NDX_Window::ToggleFullScreen() {
+    SDL_Window* window = platform_->Window;
+    if (!window) return;
+    fullScreen_ = !fullScreen_;
+    if (fullScreen_) {
+        SDL_GetWindowSize(window, &windowedWidth_, &windowedHeight_);
+        CoverScreen(window);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+void NDX_Window::SetScaling(Scaling scaling) { scaling_ = scaling; }
+
+void NDX_Window::ProcessMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Dispatch(&e, handlers, input);
+    MovePadPointer(handlers);
+}
+
+void NDX_Window::WaitMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 100)) Dispatch(&e, handlers, input);
+    ProcessMessages(handlers, input);
+}
+
+void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Input& input) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+    switch (e.type) {
+        case SDL_QUIT:
+            handlers.OnCloseRequest();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            const SDL_Keycode sym = e.key.keysym.sym;
+            if (sym == SDLK_F11 || (sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+                if (down && !e.key.repeat) ToggleFullScreen();
+                break;
+            }
+            input.SetKey(DirectInputScanCode(e.key.keysym.scancode), down);
+            // Keys that type a control character rather than text.
+            if (down) {
+                if (sym == SDLK_BACKSPACE) handlers.OnKeyPress(8);
+                if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) handlers.OnKeyPress(13);
+                if (sym == SDLK_ESCAPE) handlers.OnKeyPress(27);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            DispatchText(e.text.text, handlers);
+            break;
+        case SDL_MOUSEMOTION: {
+            // The picture is placed in pixels, which a high-density screen has more of than
+            // the window has points.
+            int w = 0, h = 0, pixelsW = 0, pixelsH = 0, x = 0, y = 0;
+            SDL_GetWindowSize(platform_->Window, &w, &h);
+            SDL_GetWindowSizeInPixels(platform_->Window, &pixelsW, &pixelsH);
+            if (w <= 0 || h <= 0) break;
+            const double scaleX = static_cast<double>(pixelsW) / w, scaleY = static_cast<double>(pixelsH) / h;
+            OutputToPicture(PictureViewport(pixelsW, pixelsH), PictureWidth, PictureHeight, e.motion.x * scaleX,
+                            e.motion.y * scaleY, x, y);
+            padPointerX_ = x;
+            padPointerY_ = y;
+            handlers.OnMouseMove(x, y);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) input.SetButton(e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; input.ReleaseAll(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; input.ReleaseAll(); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (!fullScreen_) NoteResize(e.window.data1, e.window.data2);
+                    break;
+                default: break;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!platform_->Pad) platform_->Pad = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (platform_->Pad && SDL_GameControllerFromInstanceID(e.cdevice.which) == platform_->Pad) {
+                SDL_GameControllerClose(platform_->Pad);
+                platform_->Pad = nullptr;
+                OnPadRemoved(input);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) OnPadStick(e.caxis.value, stickY_, input);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) OnPadStick(stickX_, e.caxis.value, input);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A: OnPadButton(PadButton::South, down, input); break;
+                case SDL_CONTROLLER_BUTTON_START: OnPadButton(PadButton::Start, down, input); break;
+                case SDL_CONTROLLER_BUTTON_BACK: OnPadButton(PadButton::Back, down, input); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: OnPadButton(PadButton::Left, down, input); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: OnPadButton(PadButton::Right, down, input); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: OnPadButton(PadButton::Up, down, input); break;
+                default: break;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void NDX_Window::ShowCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void NDX_Window::ShowMessage(const std::string& caption, const std::string& text, const NDX_Window* parent) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent ? parent->platform_->Window : nullptr);
+}
+
+}  // namespace orvanta

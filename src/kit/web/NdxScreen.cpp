@@ -1,0 +1,112 @@
+#include "kit/NdxScreen.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "kit/BitmapFile.h"
+#include "kit/NdxWindow.h"
+#include "kit/Viewport.h"
+#include "kit/web/WebPage.h"
+
+namespace orvanta {
+
+// The page's canvas shows every display's frames, a headless one's too: test runs are
+// watched there.
+struct NDX_Screen::Output {
+    const NDX_Window* Window = nullptr;  // none when headless: the picture as large as fits
+    std::vector<std::uint32_t> Rgba;
+    std::array<std::uint32_t, 65536> Colours{};  // RGB565 to the canvas's bytes R, G, B, A
+
+    explicit Output(std::size_t pixels) : Rgba(pixels) {
+        for (std::uint32_t p = 0; p < Colours.size(); ++p) {
+            Colours[p] = 0xFF000000u | Widen5(p & 31) << 16 | Widen6((p >> 5) & 63) << 8 | Widen5(p >> 11);
+        }
+    }
+
+    // The picture on the canvas the window's way of scaling, in its proportions, with black bars.
+    void Show(const NDX_Surface& picture) {
+        const std::uint16_t* from = picture.Pixels();
+        for (std::size_t i = 0; i < Rgba.size(); ++i) Rgba[i] = Colours[from[i]];
+        double cssWidth = 0, cssHeight = 0;
+        emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+        const double ratio = emscripten_get_device_pixel_ratio();
+        const int width = static_cast<int>(std::lround(cssWidth * ratio));
+        const int height = static_cast<int>(std::lround(cssHeight * ratio));
+        const Viewport v = Window ? Window->PictureViewport(width, height)
+                                  : FitPicture(picture.Width(), picture.Height(), width, height);
+        orvanta_page_present(Rgba.data(), picture.Width(), picture.Height(), width, height, v.X, v.Y, v.Width,
+                             v.Height);
+    }
+};
+
+namespace {
+
+// The display the page shows, the frames shown so far, and what the last display left when it
+// was closed, for the page to read after the game has stopped.
+NDX_Screen* shownDisplay = nullptr;
+int framesShown = 0;
+std::string lastState, lastPicture;
+
+std::string PictureOf(const NDX_Surface& surface) {
+    return EncodeBitmap24(surface.Pixels(), surface.Width(), surface.Height());
+}
+
+}  // namespace
+
+NDX_Screen::NDX_Screen() = default;
+
+NDX_Screen::~NDX_Screen() { DestroyDisplay(); }
+
+bool NDX_Screen::CreateDisplay(NDX_Window* window, int width, int height, int /*bitsPerPixel*/) {
+    BackBuffer.Create(width, height);
+    text_.Open(TextPointSize);
+    output_ = std::make_unique<Output>(static_cast<std::size_t>(width) * height);
+    output_->Window = window;
+    shownDisplay = this;
+    return true;
+}
+
+void NDX_Screen::DestroyDisplay() {
+    if (output_ && shownDisplay == this) {
+        // The picture of the last frame stays, and the page can still read it.
+        output_->Show(BackBuffer);
+        lastState = DescribeFrame();
+        lastPicture = PictureOf(BackBuffer);
+        shownDisplay = nullptr;
+    }
+    output_.reset();
+    text_.Close();
+}
+
+void NDX_Screen::Flip() {
+    if (!output_) return;
+    ++framesShown;
+    if (!orvanta_page_due()) return;
+    output_->Show(BackBuffer);
+    orvanta_page_wait_frame(framesShown);
+}
+
+}  // namespace orvanta
+
+// What the page's window.orvanta reads: frames run, the last frame's state line and picture.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int orvanta_frames() { return orvanta::framesShown; }
+
+EMSCRIPTEN_KEEPALIVE const char* orvanta_state() {
+    static std::string state;
+    state = orvanta::shownDisplay ? orvanta::shownDisplay->DescribeFrame() : orvanta::lastState;
+    return state.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orvanta_screenshot(int* length) {
+    static std::string picture;
+    picture = orvanta::shownDisplay ? orvanta::PictureOf(orvanta::shownDisplay->BackBuffer) : orvanta::lastPicture;
+    *length = static_cast<int>(picture.size());
+    return picture.data();
+}
+}

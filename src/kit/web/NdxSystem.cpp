@@ -1,0 +1,45 @@
+#include "kit/NdxSystem.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "kit/web/WebPage.h"
+
+namespace orvanta {
+
+namespace {
+
+// Where the page unpacks the site's pictures, sounds and data, and where the player's own
+// files are kept while the page is open (their lasting copy is in the browser's storage).
+constexpr const char* kSiteFolder = "/game/";
+constexpr const char* kPlayerFolder = "/player/";
+
+}  // namespace
+
+std::string ExecutableFolder() { return kSiteFolder; }
+
+std::string FindDataFolder() { return kSiteFolder; }
+
+// The site is like an installed game: its data files are the shipped defaults, and the
+// player's own files live elsewhere.
+bool IsInstalledLayout(const std::string& /*dataFolder*/) { return true; }
+
+std::string PlayerFolder() {
+    static const bool restored = [] {
+        std::error_code ec;
+        std::filesystem::create_directories(kPlayerFolder, ec);
+        orvanta_storage_restore(kPlayerFolder);
+        return true;
+    }();
+    return restored ? kPlayerFolder : "";
+}
+
+bool PersistPlayerFile(const std::string& path, const std::string& content) {
+    const std::string folder = kPlayerFolder;
+    if (path.compare(0, folder.size(), folder) != 0) return true;
+    return orvanta_storage_put(path.substr(folder.size()).c_str(), content.data(), static_cast<int>(content.size())) != 0;
+}
+
+void ShutdownKit() { orvanta_page_stopped(); }
+
+}  // namespace orvanta

@@ -1,0 +1,42 @@
+#pragma once
+// The page's side of the web kit: the functions of kit.js, linked into the game as a library.
+
+#include <cstdint>
+
+extern "C" {
+
+// The picture: RGBA pixels, width x height, onto the page's canvas of canvasWidth x
+// canvasHeight pixels, scaled into the rectangle at (x, y) of w x h, black around it.
+void orvanta_page_present(const std::uint32_t* rgba, int width, int height, int canvasWidth, int canvasHeight, int x,
+                          int y, int w, int h);
+// Whether this frame is shown and the page gets control: always when paced; when frames run
+// back to back, every 16 ms.
+int orvanta_page_due();
+// Waits for the next frame's time, or (frames back to back) only gives the page control.
+// The game's stack sleeps meanwhile. frame: the frames shown so far.
+void orvanta_page_wait_frame(int frame);
+// The page's full-screen state switched (from a key handler, so the browser allows it).
+void orvanta_page_toggle_full_screen();
+// How the picture is scaled onto the canvas: 1 filtered, 0 square pixels.
+void orvanta_page_smooth(int smooth);
+void orvanta_page_show_cursor(int visible);
+// A notice on the page that goes away by itself; nothing waits for it.
+void orvanta_page_message(const char* text);
+// The game has stopped: the page may read its last state and picture.
+void orvanta_page_stopped();
+
+// The browser's storage for the player's files: 1 when the bytes were kept, 0 when refused.
+int orvanta_storage_put(const char* name, const char* bytes, int length);
+// Writes every kept file into the folder (of the in-memory file system).
+void orvanta_storage_restore(const char* folder);
+
+// Web Audio. Sounds are decoded into numbered buffers; each plays on its own voice.
+int orvanta_audio_open();
+int orvanta_audio_load(const void* bytes, int length);
+void orvanta_audio_play(int sound);
+// Loudness of the sounds and of the tune, 0 (silent) to 100 (full).
+void orvanta_audio_volumes(int soundPercent, int musicPercent);
+// The tune: 0 play the file at url from its start, 1 stop, 2 play again from the start,
+// 3 close, 4 hold, 5 go on.
+void orvanta_audio_music(int command, const char* url);
+}

@@ -1,0 +1,84 @@
+// The web version's measurements, in headless Chromium on this machine (run by hand, not by
+// the tests; needs build-web/ and, for the native column, build/bench/orvanta_bench):
+//   node tests/web/bench.mjs
+// - the CPU time of one frame of every screen, as bench/ measures natively, in microseconds
+//   and as a multiple of the bare frame, in the browser and natively;
+// - the mean main-thread time of a frame in the page itself, paced as a player sees it (the
+//   game's frame, its picture on the canvas, and getting control back from the browser);
+// - the time from opening the page on a local server to its first frame on the canvas;
+// - the size of the whole site.
+
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
+import { launchBrowser, menuItem, nativeBuild, openPage, scriptFile, site, skipIntro, startServer } from './harness.mjs';
+
+// Each screen with the frames that are measured (from, to).
+const screens = [
+  { name: 'intro zoom', script: '', from: 10, to: 100 },
+  { name: 'menu', script: skipIntro + '185 mouse 330 180\n', from: 200, to: 500 },
+  { name: 'high scores', script: skipIntro + menuItem(1), from: 220, to: 520 },
+  { name: 'load level', script: skipIntro + menuItem(2), from: 220, to: 520 },
+  { name: 'play', script: scriptFile('bubbles-and-bonus.txt'), level: 2, from: 300, to: 1100 },
+  { name: 'play, killer level', script: scriptFile('killer-bullets.txt'), level: 4, from: 300, to: 760 },
+];
+
+const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+
+// The native benchmark's microseconds and ratios by screen.
+function nativeFrames() {
+  const run = JSON.parse(execFileSync(join(nativeBuild, 'bench', 'orvanta_bench'), ['--benchmark_format=json'],
+    { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }));
+  return new Map(run.benchmarks.map((b) => [b.name.split('/')[0], { micros: b.real_time, xBare: b.xBare }]));
+}
+
+const server = await startServer();
+const browser = await launchBrowser();
+try {
+  const page = await openPage(browser);
+  await page.goto(server.bench);
+  await page.waitForFunction(() => window.benchLines.includes('bench done'), { timeout: 600000, polling: 200 });
+  const lines = await page.evaluate(() => window.benchLines);
+  await page.closeAll();
+  const native = nativeFrames();
+  console.log('frame of each screen       browser us   xBare     native us   xBare');
+  for (const line of lines) {
+    const m = /^bench (\S+) ([\d.]+) us ([\d.]+) xBare$/.exec(line);
+    if (!m) continue;
+    const n = native.get(m[1]);
+    console.log(`${m[1].padEnd(26)} ${m[2].padStart(10)}  ${m[3].padStart(6)}    ${n ? n.micros.toFixed(1).padStart(10) : '-'}  ` +
+      `${n ? n.xBare.toFixed(2).padStart(6) : '-'}`);
+  }
+
+  console.log('\nin the page, paced        mean ms/frame   frames');
+  for (const s of screens) {
+    const page = await openPage(browser);
+    await page.evaluateOnNewDocument(() => {
+      // page.js makes Module; the timings are asked for as soon as it exists.
+      const watch = setInterval(() => { if (window.Module) { Module.orvantaTimings = []; clearInterval(watch); } }, 0);
+    });
+    const params = new URLSearchParams({ seed: '1', frames: String(s.to) });
+    if (s.level) params.set('level', String(s.level));
+    if (s.script) params.set('input', server.offer(`${s.name}.txt`, s.script));
+    await page.goto(`${server.page}?${params}`);
+    await page.waitForFunction(() => window.orvanta.done, { timeout: 300000, polling: 100 });
+    const timings = await page.evaluate(() => Module.orvantaTimings);
+    const measured = timings.filter(([frame]) => frame > s.from && frame <= s.to).map(([, ms]) => ms);
+    console.log(`${s.name.padEnd(22)} ${mean(measured).toFixed(3).padStart(13)}   ${measured.length}`);
+    await page.closeAll();
+  }
+
+  const firstFrames = [];
+  for (let i = 0; i < 5; i++) {
+    const page = await openPage(browser);
+    await page.goto(server.page);
+    await page.waitForFunction(() => performance.getEntriesByName('orvanta-first-frame').length, { polling: 10 });
+    firstFrames.push(await page.evaluate(() => performance.getEntriesByName('orvanta-first-frame')[0].startTime));
+    await page.closeAll();
+  }
+  console.log(`first frame after opening the page: ${firstFrames.map((t) => t.toFixed(0)).join(', ')} ms`);
+  console.log(`site size: ${execFileSync('du', ['-sb', site], { encoding: 'utf8' }).split('\t')[0]} bytes ` +
+    `(${execFileSync('du', ['-sh', site], { encoding: 'utf8' }).split('\t')[0]})`);
+} finally {
+  await browser.close();
+  await server.close();
+}

@@ -1,0 +1,160 @@
+// Helpers for the browser tests: a static file server for the built site, Debian's chromium
+// through puppeteer-core, the page run with test parameters, and the native headless runner
+// run with the same input script for reference.
+
+import { spawnSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
+import puppeteer from 'puppeteer-core';
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const nativeBuild = resolve(process.env.ORVANTA_NATIVE_BUILD || join(repo, 'build'));
+export const webBuild = resolve(process.env.ORVANTA_WEB_BUILD || join(repo, 'build-web'));
+export const site = join(webBuild, 'site');
+
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.opus': 'audio/ogg',
+  '.txt': 'text/plain',
+};
+
+// An input script of tests/web/scripts/.
+export const scriptFile = (name) => readFileSync(join(repo, 'tests', 'web', 'scripts', name), 'utf8');
+// Space once the title stands, then a click on one of the menu's items (0: NEW GAME).
+export const skipIntro = '102 key 57 down\n103 key 57 up\n';
+export const menuItem = (item) => `185 mouse 400 ${70 * (item + 1) + 35}\n186 button down\n187 button up\n`;
+
+// The server and the browser, started before a suite's tests and stopped after them.
+export function serverAndBrowser() {
+  const both = {};
+  before(async () => {
+    both.server = await startServer();
+    both.browser = await launchBrowser();
+  });
+  after(async () => {
+    await both.browser?.close();
+    await both.server?.close();
+  });
+  return both;
+}
+
+// Serves the site under /game/ (a sub-folder, as a static host would), the frame benchmark
+// under /bench/, and the test's own files (input scripts) under /files/.
+export async function startServer() {
+  const files = new Map();
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (path.startsWith('/files/') && files.has(path.slice(7))) {
+      response.writeHead(200, { 'Content-Type': 'text/plain' });
+      return response.end(files.get(path.slice(7)));
+    }
+    const root = path.startsWith('/game/') ? site : path.startsWith('/bench/') ? join(webBuild, 'bench') : null;
+    const file = root && normalize(join(root, path.slice(path.indexOf('/', 1) + 1) || 'index.html'));
+    if (!file || !file.startsWith(root) || !existsSync(file)) {
+      response.writeHead(404);
+      return response.end();
+    }
+    response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const base = `http://127.0.0.1:${server.address().port}`;
+  return {
+    page: `${base}/game/index.html`,
+    bench: `${base}/bench/index.html`,
+    // Offers text under /files/NAME; returns its address.
+    offer(name, text) {
+      files.set(name, text);
+      return `${base}/files/${name}`;
+    },
+    close: () => new Promise((done) => server.close(done)),
+  };
+}
+
+export async function launchBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'orvanta-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// A page in a browser context of its own (its own storage), collecting console errors and
+// uncaught exceptions.
+export async function openPage(browser, { storage = null } = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('console', (message) => { if (message.type() === 'error') page.errors.push(message.text()); });
+  page.on('pageerror', (error) => page.errors.push(String(error)));
+  if (storage) {
+    await page.evaluateOnNewDocument((items) => {
+      if (sessionStorage.getItem('orvanta-test-seeded')) return;
+      sessionStorage.setItem('orvanta-test-seeded', '1');
+      for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value);
+    }, storage);
+  }
+  page.closeAll = () => context.close();
+  return page;
+}
+
+// The page's test parameters as a query string.
+export function query(params) {
+  return '?' + Object.entries(params).map(([k, v]) => `${k}=${encodeURIComponent(v)}`).join('&');
+}
+
+// Opens the page with test parameters and waits until it has stopped after its frames.
+export async function runPage(page, address, params, timeout = 120000) {
+  await page.goto(address + query(params));
+  await page.waitForFunction(() => window.orvanta && window.orvanta.done, { timeout, polling: 50 });
+  return readPage(page);
+}
+
+export async function readPage(page) {
+  const { state, shot, frame } = await page.evaluate(() => ({
+    state: window.orvanta.state(), shot: window.orvanta.screenshot(), frame: window.orvanta.frame,
+  }));
+  return { frame, state: JSON.parse(state), picture: Buffer.from(shot.split(',')[1], 'base64') };
+}
+
+// The site's shipped data (the generator's fresh output), for native runs to start from.
+export function freshDataFolder() {
+  const folder = mkdtempSync(join(tmpdir(), 'orvanta-native-'));
+  cpSync(join(webBuild, 'assets'), folder, { recursive: true });
+  return folder;
+}
+
+// Runs the native headless runner on the same script; returns frame `frames`'s state line,
+// its picture, and the player's files as the run left them.
+export function runNative(script, { seed, level, frames, dataFiles = {} }) {
+  const folder = freshDataFolder();
+  try {
+    for (const [name, bytes] of Object.entries(dataFiles)) writeFileSync(join(folder, name), bytes);
+    writeFileSync(join(folder, 'input.txt'), script);
+    const args = ['--headless', '--data-dir', folder, '--input', join(folder, 'input.txt'), '--frames', String(frames),
+      '--state', join(folder, 'state.jsonl'), '--screenshot', `${frames}:${join(folder, 'shot.bmp')}`];
+    if (seed !== undefined) args.push('--seed', String(seed));
+    if (level !== undefined) args.push('--level', String(level));
+    const run = spawnSync(join(nativeBuild, 'orvanta'), args, { encoding: 'utf8' });
+    if (run.status !== 0) throw new Error(`native run failed: ${run.stderr}`);
+    const lines = readFileSync(join(folder, 'state.jsonl'), 'utf8').trim().split('\n');
+    const files = {};
+    for (const name of ['data/scores.sco', 'data/pass.txt']) files[name] = readFileSync(join(folder, name));
+    return { state: JSON.parse(lines[lines.length - 1]), picture: readFileSync(join(folder, 'shot.bmp')), files };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
