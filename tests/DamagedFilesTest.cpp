@@ -1,9 +1,11 @@
 // Damaged and missing files: every picture, sound, the tune and each data file missing, empty,
-// cut short, overwritten with random bytes, a folder in its place, or unreadable. The game
-// still starts, reaches the menu, plays and shows every screen that reads the files; a data
-// file it cannot read is reported by name and left as it was; no whole level code or score
-// entry is lost.
+// cut short, overwritten with random bytes, a folder in its place, or unreadable; pictures,
+// sounds and the tune also with a header that claims more than the file holds. The game still
+// starts, reaches the menu, plays and shows every screen that reads the files; a data file it
+// cannot read is reported by name and left as it was; no whole level code or score entry is
+// lost; a picture, sound or tune whose header claims more than its file is reported once.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
@@ -30,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Damage { Missing, Empty, Truncated, RandomBytes, Folder, Unreadable };
+enum class Damage { Missing, Empty, Truncated, RandomBytes, Folder, Unreadable, LyingHeader };
 
 const char* DamageName(Damage d) {
     switch (d) {
@@ -40,6 +42,7 @@ const char* DamageName(Damage d) {
         case Damage::RandomBytes: return "RandomBytes";
         case Damage::Folder: return "Folder";
         case Damage::Unreadable: return "Unreadable";
+        case Damage::LyingHeader: return "LyingHeader";
     }
     return "";
 }
@@ -48,6 +51,9 @@ void PrintTo(Damage d, std::ostream* out) { *out << DamageName(d); }
 
 constexpr Damage AllDamages[] = {Damage::Missing,     Damage::Empty,  Damage::Truncated,
                                  Damage::RandomBytes, Damage::Folder, Damage::Unreadable};
+// Pictures, sounds and the tune have headers that can lie about their size.
+constexpr Damage AssetDamages[] = {Damage::Missing, Damage::Empty,      Damage::Truncated,  Damage::RandomBytes,
+                                   Damage::Folder,  Damage::Unreadable, Damage::LyingHeader};
 
 // The game cannot open these at all; the others it reads, whatever they hold.
 bool CannotBeOpened(Damage d) { return d == Damage::Missing || d == Damage::Folder || d == Damage::Unreadable; }
@@ -72,6 +78,27 @@ std::string WithRandomBytes(const std::string& bytes) {
     return damaged;
 }
 
+void PutLittle32(std::string& bytes, std::size_t at, std::uint32_t v) {
+    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// The header claims far more than the file holds: a picture of 30000 x 30000 pixels in 1 KB,
+// a sound's samples or the tune's first track two gigabytes long.
+std::string WithLyingHeader(const std::string& relative, std::string bytes) {
+    constexpr std::uint32_t Huge = 0x7FFFFFFF;
+    if (relative.ends_with(".bmp")) {
+        PutLittle32(bytes, 18, 30000);
+        PutLittle32(bytes, 22, 30000);
+        bytes.resize(1024);
+    } else if (relative.ends_with(".wav")) {
+        PutLittle32(bytes, bytes.find("data") + 4, Huge);
+    } else {
+        const std::size_t length = bytes.find("MTrk") + 4;
+        for (std::size_t i = 0; i < 4; ++i) bytes[length + i] = static_cast<char>(Huge >> (8 * (3 - i)));
+    }
+    return bytes;
+}
+
 // What is at a path: its bytes, "<folder>" or "<missing>".
 std::string WhatIsAt(const fs::path& file) {
     if (fs::is_directory(file)) return "<folder>";
@@ -90,6 +117,7 @@ std::string DamageFile(const DataDir& dir, const std::string& relative, Damage d
         case Damage::Empty: dir.WriteFile(relative, ""); break;
         case Damage::Truncated: dir.WriteFile(relative, bytes.substr(0, bytes.size() / 2)); break;
         case Damage::RandomBytes: dir.WriteFile(relative, WithRandomBytes(bytes)); break;
+        case Damage::LyingHeader: dir.WriteFile(relative, WithLyingHeader(relative, bytes)); break;
         case Damage::Folder:
             fs::remove(file);
             fs::create_directory(file);
@@ -208,6 +236,27 @@ INSTANTIATE_TEST_SUITE_P(EachDataFile, DamagedDataFile, ::testing::ValuesIn(Data
 // nothing from one it could not load, so one case per damage meets every picture with it.
 class DamagedPictures : public ::testing::TestWithParam<Damage> {};
 
+// A file whose header claims more than it holds is reported, once, in one line naming it;
+// anything else that cannot be loaded is not. Random bytes make a header that lies, unless
+// they no longer start like the file's kind, which the loader then refuses without a word.
+void ExpectRefusalsReported(const std::string& stderrText, const std::vector<std::string>& files, Damage d) {
+    std::size_t reports = 0;
+    for (const auto& file : files) {
+        const std::string report = "orvanta: " + file + " not loaded: ";
+        std::size_t n = 0;
+        for (auto at = stderrText.find(report); at != std::string::npos; at = stderrText.find(report, at + 1)) ++n;
+        if (d == Damage::Truncated || d == Damage::LyingHeader)
+            EXPECT_EQ(n, 1u) << file;
+        else if (d == Damage::RandomBytes)
+            EXPECT_LE(n, 1u) << file;
+        else
+            EXPECT_EQ(n, 0u) << file;
+        reports += n;
+    }
+    EXPECT_EQ(static_cast<std::size_t>(std::count(stderrText.begin(), stderrText.end(), '\n')), reports)
+        << "only refusals are reported:\n" << stderrText;
+}
+
 TEST_P(DamagedPictures, LeaveTheGameQuietAndPlayable) {
     DataDir dir;
     std::string wrapper;
@@ -217,15 +266,19 @@ TEST_P(DamagedPictures, LeaveTheGameQuietAndPlayable) {
         wrapper = WherePermissionsCount();
     }
     const PictureSet pictures;
-    for (const auto& [member, key] : PictureTable) DamageFile(dir, (pictures.*member).Name(), GetParam());
+    std::vector<std::string> names;
+    for (const auto& [member, key] : PictureTable) {
+        names.push_back((pictures.*member).Name());
+        DamageFile(dir, names.back(), GetParam());
+    }
 
     const auto r = RunGame(dir, PlayAndVisitEveryDataScreen(), {"--frames", std::to_string(LastFrame)}, wrapper);
     ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
     ExpectPlayedThrough(r.Frames);
-    EXPECT_EQ(r.Stderr, "") << "a picture that cannot be loaded is not reported";
+    ExpectRefusalsReported(r.Stderr, names, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllAtOnce, DamagedPictures, ::testing::ValuesIn(AllDamages),
+INSTANTIATE_TEST_SUITE_P(AllAtOnce, DamagedPictures, ::testing::ValuesIn(AssetDamages),
                          [](const auto& info) { return std::string(DamageName(info.param)); });
 
 // Sounds and the tune: the headless runner opens no sound device and so never loads them;
@@ -241,45 +294,56 @@ bool AnySoundPlays(Game& g) {
     return Mix_Playing(-1) > 0;
 }
 
-// The game in the current folder, with its sounds and tune damaged.
-void PlayWithDamagedSounds(Damage d) {
-    InProcessGame game(PlayAndVisitEveryDataScreen(), {.Sound = true, .States = true});
-    game.RunTo(LastFrame);
-    ExpectPlayedThrough(game.States());
-    EXPECT_TRUE(game.FileErrors().empty());
-    game.G().Music.ReplayMusic();
-    // What cannot be read stays silent. What can is up to the decoders: a cut-short sound
-    // plays its first half, and the MIDI player takes any bytes and reports what it cannot use.
-    if (d != Damage::Truncated) {
+// The game in the current folder, with these sounds and tune damaged. What it reports is
+// checked here unless a death test already captures stderr.
+void PlayWithDamagedSounds(Damage d, const std::vector<std::string>& names, bool checkReports = true) {
+    if (checkReports) ::testing::internal::CaptureStderr();
+    {
+        InProcessGame game(PlayAndVisitEveryDataScreen(), {.Sound = true, .States = true});
+        game.RunTo(LastFrame);
+        ExpectPlayedThrough(game.States());
+        EXPECT_TRUE(game.FileErrors().empty());
+        // The tune is opened again at every pick; it is reported only the first time.
+        game.G().Music.PlayMusic();
+        game.G().Music.ReplayMusic();
+        // Nothing damaged is heard: a sound cut short or with a lying header is refused, the
+        // others the decoder refuses. The MIDI player takes any bytes that do not lie about
+        // their sizes and reports what it cannot use.
         EXPECT_FALSE(AnySoundPlays(game.G()));
+        if (CannotBeOpened(d) || d == Damage::Truncated || d == Damage::LyingHeader) {
+            EXPECT_EQ(Mix_PlayingMusic(), 0);
+        }
     }
-    if (CannotBeOpened(d)) {
-        EXPECT_EQ(Mix_PlayingMusic(), 0);
-    }
+    if (!checkReports) return;
+    const std::string reported = ::testing::internal::GetCapturedStderr();
+    // The MIDI player's own complaints about random bytes are not the game's reports.
+    if (d != Damage::RandomBytes) ExpectRefusalsReported(reported, names, d);
 }
 
 TEST_P(DamagedSounds, LeaveTheGameQuietAndPlayable) {
     const Damage d = GetParam();
     InGameFolder folder;
     const SoundSet sounds;
-    for (auto sound : SoundTable) DamageFile(folder.Dir(), (sounds.*sound).Name(), d);
-    DamageFile(folder.Dir(), "music/1.mid", d);
-    if (d != Damage::Unreadable) return PlayWithDamagedSounds(d);
+    std::vector<std::string> names = {"music/1.mid"};
+    for (auto sound : SoundTable) names.push_back((sounds.*sound).Name());
+    for (const auto& name : names) DamageFile(folder.Dir(), name, d);
+    if (d != Damage::Unreadable) return PlayWithDamagedSounds(d, names);
 
     // Root reads files whatever their permission bits, so the game plays in a child process
-    // that has given root up; the child's own failures decide its exit code.
+    // that has given root up; the child's own failures decide its exit code. A file that
+    // cannot be read is not reported.
     OpenToOtherUsers(folder.Dir());
     GTEST_FLAG_SET(death_test_style, "fast");  // the child works in this folder
     EXPECT_EXIT(
         {
             if (!DropRootInThisProcess()) std::exit(2);
-            PlayWithDamagedSounds(d);
+            PlayWithDamagedSounds(d, names, false);
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr(" not loaded: ")));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllAtOnce, DamagedSounds, ::testing::ValuesIn(AllDamages),
+INSTANTIATE_TEST_SUITE_P(AllAtOnce, DamagedSounds, ::testing::ValuesIn(AssetDamages),
                          [](const auto& info) { return std::string(DamageName(info.param)); });
 
 // The same run with whole files, so that the cases above show damage and not a silent device.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "shell/Form1.h"
 #include "shell/Game.h"
 #include "shell/InputRecorder.h"
+#include "shell/Settings.h"
 #include "shell/StateFile.h"
 
 namespace orvanta {
@@ -160,6 +162,7 @@ TEST_F(WindowedGame, GamepadGivesTheSameInputAsTheKeyboard) {
     EXPECT_FALSE(pad[KeySpace]);
     EXPECT_TRUE(pad[KeyRight]);
     EXPECT_TRUE(pad[KeyEnter]);
+    EXPECT_TRUE(pad[KeyPause]) << "Start pauses play";
     EXPECT_TRUE(pad[KeyEsc]);
 }
 
@@ -242,6 +245,78 @@ TEST_F(WindowedGame, NoFrameRunsWhileTheWindowIsInTheBackground) {
     form.LoopPass();  // takes the focus event
     EXPECT_TRUE(form.LoopPass());
     EXPECT_GT(form.Frame(), frame);
+    form.FormDestroy();
+}
+
+// Paused with P, play stays paused through a focus loss, and the music waits until it goes on.
+TEST_F(WindowedGame, APauseOutlastsAFocusLossAndHoldsTheMusic) {
+    Game game;
+    TForm1 form(game, &window);
+    form.FormCreate();
+    ASSERT_EQ(Mix_PlayingMusic(), 1);
+    game.IntroActive = 0;
+    game.GameActive = 1;
+    // A key reaches the game's poll in the pass after the one that dispatched it; the pause
+    // starts in the pass after that.
+    auto press = [&] {
+        Key(SDL_SCANCODE_P, true);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(form.LoopPass());
+        Key(SDL_SCANCODE_P, false);
+    };
+    press();
+    EXPECT_EQ(game.Paused, 1);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+
+    Focus(false);
+    form.LoopPass();
+    EXPECT_FALSE(form.LoopPass());
+    Focus(true);
+    form.LoopPass();
+    ASSERT_TRUE(form.LoopPass());
+    EXPECT_EQ(game.Paused, 1) << "regaining the focus does not end the pause";
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+
+    press();
+    EXPECT_EQ(game.Paused, 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    form.FormDestroy();
+}
+
+// The window's size is remembered once a resize has settled, full screen as soon as it is
+// switched.
+TEST_F(WindowedGame, WindowSizeAndFullScreenAreRemembered) {
+    test::DataDir dir;
+    const std::string file = (dir.Path() / "orvanta.cfg").string();
+    Settings expected;
+    expected.FullScreen = false;  // as the window was made
+    dir.WriteFile("orvanta.cfg", FormatSettings(expected));
+    RememberedSettings settings(file);
+    Game game;
+    FormSetup setup;
+    setup.Settings = &settings;
+    TForm1 form(game, &window, setup);
+    form.FormCreate();
+    form.LoopPass();
+
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.data1 = 1000;
+    resized.window.data2 = 700;
+    Push(resized);
+    form.LoopPass();
+    SDL_Delay(700);  // the player has stopped dragging the window's edge
+    form.LoopPass();
+    expected.WindowWidth = 1000;
+    expected.WindowHeight = 700;
+    EXPECT_EQ(dir.ReadFile("orvanta.cfg"), FormatSettings(expected));
+
+    Key(SDL_SCANCODE_F11, true);
+    Key(SDL_SCANCODE_F11, false);
+    form.LoopPass();
+    EXPECT_TRUE(window.IsFullScreen());
+    expected.FullScreen = true;
+    EXPECT_EQ(dir.ReadFile("orvanta.cfg"), FormatSettings(expected));
     form.FormDestroy();
 }
 

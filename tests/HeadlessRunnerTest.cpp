@@ -215,6 +215,13 @@ TEST(BadCommandLines, ExitWithCode2AndOneLineAndWriteNothing) {
         {{"--frames", "5"}, "--headless"},
         {{"--level", "3"}, "--headless"},
         {{"--headless", "--fast"}, "--fast"},
+        {{"--scale"}, "--scale"},
+        {{"--scale", "blurry"}, "--scale"},
+        {{"--headless", "--scale", "smooth"}, "--scale"},
+        {{"--settings"}, "--settings"},
+        {{"--settings", "@no-such-folder/s.cfg"}, "settings file"},
+        {{"--headless", "--settings", "@no-such-folder/s.cfg"}, "settings file"},
+        {{"--headless", "--settings", "@"}, "settings file"},
         {{"--bogus"}, "--bogus"},
         // Outputs that would be made before a later mistake is found.
         {{"--headless", "--state", "@old-state.jsonl", "--record", "@no-such-folder/r.txt"}, "recording"},

@@ -111,6 +111,23 @@
 
   document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
 
+  // The Pause button is the P key, held until the game has run two frames, as a player's
+  // press is (the game reads held keys once a frame). The button gives its focus up first, so
+  // Space cannot press it again: a focus change lets every key go.
+  var pauseButton = document.getElementById('pause');
+  pauseButton.addEventListener('click', function () {
+    pauseButton.blur();
+    var send = function (type) {
+      document.dispatchEvent(new KeyboardEvent(type, { code: 'KeyP', key: 'p', bubbles: true }));
+    };
+    var pressedAt = window.orvanta.frame;
+    var release = function () {
+      if (window.orvanta.frame >= pressedAt + 2) send('keyup'); else requestAnimationFrame(release);
+    };
+    send('keydown');
+    requestAnimationFrame(release);
+  });
+
   // On a touch screen: keys to press, beside the picture. They send the same key events as a
   // keyboard would.
   var touchKeys = document.getElementById('touch-keys');

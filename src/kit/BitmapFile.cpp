@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "kit/FileHeaders.h"
+
 namespace orvanta {
 
 namespace {
@@ -33,7 +35,6 @@ constexpr std::uint16_t Rgb565(unsigned r, unsigned g, unsigned b) {
 
 constexpr std::uint32_t kRgb = 0, kRle8 = 1;
 constexpr std::size_t kFileHeader = 14, kInfoHeader = 40;
-constexpr int kMaxSide = 1 << 15;
 
 // 8-bit run-length data into rows of pitch bytes in the file's order (the bottom row first):
 // runs, literal stretches, line ends and jumps. Bytes landing outside the picture are dropped.
@@ -83,8 +84,12 @@ bool DecodeRle8(std::string_view data, int pitch, int height, std::vector<std::u
 
 }  // namespace
 
-bool DecodeBitmap(std::string_view file, DecodedBitmap& out) {
+bool DecodeBitmap(std::string_view file, DecodedBitmap& out, std::string* refusal) {
     out = {};
+    if (std::string problem = CheckBitmapHeader(file.substr(0, BitmapHeaderBytes), file.size()); !problem.empty()) {
+        if (refusal) *refusal = std::move(problem);
+        return false;
+    }
     if (file.size() < kFileHeader + kInfoHeader || file[0] != 'B' || file[1] != 'M') return false;
     const std::uint32_t dataAt = Read32(file, 10);
     const std::uint32_t infoSize = Read32(file, 14);
@@ -94,7 +99,8 @@ bool DecodeBitmap(std::string_view file, DecodedBitmap& out) {
     const std::uint32_t compression = Read32(file, 30);
     std::uint32_t colours = Read32(file, 46);
     if (infoSize < kInfoHeader || kFileHeader + infoSize > file.size()) return false;
-    if (width <= 0 || width > kMaxSide || signedHeight == 0 || signedHeight < -kMaxSide || signedHeight > kMaxSide)
+    if (width <= 0 || width > MaxPictureSide || signedHeight == 0 || signedHeight < -MaxPictureSide ||
+        signedHeight > MaxPictureSide)
         return false;
     const bool topDown = signedHeight < 0;
     const int height = topDown ? -signedHeight : signedHeight;

@@ -15,7 +15,9 @@ struct DecodedBitmap {
 
 // Reads a bitmap of 8 bits per pixel (plain or RLE8) or 24 bits per pixel. Colours lose their
 // low bits. False for any other kind, and for a file that is cut short or out of its bounds.
-bool DecodeBitmap(std::string_view file, DecodedBitmap& out);
+// A header that claims more than the file holds, or more than MaxPictureSide a side, is
+// refused before anything is allocated for it, and refusal (when given) says why.
+bool DecodeBitmap(std::string_view file, DecodedBitmap& out, std::string* refusal = nullptr);
 
 // A channel of 5 or 6 bits widened to 8, in proportion and rounded down (as the desktop's
 // screenshots always were).

@@ -11,7 +11,7 @@ namespace orvanta {
 
 // The DirectInput scan codes of the keys the kit itself presses (for the pad and touch keys).
 namespace KeyCode {
-inline constexpr int Esc = 1, Enter = 28, Space = 57, Up = 200, Left = 203, Right = 205;
+inline constexpr int Esc = 1, Enter = 28, Space = 57, Pause = 197, Up = 200, Left = 203, Right = 205;
 }
 
 class NDX_Input {

@@ -30,8 +30,9 @@ public:
     // The outline colour one pixel left, right, above and below, then the text over it.
     void DrawOutlinedText(const std::string& text, int x, int y, std::uint32_t colour, std::uint32_t outline);
 
-    // Shows the back buffer. In a window, waits for the display, and never runs faster than
-    // MaxFramesPerSecond so the game keeps its speed on fast displays and without vsync.
+    // Shows the back buffer, scaled the window's way. In a window, waits for the display, and
+    // never runs faster than MaxFramesPerSecond so the game keeps its speed on fast displays
+    // and without vsync.
     void Flip();
 
     // How to describe the frame last shown, in the words of the state file, for a host that

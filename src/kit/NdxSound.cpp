@@ -1,8 +1,16 @@
 #include "kit/NdxSound.h"
 
+#include <algorithm>
+
 namespace orvanta {
 
 int NDX_Sound::AllocateVoice() { return voices_ < MaxVoices ? voices_++ : -1; }
+
+void NDX_Sound::SetVolumes(int soundPercent, int musicPercent) {
+    soundPercent_ = std::clamp(soundPercent, 0, 100);
+    musicPercent_ = std::clamp(musicPercent, 0, 100);
+    if (open_) ApplyVolumes();
+}
 
 void NDX_Sample::PlaySample() {
     if (!device_) return;

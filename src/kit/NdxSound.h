@@ -22,13 +22,20 @@ public:
     // Gives each sample a channel of its own: one voice per sample.
     int AllocateVoice();
     static constexpr int MaxVoices = 32;
+    // Loudness of the samples and of the music, each 0 (silent) to 100 (full), kept for a
+    // device opened later.
+    void SetVolumes(int soundPercent, int musicPercent);
 
     // The names of the samples asked to play, in order, also those whose voice was busy.
     std::vector<std::string> PlayLog;
 
 private:
+    // Hands the volumes to the open device.
+    void ApplyVolumes();
+
     bool open_ = false;
     int voices_ = 0;
+    int soundPercent_ = 100, musicPercent_ = 100;
 };
 
 class NDX_Sample {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "kit/BitmapFile.h"
+#include "kit/FileHeaders.h"
 #include "kit/PixelRows.h"
 #include "kit/StringList.h"
 
@@ -19,8 +20,10 @@ void NDX_Surface::Create(int width, int height) {
 
 bool NDX_Surface::LoadBitmap(const std::string& path) {
     DecodedBitmap bitmap;
+    std::string refusal;
     const auto bytes = ReadFileBytes(path);
-    if (!bytes || !DecodeBitmap(*bytes, bitmap)) {
+    if (!bytes || !DecodeBitmap(*bytes, bitmap, &refusal)) {
+        if (!refusal.empty()) ReportRefusedFile(path, refusal);
         pixels_.clear();
         width_ = height_ = 0;
         return false;

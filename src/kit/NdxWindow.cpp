@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kStickDeadZone = 12000;
 constexpr double kPadPointerSpeed = 9.0;  // game pixels per frame at full tilt
+// A resize counts as done once the size has stood this long.
+constexpr auto kResizeSettleTime = std::chrono::milliseconds(500);
 
 }  // namespace
 
@@ -27,6 +29,25 @@ void NDX_Window::DispatchText(const char* utf8, NDX_WindowEvents& handlers) {
     }
 }
 
+Viewport NDX_Window::PictureViewport(int outputWidth, int outputHeight) const {
+    return orvanta::PictureViewport(scaling_, PictureWidth, PictureHeight, outputWidth, outputHeight);
+}
+
+void NDX_Window::NoteResize(int width, int height) {
+    resized_ = true;
+    resizedWidth_ = width;
+    resizedHeight_ = height;
+    resizedAt_ = std::chrono::steady_clock::now();
+}
+
+bool NDX_Window::TakeSettledSize(int& width, int& height) {
+    if (!resized_ || std::chrono::steady_clock::now() - resizedAt_ < kResizeSettleTime) return false;
+    resized_ = false;
+    width = resizedWidth_;
+    height = resizedHeight_;
+    return true;
+}
+
 void NDX_Window::OnPadButton(PadButton button, bool down, NDX_Input& input) {
     constexpr auto pad = NDX_Input::Source::Pad;
     switch (button) {
@@ -34,7 +55,11 @@ void NDX_Window::OnPadButton(PadButton button, bool down, NDX_Input& input) {
             if (padPointer_ || !down) input.SetButton(down, pad);
             if (!padPointer_ || !down) input.SetKey(KeyCode::Space, down, pad);
             break;
-        case PadButton::Start: input.SetKey(KeyCode::Enter, down, pad); break;
+        // Start also stands for Pause, which only play reads: Enter confirms a name, Pause pauses.
+        case PadButton::Start:
+            input.SetKey(KeyCode::Enter, down, pad);
+            input.SetKey(KeyCode::Pause, down, pad);
+            break;
         case PadButton::Back: input.SetKey(KeyCode::Esc, down, pad); break;
         case PadButton::Left: dpadLeft_ = down; UpdatePadDirections(input); break;
         case PadButton::Right: dpadRight_ = down; UpdatePadDirections(input); break;

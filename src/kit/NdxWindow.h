@@ -3,8 +3,11 @@
 // dispatching pending events between frames, full screen, focus, gamepads, the pointer and
 // the message box.
 
+#include <chrono>
 #include <memory>
 #include <string>
+
+#include "kit/Viewport.h"
 
 namespace orvanta {
 
@@ -27,8 +30,9 @@ public:
     NDX_Window& operator=(const NDX_Window&) = delete;
     ~NDX_Window();
 
-    // Opens a borderless window covering the desktop, or a resizable window when windowed.
-    bool Create(const std::string& caption, bool windowed);
+    // Opens a borderless window covering the desktop, or a resizable window of width x height
+    // when windowed.
+    bool Create(const std::string& caption, bool windowed, int width = PictureWidth, int height = PictureHeight);
     void Close();
 
     // Dispatches every pending event: keys and the button go to input as held states,
@@ -44,6 +48,16 @@ public:
 
     void ShowCursor(bool visible);
     void ToggleFullScreen();
+    bool IsFullScreen() const { return fullScreen_; }
+
+    // How the picture is scaled into the window; the pointer maps back through the same place.
+    void SetScaling(Scaling scaling);
+    Scaling GetScaling() const { return scaling_; }
+    // Where the picture goes in an output of that many pixels.
+    Viewport PictureViewport(int outputWidth, int outputHeight) const;
+
+    // The window's new size, once, after the player has stopped resizing it for a moment.
+    bool TakeSettledSize(int& width, int& height);
     static void ShowMessage(const std::string& caption, const std::string& text, const NDX_Window* parent);
 
     // The back end's own window.
@@ -66,11 +80,18 @@ private:
     void OnPadRemoved(NDX_Input& input);
     void MovePadPointer(NDX_WindowEvents& handlers);
     void UpdatePadDirections(NDX_Input& input);
+    // The player resized the window (not full screen on or off) to width x height.
+    void NoteResize(int width, int height);
     // Typed text arrives as UTF-8; the game takes characters one byte each (Latin-1).
     static void DispatchText(const char* utf8, NDX_WindowEvents& handlers);
 
     std::unique_ptr<Platform> platform_;
     bool fullScreen_ = false;
+    int windowedWidth_ = PictureWidth, windowedHeight_ = PictureHeight;
+    Scaling scaling_ = Scaling::Sharp;
+    bool resized_ = false;
+    int resizedWidth_ = 0, resizedHeight_ = 0;
+    std::chrono::steady_clock::time_point resizedAt_;
     bool focused_ = true, minimised_ = false;
     bool padPointer_ = false;
     double padPointerX_ = PictureWidth / 2, padPointerY_ = PictureHeight / 2;

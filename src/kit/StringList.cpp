@@ -76,13 +76,16 @@ std::optional<std::vector<std::string>> LoadLines(const std::string& gamePath) {
 }
 
 bool SaveLines(const std::string& gamePath, const std::vector<std::string>& lines) {
-    const std::string path = RealPath(gamePath);
-    // What it holds may be the player's, and the lines to write cannot have come from it.
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !std::ifstream(path, std::ios::binary)) return false;
     std::string content;
     for (const auto& line : lines) content += line + "\r\n";
-    if (!PersistPlayerFile(path, content)) return false;
+    return WriteFileAtomically(RealPath(gamePath), content);
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view content) {
+    // What it holds may be the player's, and what is to be written cannot have come from it.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::ifstream(path, std::ios::binary)) return false;
+    if (!PersistPlayerFile(path, std::string(content))) return false;
 
     const std::string temporary = path + ".tmp";
     FILE* out = std::fopen(temporary.c_str(), "wb");

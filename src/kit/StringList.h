@@ -23,6 +23,10 @@ std::optional<std::vector<std::string>> LoadLines(const std::string& path);
 // that is there but cannot be read is never replaced.
 bool SaveLines(const std::string& path, const std::vector<std::string>& lines);
 
+// Writes content to path all or nothing, as SaveLines does, without redirection. A file in the
+// player's folder goes to the platform's own storage first where it has one (PersistPlayerFile).
+bool WriteFileAtomically(const std::string& path, std::string_view content);
+
 // From now on the game's file gamePath is read from and written to realPath instead.
 void RedirectFile(const std::string& gamePath, const std::string& realPath);
 

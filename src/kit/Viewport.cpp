@@ -18,6 +18,18 @@ Viewport FitPicture(int pw, int ph, int ow, int oh) {
     return {(ow - w) / 2, (oh - h) / 2, w, h};
 }
 
+Viewport FitWholeMultiple(int pw, int ph, int ow, int oh) {
+    if (pw <= 0 || ph <= 0) return {};
+    const int multiple = std::min(ow / pw, oh / ph);
+    if (multiple < 1) return FitPicture(pw, ph, ow, oh);
+    const int w = pw * multiple, h = ph * multiple;
+    return {(ow - w) / 2, (oh - h) / 2, w, h};
+}
+
+Viewport PictureViewport(Scaling scaling, int pw, int ph, int ow, int oh) {
+    return scaling == Scaling::Integer ? FitWholeMultiple(pw, ph, ow, oh) : FitPicture(pw, ph, ow, oh);
+}
+
 void OutputToPicture(const Viewport& v, int pw, int ph, double ox, double oy, int& px, int& py) {
     if (v.Width <= 0 || v.Height <= 0) {
         px = py = 0;

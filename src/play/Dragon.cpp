@@ -1,5 +1,7 @@
 #include "play/Dragon.h"
 
+#include <algorithm>
+
 #include "play/GridCell.h"
 #include "play/Playfield.h"
 #include "play/Sprite.h"
@@ -48,7 +50,16 @@ HeldKeys ReadKeys(const Game& g) {
     return {g.KeyHeld(KeyLeft), g.KeyHeld(KeyRight), g.KeyHeld(KeyUp), g.KeyHeld(KeySpace)};
 }
 
+// Fallen out through a gap, above or below the field, no wall stands beside the dragon: the
+// first and last columns hold it instead, so it cannot leave the picture sideways.
+bool OutsideField(const object& d) { return d.Y < FieldTop || d.Y + d.Height > FieldTop + FieldRows * CellSize; }
+constexpr double FirstColumnX = FieldLeft, LastColumnX = FieldLeft + (FieldCols - 1) * CellSize;
+
 void TakeSideStep(object& d, bool leftAllowed, bool rightAllowed) {
+    if (OutsideField(d)) {
+        leftAllowed = leftAllowed && d.X > FirstColumnX;
+        rightAllowed = rightAllowed && d.X < LastColumnX;
+    }
     if (leftAllowed) {
         d.Moving = 1;
         d.Dir = "left";
@@ -61,6 +72,7 @@ void TakeSideStep(object& d, bool leftAllowed, bool rightAllowed) {
     if (!d.Moving) return;
     if (d.Dir == "left") d.X -= d.Speed;
     if (d.Dir == "right") d.X += d.Speed;
+    if (OutsideField(d)) d.X = std::clamp(d.X, FirstColumnX, LastColumnX);
 }
 
 // On the ground the dragon may still close the gap to a wall until it stands flush with it.

@@ -51,9 +51,8 @@ void BannerFrame(Game& g) {
         g.Level = 1;
     }
     g.BannerText = ChooseBannerText(g, g.BannerText);
-    const int length = static_cast<int>(g.BannerText.size());
-    g.LargeTextColumn = ScreenWidth / (2 * LargeGlyphWidth) - length / 2;
-    g.LargeTextRow = ScreenHeight / (2 * LargeGlyphHeight) - 1;
+    g.LargeTextColumn = CentredLargeTextColumn(g.BannerText.size());
+    g.LargeTextRow = CentredLargeTextRow();
     DrawLargeText(g, g.BannerText);
 }
 

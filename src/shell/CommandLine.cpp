@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "shell/Settings.h"
+
 namespace orvanta {
 
 namespace {
@@ -16,11 +18,12 @@ bool ParseNumber(const std::string& text, std::int64_t low, std::int64_t high, s
 }  // namespace
 
 const char* UsageText() {
-    return "usage: orvanta [--windowed] [--data-dir DIR] [--record FILE | --replay FILE]\n"
+    return "usage: orvanta [--windowed] [--scale sharp|smooth|integer] [--settings FILE] [--data-dir DIR]\n"
+           "               [--record FILE | --replay FILE]\n"
            "       orvanta --help | --version\n"
            "       orvanta --headless [--frames N] [--seed S] [--input FILE] [--state FILE [--draws]]\n"
-           "               [--screenshot K:FILE]... [--level N] [--data-dir DIR] [--record FILE]\n"
-           "In play: arrows walk and jump, Space blows bubbles, Esc ends the game.\n"
+           "               [--screenshot K:FILE]... [--level N] [--settings FILE] [--data-dir DIR] [--record FILE]\n"
+           "In play: arrows walk and jump, Space blows bubbles, P or Pause pauses, Esc ends the game.\n"
            "Alt+Enter or F11 switches between full screen and a window.\n";
 }
 
@@ -75,6 +78,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.Record)) return fail("--record needs a file");
         } else if (a == "--replay") {
             if (!value(o.Replay)) return fail("--replay needs a file");
+        } else if (a == "--scale") {
+            if (!value(v) || !(o.Scale = ScalingNamed(v))) return fail("--scale needs sharp, smooth or integer");
+        } else if (a == "--settings") {
+            if (!value(o.SettingsFile)) return fail("--settings needs a file");
         } else if (a == "--level") {
             if (!value(v) || !ParseNumber(v, 1, 40, n)) return fail("--level needs a level from 1 to 40");
             o.Level = static_cast<int>(n);
@@ -85,8 +92,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!o.Headless) {
         if (o.Frames || o.Seed || !o.InputFile.empty() || !o.StateFile.empty() || !o.Screenshots.empty() || o.Level)
             return fail("--frames, --seed, --input, --state, --screenshot and --level need --headless");
-    } else if (o.Windowed) {
-        return fail("--windowed and --headless cannot be used together");
+    } else if (o.Windowed || o.Scale) {
+        return fail("--windowed and --scale need a window; --headless has none");
     }
     if (o.Draws && o.StateFile.empty()) return fail("--draws needs --state");
     if (!o.Replay.empty() && o.Headless) return fail("--replay plays in a window; headless runs take the file with --input");

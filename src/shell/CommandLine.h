@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/Viewport.h"
+
 namespace orvanta {
 
 struct Options {
@@ -20,6 +22,8 @@ struct Options {
     std::vector<std::pair<std::int64_t, std::string>> Screenshots;  // frame, file
     std::optional<int> Level;
     std::string Record, Replay;
+    std::optional<Scaling> Scale;
+    std::string SettingsFile;  // empty: the player's own (none when headless)
     bool Help = false;
     bool Version = false;
 };

@@ -30,8 +30,10 @@ inline constexpr int SmallGlyphHeight = 15;
 
 // DirectInput scan codes, the numbering KeyState is indexed by.
 inline constexpr int KeyEsc = 1;
+inline constexpr int KeyP = 25;
 inline constexpr int KeyEnter = 28;
 inline constexpr int KeySpace = 57;
+inline constexpr int KeyPause = 197;
 inline constexpr int KeyUp = 200;
 inline constexpr int KeyLeft = 203;
 inline constexpr int KeyRight = 205;

@@ -6,13 +6,14 @@
 
 namespace orvanta {
 
-bool EnterDataFolder(const Options& o, std::string& error) {
+bool EnterDataFolder(const Options& o, std::string& error, std::string* settingsFile) {
     const std::string folder = o.DataDir.empty() ? FindDataFolder() : AbsolutePath(o.DataDir);
     if (!folder.empty() && !ChangeFolder(folder)) {
         error = "cannot enter data folder " + o.DataDir;
         return false;
     }
-    ChoosePlayerFileFolder(folder.empty() ? "." : folder);
+    const PlayerFilePlaces places = ChoosePlayerFileFolder(folder.empty() ? "." : folder);
+    if (settingsFile) *settingsFile = places.SettingsFile;
     return true;
 }
 

@@ -8,8 +8,9 @@ namespace orvanta {
 struct Options;
 
 // Enters the game's data folder (--data-dir, or the one found beside the executable) and
-// settles where the player's files live. False, with error set, if the folder cannot be entered.
-bool EnterDataFolder(const Options& options, std::string& error);
+// settles where the player's files live; settingsFile, when given, is set to the player's
+// settings file. False, with error set, if the folder cannot be entered.
+bool EnterDataFolder(const Options& options, std::string& error, std::string* settingsFile = nullptr);
 
 // A file the run is to write (what: "state file", "recording", ...), planned before the data
 // folder is entered: path is made absolute and checked, but nothing is created. False, with

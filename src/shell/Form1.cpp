@@ -9,7 +9,9 @@
 #include "shell/Game.h"
 #include "shell/InputRecorder.h"
 #include "shell/Music.h"
+#include "shell/Pause.h"
 #include "shell/ScriptPlayer.h"
+#include "shell/Settings.h"
 #include "shell/StateFile.h"
 #include "text/HighScores.h"
 
@@ -135,6 +137,7 @@ void TForm1::FormCreate() {
     PickMusic(g);
     ResetLevel(g);
     BuildTileTable(g);
+    if (setup_.Settings) setup_.Settings->ApplyAtStart(g, window_);
 }
 
 void TForm1::FormPaint() {
@@ -143,22 +146,24 @@ void TForm1::FormPaint() {
 }
 
 // In the background (minimised, or another window has the keyboard) no frame runs and the
-// music holds; a quit still goes through.
+// music holds; a quit still goes through. The music holds as well while play is paused.
 bool TForm1::LoopPass() {
     if (window_ && !window_->IsActive() && !game_.QuitRequested) {
         SetMusicHeld(true);
         DispatchEvents(true);
         return false;
     }
-    SetMusicHeld(false);
+    SetMusicHeld(game_.Paused);
     if (window_) window_->SetPadPointerMode(game_.MenuActive || game_.LoadLevelActive, game_.Input);
     if (setup_.Script) setup_.Script->DeliverUpTo(frame_ + 1, game_.Input, *this);
     // The kit logs one frame's sounds and music commands; a long game must not pile them up.
     ClearFrameLogs(game_);
     ++frame_;
     RunFrame(game_);
+    SetMusicHeld(game_.Paused);
     if (setup_.Recorder) setup_.Recorder->Flush();
     ProcessMessages();
+    if (setup_.Settings) setup_.Settings->Observe(game_, window_);
     return true;
 }
 
@@ -200,8 +205,7 @@ void TForm1::FormKeyPress(char key) {
 
 void TForm1::FormMouseMove(int x, int y) {
     if (setup_.Recorder) setup_.Recorder->Mouse(frame_ + 1, x, y);
-    game_.MouseX = x;
-    game_.MouseY = y;
+    MovePointer(game_, x, y);
 }
 
 // Closing the window from outside quits the way the menu's quit item does.

@@ -11,6 +11,7 @@ namespace orvanta {
 
 struct Game;
 class InputRecorder;
+class RememberedSettings;
 class ScriptPlayer;
 
 // Where the form's input and calendar time come from, and where they are recorded.
@@ -20,6 +21,8 @@ struct FormSetup {
     // Input comes from this script rather than from the window, until the script ends.
     ScriptPlayer* Script = nullptr;
     InputRecorder* Recorder = nullptr;
+    // The player's remembered settings, applied at start-up and written when they change.
+    RememberedSettings* Settings = nullptr;
 };
 
 class TForm1 : public NDX_WindowEvents {

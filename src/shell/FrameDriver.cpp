@@ -8,6 +8,7 @@
 #include "play/Playfield.h"
 #include "shell/Game.h"
 #include "shell/Music.h"
+#include "shell/Pause.h"
 #include "shell/Screens.h"
 #include "text/HighScores.h"
 #include "text/Hud.h"
@@ -23,6 +24,30 @@ void QuitBlock(Game& g) {
     if (g.Window) g.Window->Close();
 }
 
+// The last steps of play, also run by a paused frame that sees Esc. Esc ends the game
+// whatever the lock; the high-score screen then waits for the lock.
+void EndPlayOnEsc(Game& g) {
+    if (g.KeyHeld(KeyEsc)) {
+        g.GameActive = 0;
+        g.ScoresActive = 1;
+        g.InputLock = 1;
+        g.InputLockCounter = 0;
+    }
+    LockStepTestFirst(g);
+}
+
+// No block runs: the dimmed picture stays. Esc ends the game as in play, and the window's
+// close button still quits.
+void PausedFrame(Game& g) {
+    g.Input.PollInput();
+    NotePausePress(g);
+    if (g.KeyHeld(KeyEsc)) {
+        EndPause(g);
+        EndPlayOnEsc(g);
+    }
+    if (g.QuitRequested) QuitBlock(g);
+}
+
 }  // namespace
 
 void PlayBlock(Game& g) {
@@ -36,14 +61,7 @@ void PlayBlock(Game& g) {
     else
         UpdateMonsters(g);
     UpdateCatcher(g);
-    // Esc ends the game whatever the lock; the high-score screen then waits for the lock.
-    if (g.KeyHeld(KeyEsc)) {
-        g.GameActive = 0;
-        g.ScoresActive = 1;
-        g.InputLock = 1;
-        g.InputLockCounter = 0;
-    }
-    LockStepTestFirst(g);
+    EndPlayOnEsc(g);
 }
 
 bool IsKillerLevel(int level) {
@@ -74,10 +92,17 @@ void ReturnToMenu(Game& g, std::uint8_t& screenFlag) {
 }
 
 // Each block tests its flag when its turn comes: a screen later in this order takes over in
-// the same frame, an earlier one from the next.
+// the same frame, an earlier one from the next. While play is paused, a frame runs none of them.
 void RunFrame(Game& g) {
+    StartOrEndPause(g);
+    if (g.Paused) {
+        PausedFrame(g);
+        g.Display.Flip();
+        return;
+    }
     MusicStep(g);
     g.Input.PollInput();
+    NotePausePress(g);
     g.BackBuffer().FillSurface(0);
     if (g.IntroActive) IntroFrame(g);
     if (g.MenuActive) MenuFrame(g);

@@ -55,6 +55,14 @@ struct Game {
     std::uint8_t InputLock = 0;
     std::int32_t InputLockCounter = 0;
 
+    // Pause of play: no frame of the game runs while Paused is set. A press of P or Pause
+    // seen by one frame's poll starts or ends it from the next frame; pointer moves wait for
+    // its end, so a paused frame changes nothing else.
+    std::uint8_t Paused = 0;
+    bool PauseKeysHeld = false, PauseRequested = false;
+    bool PointerMovedInPause = false;
+    double PausedPointerX = 0, PausedPointerY = 0;
+
     // Music.
     std::uint8_t MusicOn = 1;
     std::int32_t MusicFrames = 0;

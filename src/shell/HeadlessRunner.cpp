@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "shell/CommandLine.h"
@@ -12,6 +13,7 @@
 #include "shell/Game.h"
 #include "shell/InputRecorder.h"
 #include "shell/ScriptPlayer.h"
+#include "shell/Settings.h"
 #include "shell/StateFile.h"
 
 namespace orvanta {
@@ -21,7 +23,7 @@ namespace {
 // The run's own output files. Every one is checked, and the data folder entered, before any
 // is made, so a mistake anywhere on the command line leaves no file behind.
 struct Outputs {
-    std::string StatePath, RecordPath;
+    std::string StatePath, RecordPath, SettingsPath;
     std::unique_ptr<std::ofstream> State;
     std::map<std::int64_t, std::vector<std::string>> Screenshots;
 };
@@ -33,6 +35,8 @@ bool PlanOutputs(const Options& o, Outputs& out, std::string& error) {
         if (!PlanOutputFile(file, "screenshot", path, error)) return false;
         out.Screenshots[frame].push_back(path);
     }
+    if (!o.SettingsFile.empty() && !PlanOutputFile(o.SettingsFile, "settings file", out.SettingsPath, error))
+        return false;
     return o.Record.empty() || PlanOutputFile(o.Record, "recording", out.RecordPath, error);
 }
 
@@ -53,6 +57,10 @@ int RunHeadless(const Options& o) {
     if (!out.RecordPath.empty() && !recorder.Open(out.RecordPath))
         return ReportFailure("cannot write recording " + o.Record);
 
+    // Runs stay reproducible whatever a player has saved: settings only from a file named.
+    std::optional<RememberedSettings> settings;
+    if (!out.SettingsPath.empty()) settings.emplace(out.SettingsPath);
+
     Game game;
     std::vector<NDX_DrawRecord> draws;
     if (o.Draws) game.BackBuffer().DrawLog = &draws;
@@ -66,6 +74,7 @@ int RunHeadless(const Options& o) {
     setup.Clock = [&] { return seed + formPointer->Frame() / 60; };
     setup.Script = &player;
     if (recorder.IsOpen()) setup.Recorder = &recorder;
+    if (settings) setup.Settings = &*settings;
     TForm1 form(game, nullptr, setup);
     formPointer = &form;
 

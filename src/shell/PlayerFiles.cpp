@@ -5,6 +5,7 @@
 
 #include "kit/NdxSystem.h"
 #include "kit/StringList.h"
+#include "shell/Settings.h"
 
 namespace orvanta {
 
@@ -27,11 +28,12 @@ bool CanWriteInto(const fs::path& folder) {
 
 }  // namespace
 
-std::string ChoosePlayerFileFolder(const std::string& dataFolder) {
+PlayerFilePlaces ChoosePlayerFileFolder(const std::string& dataFolder) {
     const fs::path shipped = fs::path(dataFolder) / "data";
-    if (!IsInstalledLayout(dataFolder) && CanWriteInto(shipped)) return shipped.string();
+    const PlayerFilePlaces beside{shipped.string(), (fs::path(dataFolder) / SettingsFileName).string()};
+    if (!IsInstalledLayout(dataFolder) && CanWriteInto(shipped)) return beside;
     const std::string own = PlayerFolder();
-    if (own.empty()) return shipped.string();
+    if (own.empty()) return beside;
     std::error_code ec;
     for (const char* name : kPlayerFiles) {
         const fs::path mine = fs::path(own) / name;
@@ -39,7 +41,7 @@ std::string ChoosePlayerFileFolder(const std::string& dataFolder) {
         if (!fs::exists(mine, ec)) fs::copy_file(shipped / name, mine, ec);
         RedirectFile(std::string("data/") + name, mine.string());
     }
-    return own;
+    return {own, (fs::path(own) / SettingsFileName).string()};
 }
 
 }  // namespace orvanta

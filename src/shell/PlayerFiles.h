@@ -5,9 +5,15 @@
 
 namespace orvanta {
 
-// A game run from its own folder keeps data/pass.txt and data/scores.sco beside itself. An
-// installed game, or one whose data folder cannot be written, keeps them in the player's own
-// folder, started from copies of the shipped files. Returns the folder used for them.
-std::string ChoosePlayerFileFolder(const std::string& dataFolder);
+struct PlayerFilePlaces {
+    std::string Folder;        // where pass.txt and scores.sco are kept
+    std::string SettingsFile;  // the remembered settings
+};
+
+// A game run from its own folder keeps data/pass.txt and data/scores.sco beside itself, and
+// its settings beside data/. An installed game, or one whose data folder cannot be written,
+// keeps them all in the player's own folder, the data files started from copies of the
+// shipped ones.
+PlayerFilePlaces ChoosePlayerFileFolder(const std::string& dataFolder);
 
 }  // namespace orvanta

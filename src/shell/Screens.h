@@ -10,6 +10,9 @@ void DrawScrollingBackground(Game& game);
 void MenuFrame(Game& game);
 void DrawCursor(Game& game);
 void OptionsFrame(Game& game);
+// The options screen's music switch, without the press: the music stops, or plays again from
+// its start, and the screen's button shows which.
+void SetMusicSwitch(Game& game, bool on);
 void HelpFrame(Game& game);
 void OtherGamesFrame(Game& game);
 void BannerFrame(Game& game);

@@ -23,16 +23,20 @@ constexpr int OtherIconX = 10, OtherTextX = 120, OtherTextDrop = 30;
 void SwitchMusic(Game& g, bool on) {
     g.InputLock = 1;
     g.InputLockCounter = 0;
-    g.OptionsButton = on ? MusicOnButton : MusicOffButton;
     g.Sounds.MenuEnter.PlaySample();
+    SetMusicSwitch(g, on);
+}
+
+}  // namespace
+
+void SetMusicSwitch(Game& g, bool on) {
+    g.OptionsButton = on ? MusicOnButton : MusicOffButton;
     if (on)
         g.Music.ReplayMusic();
     else
         g.Music.StopMusic();
     g.MusicOn = on;
 }
-
-}  // namespace
 
 // Space switches the music; the lock, zeroed at each switch, makes a held key repeat every
 // 21 frames. The button picture is kept between frames.

@@ -273,6 +273,7 @@ void WriteStateLine(std::ostream& out, Game& g, int frame, bool withDraws) {
     j.Field("BannerActive", g.BannerActive);
     j.Field("GameActive", g.GameActive);
     j.Field("Running", g.Running);
+    j.Field("Paused", g.Paused);
     j.Field("MusicOn", g.MusicOn);
     j.Field("MusicFrames", g.MusicFrames);
     j.Field("InputLock", g.InputLock);

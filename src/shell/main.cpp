@@ -10,11 +10,13 @@
 #include "kit/NdxWindow.h"
 #include "shell/CommandLine.h"
 #include "shell/DataFolder.h"
+#include "shell/EscapedError.h"
 #include "shell/Form1.h"
 #include "shell/Game.h"
 #include "shell/HeadlessRunner.h"
 #include "shell/InputRecorder.h"
 #include "shell/ScriptPlayer.h"
+#include "shell/Settings.h"
 
 namespace {
 
@@ -31,19 +33,29 @@ int RunInWindow(const orvanta::Options& o) {
     }
     // The recording is made only once the data folder has been entered, so that a mistake
     // on the command line leaves no file behind.
-    std::string recording;
+    std::string recording, settingsFile;
     if (!o.Record.empty() && !PlanOutputFile(o.Record, "recording", recording, error)) return ReportFailure(error);
-    if (!EnterDataFolder(o, error)) return ReportFailure(error);
+    if (!o.SettingsFile.empty() && !PlanOutputFile(o.SettingsFile, "settings file", settingsFile, error))
+        return ReportFailure(error);
+    std::string playersSettings;
+    if (!EnterDataFolder(o, error, &playersSettings)) return ReportFailure(error);
     InputRecorder recorder;
     if (!recording.empty() && !recorder.Open(recording)) return ReportFailure("cannot write recording " + o.Record);
 
+    // The command line wins over the remembered settings for this run.
+    RememberedSettings settings(settingsFile.empty() ? playersSettings : settingsFile);
+    const Settings& saved = settings.Saved();
     NDX_Window window;
-    if (!window.Create("Orvanta", o.Windowed)) return ReportFailure("cannot open a window (no display? try --headless)", 1);
+    if (!window.Create("Orvanta", o.Windowed || !saved.FullScreen, saved.WindowWidth, saved.WindowHeight))
+        return ReportFailure("cannot open a window (no display? try --headless)", 1);
+    window.SetScaling(o.Scale.value_or(saved.Scale));
     Game game;
+    game.SoundDevice.SetVolumes(saved.SoundVolume, saved.MusicVolume);
     FormSetup setup;
     setup.Clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
     if (replay) setup.Script = &*replay;
     if (recorder.IsOpen()) setup.Recorder = &recorder;
+    setup.Settings = &settings;
     TForm1 form(game, &window, setup);
     form.FormCreate();
     form.FormPaint();
@@ -60,7 +72,13 @@ int main(int argc, char** argv) {
         std::fputs(parsed.Opts.Help ? orvanta::UsageText() : orvanta::VersionText(), stdout);
         return 0;
     }
-    const int code = parsed.Opts.Headless ? orvanta::RunHeadless(parsed.Opts) : RunInWindow(parsed.Opts);
+    // What escapes has closed the music and the window on its way out; a windowed run also
+    // shows it in a message box.
+    const auto show = [&](const std::string& message) {
+        if (!parsed.Opts.Headless) orvanta::NDX_Window::ShowMessage("Orvanta", message, nullptr);
+    };
+    const int code = orvanta::RunShowingEscapedErrors(
+        [&] { return parsed.Opts.Headless ? orvanta::RunHeadless(parsed.Opts) : RunInWindow(parsed.Opts); }, show);
     orvanta::ShutdownKit();
     return code;
 }

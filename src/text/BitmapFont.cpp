@@ -41,6 +41,13 @@ void DrawLargeText(Game& g, std::string_view text) {
                  text);
 }
 
+// Whole-cell division: the column is 26 - length / 2 and the row 12, so a line's top is at y 281.
+int CentredLargeTextColumn(std::size_t length) {
+    return ScreenWidth / (2 * LargeGlyphWidth) - static_cast<int>(length) / 2;
+}
+
+int CentredLargeTextRow() { return ScreenHeight / (2 * LargeGlyphHeight) - 1; }
+
 void DrawSmallText(Game& g, std::string_view text) {
     DrawFontText(g.BackBuffer(),
                  {g.Pictures.FontSmall, SmallGlyphWidth, SmallGlyphHeight, g.SmallTextColumn, g.SmallTextRow}, text);

@@ -38,6 +38,9 @@ void DrawFontText(NDX_Surface& target, const FontCursor& font, std::string_view 
 std::string AnsiUpperCase(std::string_view text);
 
 void DrawLargeText(Game& game, std::string_view text);
+// The large-font cursor of a line of length characters centred on the screen.
+int CentredLargeTextColumn(std::size_t length);
+int CentredLargeTextRow();
 void DrawSmallText(Game& game, std::string_view text);
 
 }  // namespace orvanta

@@ -9,6 +9,7 @@
 namespace orvanta {
 
 struct NDX_Screen::Output {
+    const NDX_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
     SDL_Texture* Texture = nullptr;
     std::uint64_t LastFlip = 0;
@@ -23,6 +24,7 @@ bool NDX_Screen::CreateDisplay(NDX_Window* window, int width, int height, int /*
     text_.Open(TextPointSize);
     if (!window || !window->Native().Window) return true;
     output_ = std::make_unique<Output>();
+    output_->Window = window;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_Renderer*& renderer = output_->Renderer;
     renderer = SDL_CreateRenderer(window->Native().Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -50,8 +52,10 @@ void NDX_Screen::Flip() {
     SDL_UpdateTexture(output_->Texture, nullptr, BackBuffer.Pixels(), BackBuffer.Width() * 2);
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-    const Viewport v = FitPicture(BackBuffer.Width(), BackBuffer.Height(), outputWidth, outputHeight);
+    const Viewport v = output_->Window->PictureViewport(outputWidth, outputHeight);
     const SDL_Rect target{v.X, v.Y, v.Width, v.Height};
+    const bool smooth = output_->Window->GetScaling() == Scaling::Smooth;
+    SDL_SetTextureScaleMode(output_->Texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, output_->Texture, nullptr, &target);
     SDL_RenderPresent(renderer);

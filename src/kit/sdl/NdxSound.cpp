@@ -5,6 +5,9 @@
 
 #include <filesystem>
 
+#include "kit/FileHeaders.h"
+#include "kit/StringList.h"
+
 namespace orvanta {
 
 namespace {
@@ -21,6 +24,17 @@ bool IsPlainFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }
+
+// A file whose chunks claim more than it holds is refused before the decoder sees it; what
+// cannot be read at all is left to the decoder, which fails quietly.
+bool ChunksFit(const std::string& path, std::string (*check)(std::string_view), bool report) {
+    const auto file = ReadFileBytes(path);
+    if (!file) return true;
+    const std::string problem = check(*file);
+    if (problem.empty()) return true;
+    if (report) ReportRefusedFile(path, problem);
+    return false;
+}
 }  // namespace
 
 struct NDX_Sample::Clip {
@@ -29,6 +43,7 @@ struct NDX_Sample::Clip {
 
 struct NDX_Midi::Tune {
     Mix_Music* Music = nullptr;
+    std::string RefusedFile;
 };
 
 NDX_Sound::~NDX_Sound() { DestroySoundDevice(); }
@@ -50,7 +65,14 @@ bool NDX_Sound::CreateSoundDevice() {
     }
     Mix_AllocateChannels(MaxVoices);
     open_ = true;
+    ApplyVolumes();
     return true;
+}
+
+void NDX_Sound::ApplyVolumes() {
+    auto level = [](int percent) { return (percent * MIX_MAX_VOLUME + 50) / 100; };
+    Mix_Volume(-1, level(soundPercent_));
+    Mix_VolumeMusic(level(musicPercent_));
 }
 
 void NDX_Sound::DestroySoundDevice() {
@@ -79,7 +101,7 @@ void NDX_Sample::Free() {
 bool NDX_Sample::LoadSample(NDX_Sound& device, const std::string& path, int /*voices*/) {
     Free();
     device_ = &device;
-    if (!device.IsOpen() || !IsPlainFile(path)) return false;
+    if (!device.IsOpen() || !IsPlainFile(path) || !ChunksFit(path, CheckWaveChunks, true)) return false;
     clip_->Chunk = Mix_LoadWAV(path.c_str());
     if (!clip_->Chunk) return false;
     if (channel_ < 0) channel_ = device.AllocateVoice();
@@ -105,6 +127,10 @@ void NDX_Midi::Free() {
 
 void NDX_Midi::OpenAndPlay() {
     if (!IsPlainFile(file_)) return;
+    // The tune is opened again at every pick: its refusal is reported once.
+    const bool refused = !ChunksFit(file_, CheckMidiChunks, file_ != tune_->RefusedFile);
+    tune_->RefusedFile = refused ? file_ : "";
+    if (refused) return;
     tune_->Music = Mix_LoadMUS(file_.c_str());
     if (tune_->Music) Mix_PlayMusic(tune_->Music, 0);
 }

@@ -34,8 +34,8 @@ constexpr std::pair<SDL_Scancode, int> kScanCodes[] = {
     {SDL_SCANCODE_F11, 87}, {SDL_SCANCODE_F12, 88}, {SDL_SCANCODE_KP_ENTER, 156},
     {SDL_SCANCODE_RCTRL, 157}, {SDL_SCANCODE_RALT, 184}, {SDL_SCANCODE_HOME, 199}, {SDL_SCANCODE_UP, 200},
     {SDL_SCANCODE_PAGEUP, 201}, {SDL_SCANCODE_LEFT, 203}, {SDL_SCANCODE_RIGHT, 205}, {SDL_SCANCODE_END, 207},
-    {SDL_SCANCODE_DOWN, 208}, {SDL_SCANCODE_PAGEDOWN, 209}, {SDL_SCANCODE_INSERT, 210},
-    {SDL_SCANCODE_DELETE, 211},
+    {SDL_SCANCODE_PAUSE, 197}, {SDL_SCANCODE_DOWN, 208}, {SDL_SCANCODE_PAGEDOWN, 209},
+    {SDL_SCANCODE_INSERT, 210}, {SDL_SCANCODE_DELETE, 211},
 };
 
 constexpr int KeyCodeOf(SDL_Scancode sdlScanCode) {
@@ -46,8 +46,19 @@ constexpr int KeyCodeOf(SDL_Scancode sdlScanCode) {
 
 // The keys the kit presses for the pad are the keyboard's own.
 static_assert(KeyCodeOf(SDL_SCANCODE_ESCAPE) == KeyCode::Esc && KeyCodeOf(SDL_SCANCODE_RETURN) == KeyCode::Enter &&
+              KeyCodeOf(SDL_SCANCODE_PAUSE) == KeyCode::Pause &&
               KeyCodeOf(SDL_SCANCODE_SPACE) == KeyCode::Space && KeyCodeOf(SDL_SCANCODE_UP) == KeyCode::Up &&
               KeyCodeOf(SDL_SCANCODE_LEFT) == KeyCode::Left && KeyCodeOf(SDL_SCANCODE_RIGHT) == KeyCode::Right);
+
+// Places the window over the whole screen it is on. Without a window manager nobody else
+// moves a full-screen window to the screen's corner or sizes it to the screen.
+void CoverScreen(SDL_Window* window) {
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+}
 
 }  // namespace
 
@@ -60,15 +71,23 @@ NDX_Window::~NDX_Window() {
     if (platform_->Window) SDL_DestroyWindow(platform_->Window);
 }
 
-bool NDX_Window::Create(const std::string& caption, bool windowed) {
+// A full-screen window is made at the screen's corner, the screen's size, from the start: a
+// window manager would move it there, and without one nobody does.
+bool NDX_Window::Create(const std::string& caption, bool windowed, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 &&
         SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     fullScreen_ = !windowed;
+    windowedWidth_ = width;
+    windowedHeight_ = height;
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-    if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+    if (!windowed) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, PictureWidth, PictureHeight};
+    }
     SDL_Window*& window = platform_->Window;
-    window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PictureWidth, PictureHeight, flags);
+    window = SDL_CreateWindow(caption.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!window) return false;
     SDL_ShowWindow(window);
     SDL_StartTextInput();
@@ -80,11 +99,23 @@ void NDX_Window::Close() {
     if (platform_->Window) SDL_HideWindow(platform_->Window);
 }
 
+// The window keeps its windowed size and returns to it, centred, from full screen.
 void NDX_Window::ToggleFullScreen() {
-    if (!platform_->Window) return;
+    SDL_Window* window = platform_->Window;
+    if (!window) return;
     fullScreen_ = !fullScreen_;
-    SDL_SetWindowFullscreen(platform_->Window, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullScreen_) {
+        SDL_GetWindowSize(window, &windowedWidth_, &windowedHeight_);
+        CoverScreen(window);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
+
+void NDX_Window::SetScaling(Scaling scaling) { scaling_ = scaling; }
 
 void NDX_Window::ProcessMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
     SDL_Event e;
@@ -125,9 +156,15 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
             DispatchText(e.text.text, handlers);
             break;
         case SDL_MOUSEMOTION: {
-            int w = 0, h = 0, x = 0, y = 0;
+            // The picture is placed in pixels, which a high-density screen has more of than
+            // the window has points.
+            int w = 0, h = 0, pixelsW = 0, pixelsH = 0, x = 0, y = 0;
             SDL_GetWindowSize(platform_->Window, &w, &h);
-            OutputToPicture(FitPicture(PictureWidth, PictureHeight, w, h), PictureWidth, PictureHeight, e.motion.x, e.motion.y, x, y);
+            SDL_GetWindowSizeInPixels(platform_->Window, &pixelsW, &pixelsH);
+            if (w <= 0 || h <= 0) break;
+            const double scaleX = static_cast<double>(pixelsW) / w, scaleY = static_cast<double>(pixelsH) / h;
+            OutputToPicture(PictureViewport(pixelsW, pixelsH), PictureWidth, PictureHeight, e.motion.x * scaleX,
+                            e.motion.y * scaleY, x, y);
             padPointerX_ = x;
             padPointerY_ = y;
             handlers.OnMouseMove(x, y);
@@ -145,6 +182,9 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
                 case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; input.ReleaseAll(); break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (!fullScreen_) NoteResize(e.window.data1, e.window.data2);
+                    break;
                 default: break;
             }
             break;

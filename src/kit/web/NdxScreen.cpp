@@ -17,6 +17,7 @@ namespace orvanta {
 // The page's canvas shows every display's frames, a headless one's too: test runs are
 // watched there.
 struct NDX_Screen::Output {
+    const NDX_Window* Window = nullptr;  // none when headless: the picture as large as fits
     std::vector<std::uint32_t> Rgba;
     std::array<std::uint32_t, 65536> Colours{};  // RGB565 to the canvas's bytes R, G, B, A
 
@@ -26,7 +27,7 @@ struct NDX_Screen::Output {
         }
     }
 
-    // The picture as large as fits on the canvas, in its proportions, with black bars.
+    // The picture on the canvas the window's way of scaling, in its proportions, with black bars.
     void Show(const NDX_Surface& picture) {
         const std::uint16_t* from = picture.Pixels();
         for (std::size_t i = 0; i < Rgba.size(); ++i) Rgba[i] = Colours[from[i]];
@@ -35,7 +36,8 @@ struct NDX_Screen::Output {
         const double ratio = emscripten_get_device_pixel_ratio();
         const int width = static_cast<int>(std::lround(cssWidth * ratio));
         const int height = static_cast<int>(std::lround(cssHeight * ratio));
-        const Viewport v = FitPicture(picture.Width(), picture.Height(), width, height);
+        const Viewport v = Window ? Window->PictureViewport(width, height)
+                                  : FitPicture(picture.Width(), picture.Height(), width, height);
         orvanta_page_present(Rgba.data(), picture.Width(), picture.Height(), width, height, v.X, v.Y, v.Width,
                              v.Height);
     }
@@ -59,10 +61,11 @@ NDX_Screen::NDX_Screen() = default;
 
 NDX_Screen::~NDX_Screen() { DestroyDisplay(); }
 
-bool NDX_Screen::CreateDisplay(NDX_Window* /*window*/, int width, int height, int /*bitsPerPixel*/) {
+bool NDX_Screen::CreateDisplay(NDX_Window* window, int width, int height, int /*bitsPerPixel*/) {
     BackBuffer.Create(width, height);
     text_.Open(TextPointSize);
     output_ = std::make_unique<Output>(static_cast<std::size_t>(width) * height);
+    output_->Window = window;
     shownDisplay = this;
     return true;
 }

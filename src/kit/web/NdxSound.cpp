@@ -1,5 +1,6 @@
 #include "kit/NdxSound.h"
 
+#include "kit/FileHeaders.h"
 #include "kit/StringList.h"
 #include "kit/web/WebPage.h"
 
@@ -19,8 +20,11 @@ NDX_Sound::~NDX_Sound() { DestroySoundDevice(); }
 // nothing is heard, and nothing waits for it.
 bool NDX_Sound::CreateSoundDevice() {
     if (!open_) open_ = orvanta_audio_open() != 0;
+    if (open_) ApplyVolumes();
     return open_;
 }
+
+void NDX_Sound::ApplyVolumes() { orvanta_audio_volumes(soundPercent_, musicPercent_); }
 
 void NDX_Sound::DestroySoundDevice() { open_ = false; }
 
@@ -38,6 +42,10 @@ bool NDX_Sample::LoadSample(NDX_Sound& device, const std::string& path, int /*vo
     if (!device.IsOpen()) return false;
     const auto bytes = ReadFileBytes(path);
     if (!bytes || bytes->empty()) return false;
+    if (const std::string problem = CheckWaveChunks(*bytes); !problem.empty()) {
+        ReportRefusedFile(path, problem);
+        return false;
+    }
     clip_->Sound = orvanta_audio_load(bytes->data(), static_cast<int>(bytes->size()));
     if (channel_ < 0) channel_ = device.AllocateVoice();
     return channel_ >= 0;

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -33,7 +34,7 @@ constexpr std::pair<std::string_view, int> kScanCodes[] = {
     {"F8", 66}, {"F9", 67}, {"F10", 68}, {"F11", 87}, {"F12", 88}, {"NumpadEnter", 156},
     {"ControlRight", 157}, {"AltRight", 184}, {"Home", 199}, {"ArrowUp", 200}, {"PageUp", 201},
     {"ArrowLeft", 203}, {"ArrowRight", 205}, {"End", 207}, {"ArrowDown", 208}, {"PageDown", 209},
-    {"Insert", 210}, {"Delete", 211},
+    {"Insert", 210}, {"Delete", 211}, {"Pause", 197},
 };
 
 int ScanCodeOf(std::string_view code) {
@@ -60,15 +61,16 @@ bool TypesOneCharacter(const char* key) {
 // The standard gamepad layout's buttons the game uses, and the first stick's axes.
 constexpr int kPadSouth = 0, kPadBack = 8, kPadStart = 9, kPadUp = 12, kPadLeft = 14, kPadRight = 15;
 
-// A point of the canvas (CSS pixels) in picture pixels.
-std::pair<int, int> PicturePoint(long x, long y) {
+// A point of the canvas (CSS pixels) in picture pixels, through the place the picture is
+// shown at, which is chosen in the canvas's device pixels.
+std::pair<int, int> PicturePoint(const NDX_Window& window, long x, long y) {
     double width = 0, height = 0;
     emscripten_get_element_css_size("#canvas", &width, &height);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const Viewport v = window.PictureViewport(static_cast<int>(std::lround(width * ratio)),
+                                              static_cast<int>(std::lround(height * ratio)));
     int px = 0, py = 0;
-    OutputToPicture(FitPicture(NDX_Window::PictureWidth, NDX_Window::PictureHeight, static_cast<int>(width),
-                               static_cast<int>(height)),
-                    NDX_Window::PictureWidth, NDX_Window::PictureHeight, static_cast<double>(x),
-                    static_cast<double>(y), px, py);
+    OutputToPicture(v, NDX_Window::PictureWidth, NDX_Window::PictureHeight, x * ratio, y * ratio, px, py);
     return {px, py};
 }
 
@@ -88,6 +90,7 @@ struct NDX_Window::Platform {
     int StickX = 0, StickY = 0;
 
     static std::deque<Event>& EventsOf(void* window) { return static_cast<NDX_Window*>(window)->platform_->Events; }
+    static const NDX_Window& WindowOf(void* window) { return *static_cast<NDX_Window*>(window); }
 
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* window) {
         auto& events = EventsOf(window);
@@ -117,7 +120,7 @@ struct NDX_Window::Platform {
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* window) {
         auto& events = EventsOf(window);
         if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-            const auto [x, y] = PicturePoint(e->targetX, e->targetY);
+            const auto [x, y] = PicturePoint(WindowOf(window), e->targetX, e->targetY);
             events.push_back({Event::Kind::Move, x, y});
             return false;
         }
@@ -134,7 +137,7 @@ struct NDX_Window::Platform {
         for (int i = 0; i < e->numTouches; ++i) {
             const EmscriptenTouchPoint& t = e->touches[i];
             if (!t.isChanged) continue;
-            const auto [x, y] = PicturePoint(t.targetX, t.targetY);
+            const auto [x, y] = PicturePoint(WindowOf(window), t.targetX, t.targetY);
             events.push_back({Event::Kind::Move, x, y});
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART) events.push_back({Event::Kind::Button, 1});
             if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
@@ -149,6 +152,11 @@ struct NDX_Window::Platform {
         EventsOf(window).push_back({Event::Kind::ReleaseAll});
         return false;
     }
+    // The browser leaves full screen by itself too (Esc, its own controls).
+    static EM_BOOL OnFullScreen(int, const EmscriptenFullscreenChangeEvent* e, void* window) {
+        static_cast<NDX_Window*>(window)->fullScreen_ = e->isFullscreen;
+        return false;
+    }
     static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* window) {
         if (e->hidden) EventsOf(window).push_back({Event::Kind::ReleaseAll});
         return false;
@@ -159,8 +167,12 @@ NDX_Window::NDX_Window() : platform_(std::make_unique<Platform>()) {}
 
 NDX_Window::~NDX_Window() { emscripten_html5_remove_all_event_listeners(); }
 
-bool NDX_Window::Create(const std::string& /*caption*/, bool /*windowed*/) {
+// The page opens as it is: a browser goes full screen only at the player's own press, and the
+// canvas's size is the page's.
+bool NDX_Window::Create(const std::string& /*caption*/, bool /*windowed*/, int /*width*/, int /*height*/) {
     const char* document = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+    fullScreen_ = false;
+    orvanta_page_smooth(scaling_ == Scaling::Smooth);
     emscripten_set_keydown_callback(document, this, true, Platform::OnKey);
     emscripten_set_keyup_callback(document, this, true, Platform::OnKey);
     emscripten_set_mousemove_callback("#canvas", this, true, Platform::OnMouse);
@@ -172,14 +184,18 @@ bool NDX_Window::Create(const std::string& /*caption*/, bool /*windowed*/) {
     emscripten_set_touchcancel_callback("#canvas", this, true, Platform::OnTouch);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, Platform::OnBlur);
     emscripten_set_visibilitychange_callback(this, true, Platform::OnVisibility);
+    emscripten_set_fullscreenchange_callback(document, this, true, Platform::OnFullScreen);
     return true;
 }
 
 void NDX_Window::Close() {}
 
-void NDX_Window::ToggleFullScreen() {
-    fullScreen_ = !fullScreen_;
-    orvanta_page_toggle_full_screen();
+// fullScreen_ follows the browser's report of the change.
+void NDX_Window::ToggleFullScreen() { orvanta_page_toggle_full_screen(); }
+
+void NDX_Window::SetScaling(Scaling scaling) {
+    scaling_ = scaling;
+    orvanta_page_smooth(scaling == Scaling::Smooth);
 }
 
 void NDX_Window::ProcessMessages(NDX_WindowEvents& handlers, NDX_Input& input) {

@@ -17,6 +17,8 @@ int orvanta_page_due();
 void orvanta_page_wait_frame(int frame);
 // The page's full-screen state switched (from a key handler, so the browser allows it).
 void orvanta_page_toggle_full_screen();
+// How the picture is scaled onto the canvas: 1 filtered, 0 square pixels.
+void orvanta_page_smooth(int smooth);
 void orvanta_page_show_cursor(int visible);
 // A notice on the page that goes away by itself; nothing waits for it.
 void orvanta_page_message(const char* text);
@@ -32,6 +34,8 @@ void orvanta_storage_restore(const char* folder);
 int orvanta_audio_open();
 int orvanta_audio_load(const void* bytes, int length);
 void orvanta_audio_play(int sound);
+// Loudness of the sounds and of the tune, 0 (silent) to 100 (full).
+void orvanta_audio_volumes(int soundPercent, int musicPercent);
 // The tune: 0 play the file at url from its start, 1 stop, 2 play again from the start,
 // 3 close, 4 hold, 5 go on.
 void orvanta_audio_music(int command, const char* url);

@@ -12,6 +12,7 @@ mergeInto(LibraryManager.library, {
     image: null,
     imageAt: 0,
     picture: null,
+    smooth: false,
     channel: null,
     canvas: function () { return document.getElementById('canvas'); },
     // Gives the page control and comes back as soon as it has handled what is waiting
@@ -53,7 +54,7 @@ mergeInto(LibraryManager.library, {
       canvas.height = canvasHeight;
     }
     var context = canvas.getContext('2d');
-    context.imageSmoothingEnabled = false;
+    context.imageSmoothingEnabled = page.smooth;
     context.fillStyle = '#000';
     context.fillRect(0, 0, canvasWidth, canvasHeight);
     context.drawImage(page.picture, x, y, w, h);
@@ -107,6 +108,14 @@ mergeInto(LibraryManager.library, {
     if (Module.toggleFullScreen) Module.toggleFullScreen();
   },
 
+  // Square pixels are kept square by the browser too, should it stretch the canvas itself.
+  orvanta_page_smooth__deps: ['$OrvantaPage'],
+  orvanta_page_smooth: function (smooth) {
+    var page = OrvantaPage, canvas = page.canvas();
+    page.smooth = !!smooth;
+    if (canvas) canvas.style.imageRendering = page.smooth ? '' : 'pixelated';
+  },
+
   orvanta_page_show_cursor__deps: ['$OrvantaPage'],
   orvanta_page_show_cursor: function (visible) {
     var canvas = OrvantaPage.canvas();
@@ -157,6 +166,9 @@ mergeInto(LibraryManager.library, {
     decoder: null,  // decodes the sounds before then
     buffers: [],
     voices: [],
+    // The sounds and the tune each through a gain of their own: the volumes.
+    gains: null,
+    volumes: [1, 1],
     music: { url: '', buffer: null, source: null, playing: false, since: 0, heldAt: -1, tunes: {} },
     decode: function (bytes, then) {
       try {
@@ -182,7 +194,7 @@ mergeInto(LibraryManager.library, {
       if (!audio.context || !music.playing || !music.buffer || offset >= music.buffer.duration) return;
       var source = audio.context.createBufferSource();
       source.buffer = music.buffer;
-      source.connect(audio.context.destination);
+      source.connect(audio.gains[1]);
       source.start(0, Math.max(0, offset));
       source.onended = function () { if (music.source === source) music.source = null; };
       music.source = source;
@@ -209,6 +221,12 @@ mergeInto(LibraryManager.library, {
         } catch (e) {
           return;
         }
+        audio.gains = audio.volumes.map(function (volume) {
+          var gain = audio.context.createGain();
+          gain.gain.value = volume;
+          gain.connect(audio.context.destination);
+          return gain;
+        });
         if (audio.music.heldAt < 0) audio.startTune(audio.now() - audio.music.since);
       }
       if (audio.context.state != 'running') audio.context.resume();
@@ -240,10 +258,17 @@ mergeInto(LibraryManager.library, {
     if (!buffer || audio.voices[sound] || !audio.context || audio.context.state != 'running') return;
     var source = audio.context.createBufferSource();
     source.buffer = buffer;
-    source.connect(audio.context.destination);
+    source.connect(audio.gains[0]);
     source.onended = function () { audio.voices[sound] = null; };
     audio.voices[sound] = source;
     source.start();
+  },
+
+  orvanta_audio_volumes__deps: ['$OrvantaAudio'],
+  orvanta_audio_volumes: function (soundPercent, musicPercent) {
+    var audio = OrvantaAudio;
+    audio.volumes = [soundPercent / 100, musicPercent / 100];
+    if (audio.gains) audio.gains.forEach(function (gain, i) { gain.gain.value = audio.volumes[i]; });
   },
 
   orvanta_audio_music__deps: ['$OrvantaAudio'],

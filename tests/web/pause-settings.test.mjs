@@ -1,0 +1,167 @@
+// Pause and remembered settings in a normally paced page (no test parameters): P and the
+// page's Pause button pause play and resume it; the settings file lives in the browser's
+// storage, is written when the player changes a setting, and holds across a reload.
+
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { openPage, serverAndBrowser } from './harness.mjs';
+
+const settingsKey = 'orvanta:orvanta.cfg';
+
+// Helpers over one page: its state line, frames passing, keys held as a player holds them,
+// and where a picture pixel is on the page (scaled to fit, 4:3 with black bars).
+function driver(page) {
+  const state = async () => JSON.parse(await page.evaluate(() => orvanta.state() || '{}'));
+  const until = (condition, what) =>
+    page.waitForFunction(`(() => { const s = JSON.parse(orvanta.state() || '{}'); return ${condition}; })()`,
+      { timeout: 20000, polling: 50 }).catch(() => assert.fail(`never: ${what}`));
+  const framesLater = async (n) => {
+    const from = await page.evaluate(() => orvanta.frame);
+    await page.waitForFunction((f) => orvanta.frame >= f, { polling: 20 }, from + n);
+  };
+  const press = async (key) => {
+    await page.keyboard.down(key);
+    await framesLater(3);
+    await page.keyboard.up(key);
+  };
+  const onPage = (x, y) => page.evaluate(([x, y]) => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    const scale = Math.min(c.width / 800, c.height / 600);
+    return [c.left + (c.width - 800 * scale) / 2 + x * scale, c.top + (c.height - 600 * scale) / 2 + y * scale];
+  }, [x, y]);
+  // Past the intro to the menu, then a click on one of its items (0: NEW GAME, 3: OPTIONS).
+  const openMenuItem = async (item) => {
+    await until('s.IntroZoomDone === 1', 'the title stood');
+    await press('Space');
+    await until('s.MenuActive === 1', 'Space left the intro');
+    await framesLater(30);  // the menu takes input once its lock is off
+    const [x, y] = await onPage(400, 70 * (item + 1) + 35);
+    await page.mouse.move(x, y);
+    await until(`s.HoveredItem === ${item}`, `the pointer on menu item ${item}`);
+    await page.mouse.down();
+    await framesLater(3);
+    await page.mouse.up();
+  };
+  return { state, until, framesLater, press, openMenuItem };
+}
+
+// The state line without what a paused frame may change.
+const withoutFrame = ({ frame, Paused, ...rest }) => rest;
+
+describe('pause and settings in the browser', () => {
+  const run = serverAndBrowser();
+
+  test('P and the Pause button pause play and resume it; a paused frame changes nothing else', async () => {
+    const page = await openPage(run.browser);
+    const game = driver(page);
+    try {
+      await page.setViewport({ width: 1000, height: 800 });
+      await page.goto(run.server.page);
+      await game.openMenuItem(0);
+      await game.until('s.GameActive === 1', 'NEW GAME started play');
+      await game.framesLater(20);
+
+      for (const [pause, resume] of [['P', 'button'], ['button', 'P']]) {
+        const act = (how) => (how === 'button' ? page.click('#pause') : game.press('KeyP'));
+        await act(pause);
+        await game.until('s.Paused === 1', `${pause} paused`);
+        const first = await game.state();
+        await game.framesLater(30);
+        const later = await game.state();
+        assert.equal(later.Paused, 1);
+        assert.ok(later.frame >= first.frame + 30, `frames go on while paused: ${first.frame} then ${later.frame}`);
+        assert.deepEqual(withoutFrame(later), withoutFrame(first), `a frame paused by ${pause} changed the game`);
+
+        await act(resume);
+        await game.until('s.Paused === 0', `${resume} resumed`);
+        await game.framesLater(5);
+        assert.equal((await game.state()).GameActive, 1);
+      }
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await page.closeAll();
+    }
+  });
+
+  test('the music switch is written to the browser storage and a reload starts with it', async () => {
+    const page = await openPage(run.browser);
+    const game = driver(page);
+    try {
+      await page.setViewport({ width: 1000, height: 800 });
+      await page.goto(run.server.page);
+      assert.equal(await page.evaluate((key) => localStorage.getItem(key), settingsKey), null,
+        'nothing is written before a setting changes');
+      await game.openMenuItem(3);
+      await game.until('s.OptionsActive === 1', 'the click opened the options');
+      await game.framesLater(30);
+      await game.press('Space');
+      await game.until('s.MusicOn === 0', 'Space switched the music off');
+      const stored = await page.evaluate((key) => localStorage.getItem(key), settingsKey);
+      assert.match(stored ?? '', /^music = off$/m);
+
+      await page.reload();
+      await game.until('orvanta.frame >= 2', 'the reloaded page ran');
+      assert.equal((await game.state()).MusicOn, 0, 'the reloaded game starts with the music off');
+      assert.equal(await page.evaluate((key) => localStorage.getItem(key), settingsKey), stored);
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await page.closeAll();
+    }
+  });
+
+  // Each scaling of the settings file on a canvas of 1000 x 800: where the picture goes and
+  // whether the browser keeps its pixels square.
+  const scalings = [
+    { scale: 'integer', place: [100, 100, 800, 600], rendering: 'pixelated' },
+    { scale: 'sharp', place: [0, 25, 1000, 750], rendering: 'pixelated' },
+    { scale: 'smooth', place: [0, 25, 1000, 750], rendering: '' },
+  ];
+  for (const { scale, place, rendering } of scalings) {
+    test(`scale = ${scale} in the browser storage scales the canvas so`, async () => {
+      const page = await openPage(run.browser, { storage: { [settingsKey]: `scale = ${scale}\n` } });
+      try {
+        await page.setViewport({ width: 1000, height: 800 });
+        await page.goto(run.server.page);
+        await page.waitForFunction(() => orvanta.frame >= 120, { timeout: 20000, polling: 50 });
+        // The picture is where the scaling puts it, black around it.
+        const seen = await page.evaluate(([x, y, w, h]) => {
+          const canvas = document.getElementById('canvas');
+          const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+          const lit = (px, py) => pixels[4 * (py * canvas.width + px)] + pixels[4 * (py * canvas.width + px) + 1] +
+            pixels[4 * (py * canvas.width + px) + 2] > 0;
+          let litOutside = 0, litInside = 0;
+          for (let py = 0; py < canvas.height; py += 5) {
+            for (let px = 0; px < canvas.width; px += 5) {
+              const inside = px >= x && px < x + w && py >= y && py < y + h;
+              if (lit(px, py)) inside ? ++litInside : ++litOutside;
+            }
+          }
+          // At a whole multiple of one, the canvas shows the frame's own pixels: the same frame,
+          // since no frame runs while this evaluates.
+          let mismatches = null;
+          if (w === 800) {
+            const bmp = Uint8Array.from(atob(orvanta.screenshot().split(',')[1]), (c) => c.charCodeAt(0));
+            const rowsAt = bmp[10] | bmp[11] << 8, pitch = 2400;
+            mismatches = 0;
+            for (let py = 0; py < 600; ++py) {
+              for (let px = 0; px < 800; ++px) {
+                const from = rowsAt + (599 - py) * pitch + 3 * px, to = 4 * ((y + py) * canvas.width + x + px);
+                if (pixels[to] !== bmp[from + 2] || pixels[to + 1] !== bmp[from + 1] || pixels[to + 2] !== bmp[from]) ++mismatches;
+              }
+            }
+          }
+          return { size: [canvas.width, canvas.height], litOutside, litInside, mismatches,
+            rendering: canvas.style.imageRendering };
+        }, place);
+        assert.deepEqual(seen.size, [1000, 800]);
+        assert.equal(seen.litOutside, 0, 'the bars are black');
+        assert.ok(seen.litInside > 1000, 'the picture is shown');
+        if (scale === 'integer') assert.equal(seen.mismatches, 0, 'pixels differ from the frame\'s own');
+        assert.equal(seen.rendering, rendering);
+        assert.deepEqual(page.errors, []);
+      } finally {
+        await page.closeAll();
+      }
+    });
+  }
+});
