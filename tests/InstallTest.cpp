@@ -34,10 +34,11 @@ std::pair<unsigned, unsigned> PngSize(const fs::path& file) {
 }
 
 // cmake --install lays the game out under bin/ and share/orvanta, with its desktop entry, icons,
-// manual page and metadata; returns the prefix.
+// manual page and metadata; returns the prefix. Every install regenerates the build folder's
+// shipped data, so tests run in parallel take turns at it.
 fs::path InstallUnder(const fs::path& prefix) {
-    const std::string install = std::string(CMAKE_COMMAND_PATH) + " --install '" + BuildDir().string() +
-                                "' --prefix '" + prefix.string() + "' >/dev/null";
+    const std::string install = "flock '" + (BuildDir() / "install.lock").string() + "' " + CMAKE_COMMAND_PATH +
+                                " --install '" + BuildDir().string() + "' --prefix '" + prefix.string() + "' >/dev/null";
     EXPECT_EQ(std::system(install.c_str()), 0);
     for (const char* file : {"bin/orvanta", "share/applications/orvanta.desktop", "share/orvanta/images/dragon.bmp",
                              "share/orvanta/sounds/bonus.wav", "share/orvanta/music/1.mid", "share/orvanta/data/help.dat",
