@@ -15,8 +15,10 @@ wait_for_window() {
     xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null | tail -n 1
 }
 
+# The window is looked up again: going full screen may have replaced the one first shown.
 quit_with_esc() {
-    local pid=$1 window=$2
+    local pid=$1 window
+    window=$(wait_for_window)
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     xdotool keydown --window "$window" Escape
     for _ in $(seq 1 50); do
@@ -54,14 +56,14 @@ run() {
     window=$(wait_for_window)
     [ -n "$window" ] || { echo "window smoke test: no window appeared" >&2; kill "$pid"; return 1; }
     sleep 3  # the zoom takes 101 frames; Esc quits only once the picture stands
-    quit_with_esc "$pid" "$window"
+    quit_with_esc "$pid"
 
     "$game" --settings "$settings/orvanta.cfg" &
     pid=$!
     window=$(wait_for_window)
     [ -n "$window" ] || { echo "window smoke test: no full-screen window appeared" >&2; kill "$pid"; return 1; }
     fills_screen || { kill "$pid"; return 1; }
-    quit_with_esc "$pid" "$window"
+    quit_with_esc "$pid"
 
     "$game" --windowed --settings "$settings/orvanta.cfg" &
     pid=$!
@@ -74,7 +76,7 @@ run() {
         kill "$pid"
         return 1
     }
-    quit_with_esc "$pid" "$window"
+    quit_with_esc "$pid"
 }
 if [ -n "${DISPLAY:-}" ] && [ "${ORVANTA_SMOKE_INNER:-}" = 1 ]; then
     run

@@ -14,6 +14,8 @@ struct ViewportCase {
     Viewport Sharp, Integer;  // smooth fills the same place as sharp
 };
 
+void PrintTo(const ViewportCase& c, std::ostream* out) { *out << c.Name; }
+
 class ScalingChoice : public ::testing::TestWithParam<ViewportCase> {};
 
 TEST_P(ScalingChoice, PlacesThePictureCentredWithBars) {
