@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { openPage, serverAndBrowser } from './harness.mjs';
+import { pacedDriver } from './paced.mjs';
 import { lowScoreTable, storageOf } from './score-table.mjs';
 
 describe('input in a paced page', () => {
@@ -15,30 +16,7 @@ describe('input in a paced page', () => {
     try {
       await page.setViewport({ width: 1000, height: 800, hasTouch: true });
       await page.goto(run.server.page);
-      const until = (condition, what) =>
-        page.waitForFunction(`(() => { const s = JSON.parse(orvanta.state() || '{}'); return ${condition}; })()`,
-          { timeout: 20000, polling: 50 }).catch(async () => {
-          const s = JSON.parse(await page.evaluate(() => orvanta.state()));
-          const screen = Object.keys(s).filter((key) => key.endsWith('Active') && s[key] === 1);
-          assert.fail(`never: ${what} (frame ${s.frame}, ${screen.join(' ')})`);
-        });
-      // Where a picture pixel is on the page: the canvas keeps 4:3 with black bars.
-      const onPage = (x, y) => page.evaluate(([x, y]) => {
-        const c = document.getElementById('canvas').getBoundingClientRect();
-        const scale = Math.min(c.width / 800, c.height / 600);
-        return [c.left + (c.width - 800 * scale) / 2 + x * scale, c.top + (c.height - 600 * scale) / 2 + y * scale];
-      }, [x, y]);
-      const framesLater = async (n) => {
-        const from = await page.evaluate(() => orvanta.frame);
-        await page.waitForFunction((f) => orvanta.frame >= f, { polling: 20 }, from + n);
-      };
-
-      // A key held for a few frames, as a player's press is: the game reads held keys once a frame.
-      const press = async (key) => {
-        await page.keyboard.down(key);
-        await framesLater(3);
-        await page.keyboard.up(key);
-      };
+      const { until, onPage, framesLater, press } = pacedDriver(page);
 
       await until('s.IntroZoomDone === 1', 'the title stood');
       await press('Space');

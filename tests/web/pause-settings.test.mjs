@@ -5,45 +5,9 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { openPage, serverAndBrowser } from './harness.mjs';
+import { pacedDriver } from './paced.mjs';
 
 const settingsKey = 'orvanta:orvanta.cfg';
-
-// Helpers over one page: its state line, frames passing, keys held as a player holds them,
-// and where a picture pixel is on the page (scaled to fit, 4:3 with black bars).
-function driver(page) {
-  const state = async () => JSON.parse(await page.evaluate(() => orvanta.state() || '{}'));
-  const until = (condition, what) =>
-    page.waitForFunction(`(() => { const s = JSON.parse(orvanta.state() || '{}'); return ${condition}; })()`,
-      { timeout: 20000, polling: 50 }).catch(() => assert.fail(`never: ${what}`));
-  const framesLater = async (n) => {
-    const from = await page.evaluate(() => orvanta.frame);
-    await page.waitForFunction((f) => orvanta.frame >= f, { polling: 20 }, from + n);
-  };
-  const press = async (key) => {
-    await page.keyboard.down(key);
-    await framesLater(3);
-    await page.keyboard.up(key);
-  };
-  const onPage = (x, y) => page.evaluate(([x, y]) => {
-    const c = document.getElementById('canvas').getBoundingClientRect();
-    const scale = Math.min(c.width / 800, c.height / 600);
-    return [c.left + (c.width - 800 * scale) / 2 + x * scale, c.top + (c.height - 600 * scale) / 2 + y * scale];
-  }, [x, y]);
-  // Past the intro to the menu, then a click on one of its items (0: NEW GAME, 3: OPTIONS).
-  const openMenuItem = async (item) => {
-    await until('s.IntroZoomDone === 1', 'the title stood');
-    await press('Space');
-    await until('s.MenuActive === 1', 'Space left the intro');
-    await framesLater(30);  // the menu takes input once its lock is off
-    const [x, y] = await onPage(400, 70 * (item + 1) + 35);
-    await page.mouse.move(x, y);
-    await until(`s.HoveredItem === ${item}`, `the pointer on menu item ${item}`);
-    await page.mouse.down();
-    await framesLater(3);
-    await page.mouse.up();
-  };
-  return { state, until, framesLater, press, openMenuItem };
-}
 
 // The state line without what a paused frame may change.
 const withoutFrame = ({ frame, Paused, ...rest }) => rest;
@@ -53,7 +17,7 @@ describe('pause and settings in the browser', () => {
 
   test('P and the Pause button pause play and resume it; a paused frame changes nothing else', async () => {
     const page = await openPage(run.browser);
-    const game = driver(page);
+    const game = pacedDriver(page);
     try {
       await page.setViewport({ width: 1000, height: 800 });
       await page.goto(run.server.page);
@@ -85,7 +49,7 @@ describe('pause and settings in the browser', () => {
 
   test('the music switch is written to the browser storage and a reload starts with it', async () => {
     const page = await openPage(run.browser);
-    const game = driver(page);
+    const game = pacedDriver(page);
     try {
       await page.setViewport({ width: 1000, height: 800 });
       await page.goto(run.server.page);
