@@ -6,31 +6,40 @@
 set -euo pipefail
 game="${1:-build/orvanta}"
 
-# The game's shown window (SDL may make short-lived hidden ones of the same name).
+# The game's shown window (SDL may make short-lived hidden ones of the same name). Going full
+# screen may replace the window at any moment, so a lookup that finds nothing is tried again,
+# and a lookup never ends the script by itself (set -e and pipefail would end it silently).
 wait_for_window() {
-    for _ in $(seq 1 50); do
-        xdotool search --onlyvisible --name '^Orvanta$' >/dev/null 2>&1 && break
+    local found
+    for _ in $(seq 1 150); do
+        found=$(xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null | tail -n 1 || true)
+        [ -n "$found" ] && { echo "$found"; return 0; }
         sleep 0.2
     done
-    xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null | tail -n 1
+    return 0
 }
 
-# The window is looked up again: going full screen may have replaced the one first shown.
+# Esc goes to the window shown now; it is sent again to the window found afresh until the
+# game has quit, since the one looked up may be replaced between the lookup and the key.
 quit_with_esc() {
     local pid=$1 window
-    window=$(wait_for_window)
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-    xdotool keydown --window "$window" Escape
-    for _ in $(seq 1 50); do
+    for _ in $(seq 1 100); do
         kill -0 "$pid" 2>/dev/null || break
+        window=$(wait_for_window)
+        if [ -n "$window" ]; then
+            xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+            xdotool keydown --window "$window" Escape >/dev/null 2>&1 || true
+        fi
         sleep 0.2
     done
     if kill -0 "$pid" 2>/dev/null; then
-        echo "window smoke test: the game did not quit on Esc" >&2
+        echo "window smoke test: the game did not quit on Esc within 20 s (window ${window:-none found})" >&2
         kill "$pid"
         return 1
     fi
-    wait "$pid"
+    local code=0
+    wait "$pid" || code=$?
+    [ "$code" -eq 0 ] || { echo "window smoke test: the game exited with code $code after Esc" >&2; return 1; }
 }
 
 # The pixel by the screen's bottom-right corner: the intro's brick floor once the picture
@@ -39,7 +48,7 @@ fills_screen() {
     local width height pixel
     read -r width height < <(xdotool getdisplaygeometry)
     for _ in $(seq 1 60); do
-        pixel=$(import -window root -crop "1x1+$((width - 4))+$((height - 4))" txt:- | tail -n 1)
+        pixel=$(import -window root -crop "1x1+$((width - 4))+$((height - 4))" txt:- 2>/dev/null | tail -n 1 || true)
         case "$pixel" in *"#000000"*) sleep 0.5 ;; *) return 0 ;; esac
     done
     echo "window smoke test: full screen, the picture does not reach the bottom-right corner: $pixel" >&2
@@ -55,8 +64,7 @@ run() {
     local pid=$! window
     window=$(wait_for_window)
     [ -n "$window" ] || { echo "window smoke test: no window appeared" >&2; kill "$pid"; return 1; }
-    sleep 3  # the zoom takes 101 frames; Esc quits only once the picture stands
-    quit_with_esc "$pid"
+    quit_with_esc "$pid"  # Esc is sent again until the zoom stands and it quits
 
     "$game" --settings "$settings/orvanta.cfg" &
     pid=$!
@@ -69,7 +77,7 @@ run() {
     pid=$!
     window=$(wait_for_window)
     [ -n "$window" ] || { echo "window smoke test: no window appeared" >&2; kill "$pid"; return 1; }
-    xdotool key --window "$window" F11
+    xdotool key --window "$window" F11 || { echo "window smoke test: F11 could not be sent" >&2; kill "$pid"; return 1; }
     fills_screen || { kill "$pid"; return 1; }
     grep -q '^fullscreen = yes$' "$settings/orvanta.cfg" || {
         echo "window smoke test: full screen was not remembered" >&2
