@@ -46,11 +46,11 @@ TEST(DataFileLines, SaveWritesCrLfLinesAndLoadReadsOnlyPlainFiles) {
     ASSERT_TRUE(SaveLines(file, {"first", "second"}));
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "first\r\nsecond\r\n");
-    EXPECT_EQ(LoadLines(file), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(LoadLines(file, 1024), (std::vector<std::string>{"first", "second"}));
     EXPECT_FALSE(fs::exists(file + ".tmp"));
 
-    EXPECT_FALSE(LoadLines((dir / "missing.txt").string()).has_value());
-    EXPECT_FALSE(LoadLines(dir.string()).has_value());  // a folder is not a file
+    EXPECT_FALSE(LoadLines((dir / "missing.txt").string(), 1024).has_value());
+    EXPECT_FALSE(LoadLines(dir.string(), 1024).has_value());  // a folder is not a file
     fs::remove_all(dir);
 }
 

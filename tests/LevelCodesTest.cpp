@@ -84,7 +84,7 @@ TEST_F(PassFileTest, FileWrittenByTheGameReadsBackTheSame) {
     g.PassList = CodesUpTo(2);
     g.Level = 2;
     OpenNextLevel(g);
-    EXPECT_EQ(LoadLines("data/pass.txt"), CodesUpTo(3));
+    EXPECT_EQ(LoadLines("data/pass.txt", 1024), CodesUpTo(3));
 }
 
 TEST(LevelOpened, OnlyWhenLineNHoldsExactlyLevelNsCode) {

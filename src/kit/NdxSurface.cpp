@@ -6,6 +6,7 @@
 
 #include "kit/BitmapFile.h"
 #include "kit/FileHeaders.h"
+#include "kit/FileLimits.h"
 #include "kit/PixelRows.h"
 #include "kit/StringList.h"
 
@@ -21,7 +22,7 @@ void NDX_Surface::Create(int width, int height) {
 bool NDX_Surface::LoadBitmap(const std::string& path) {
     DecodedBitmap bitmap;
     std::string refusal;
-    const auto bytes = ReadFileBytes(path);
+    const auto bytes = ReadFileBytes(path, MaxPictureFileBytes);
     if (!bytes || !DecodeBitmap(*bytes, bitmap, &refusal)) {
         if (!refusal.empty()) ReportRefusedFile(path, refusal);
         pixels_.clear();

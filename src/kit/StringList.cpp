@@ -1,22 +1,18 @@
 #include "kit/StringList.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <cstdlib>
 #include <utility>
 
 #include "kit/NdxSystem.h"
-
-#ifdef _WIN32
-#include <io.h>
-#define OrvantaSyncFile(f) _commit(_fileno(f))
-#else
-#include <unistd.h>
-#define OrvantaSyncFile(f) fsync(fileno(f))
-#endif
+#include "kit/Printable.h"
 
 namespace orvanta {
 
@@ -27,16 +23,105 @@ std::vector<std::pair<std::string, std::string>>& Redirects() {
     return redirects;
 }
 
-std::string RealPath(const std::string& path) {
-    for (const auto& [from, to] : Redirects())
-        if (from == path) return to;
-    return path;
+// A FIFO that nothing writes into, or a writer that stops, is given up after this long.
+constexpr int StreamIdleMilliseconds = 10'000;
+
+bool Fail(std::string* why, std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+}
+
+std::string TooLarge(std::size_t maxBytes) { return "is larger than " + std::to_string(maxBytes) + " bytes"; }
+
+// Closes the descriptor on every way out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
+    if (S_ISFIFO(mode)) return "is a pipe, not a file";
+    return "is not a regular file";
+}
+
+// Waits until the stream has something (or its end) to read; false after the idle time.
+bool StreamReady(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    int r;
+    do r = ::poll(&p, 1, StreamIdleMilliseconds);
+    while (r < 0 && errno == EINTR);
+    return r > 0;
+}
+
+std::optional<std::string> ReadOpened(int fd, bool stream, std::size_t maxBytes, std::string* why) {
+    std::string content;
+    char buffer[64 * 1024];
+    for (;;) {
+        if (stream && !StreamReady(fd)) {
+            Fail(why, "nothing came through the pipe for " + std::to_string(StreamIdleMilliseconds / 1000) + " s");
+            return std::nullopt;
+        }
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) {
+            Fail(why, SystemReason(errno));
+            return std::nullopt;
+        }
+        if (n == 0) return content;
+        if (content.size() + static_cast<std::size_t>(n) > maxBytes) {
+            Fail(why, TooLarge(maxBytes));
+            return std::nullopt;
+        }
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+std::optional<std::string> ReadBounded(const std::string& path, std::size_t maxBytes, bool streamsToo,
+                                       std::string* why) {
+    // Not blocking: opening a FIFO would otherwise wait for a writer before anything is known.
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        Fail(why, errno == ENOENT ? "no such file" : SystemReason(errno));
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) {
+        Fail(why, SystemReason(errno));
+        return std::nullopt;
+    }
+    const bool stream = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+    if (!S_ISREG(info.st_mode) && !(streamsToo && stream)) {
+        Fail(why, KindOf(info.st_mode));
+        return std::nullopt;
+    }
+    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        Fail(why, TooLarge(maxBytes));
+        return std::nullopt;
+    }
+    return ReadOpened(fd.Get(), stream, maxBytes, why);
 }
 
 }  // namespace
 
 void RedirectFile(const std::string& gamePath, const std::string& realPath) {
     Redirects().emplace_back(gamePath, realPath);
+}
+
+std::string RedirectedPath(const std::string& path) {
+    for (const auto& [from, to] : Redirects())
+        if (from == path) return to;
+    return path;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -57,51 +142,68 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path) {
-    // A folder, a pipe or a device is no file to read: opening a pipe would wait for a writer.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(content).str();
+std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string* why) {
+    return ReadBounded(path, maxBytes, false, why);
 }
 
-std::optional<std::vector<std::string>> LoadLines(const std::string& gamePath) {
-    auto content = ReadFileBytes(RealPath(gamePath));
+std::optional<std::string> ReadFileOrStream(const std::string& path, std::size_t maxBytes, std::string* why) {
+    return ReadBounded(path, maxBytes, true, why);
+}
+
+std::optional<std::vector<std::string>> LoadLines(const std::string& gamePath, std::size_t maxBytes, std::string* why) {
+    auto content = ReadFileBytes(RedirectedPath(gamePath), maxBytes, why);
     if (!content) return std::nullopt;
     return SplitLines(*content);
 }
 
-bool SaveLines(const std::string& gamePath, const std::vector<std::string>& lines) {
+bool SaveLines(const std::string& gamePath, const std::vector<std::string>& lines, std::string* why) {
     std::string content;
     for (const auto& line : lines) content += line + "\r\n";
-    return WriteFileAtomically(RealPath(gamePath), content);
+    return WriteFileAtomically(RedirectedPath(gamePath), content, why);
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view content) {
-    // What it holds may be the player's, and what is to be written cannot have come from it.
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !std::ifstream(path, std::ios::binary)) return false;
-    if (!PersistPlayerFile(path, std::string(content))) return false;
-
-    const std::string temporary = path + ".tmp";
-    FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out) return false;
-    const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size();
-    // On the disk before it replaces the old file, so a crash leaves one or the other whole.
-    const bool flushed = std::fflush(out) == 0 && OrvantaSyncFile(out) == 0;
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !flushed || !closed) {
-        std::filesystem::remove(temporary, ec);
-        return false;
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* why) {
+    // What stands there may be the player's, and what is to be written cannot have come from
+    // it: a file that cannot be read, a read-only one and anything but a plain file stay.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) return Fail(why, KindOf(info.st_mode));
+        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Fail(why, "is read-only");
+        const Descriptor readable(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (readable.Get() < 0) return Fail(why, SystemReason(errno));
     }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
+    if (!PersistPlayerFile(path, std::string(content))) return Fail(why, "the browser's storage refused it");
+
+    // A name of its own, so that two copies of the game never write into one temporary file.
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return Fail(why, SystemReason(errno));
+    auto failed = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return Fail(why, SystemReason(error));
+    };
+    for (std::size_t done = 0; done < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failed(errno);
+        done += static_cast<std::size_t>(n);
+    }
+    // On the disk before it replaces the old file, so a crash leaves one or the other whole.
+    if (::fsync(fd) != 0 && errno != EINVAL) return failed(errno);
+    // mkstemp makes it private; the player's files are as readable as any other file of theirs.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return Fail(why, SystemReason(error));
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return Fail(why, SystemReason(error));
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "kit/FileLimits.h"
 #include "kit/StringList.h"
 #include "play/Playfield.h"
 #include "shell/FrameDriver.h"
@@ -106,16 +107,16 @@ void TForm1::LoadAssets() {
 // still read, so a missing help file cannot empty the level codes that the game writes back.
 void TForm1::ReadDataFiles() {
     Game& g = game_;
-    auto read = [&](const char* path, std::vector<std::string>& into) {
-        if (auto lines = LoadLines(path)) {
+    auto read = [&](const char* path, std::size_t maxBytes, std::vector<std::string>& into) {
+        if (auto lines = LoadLines(path, maxBytes)) {
             into = std::move(*lines);
             return true;
         }
         g.ShowFileError(std::string("Cannot open file ") + path);
         return false;
     };
-    read("data/help.dat", g.HelpLines);
-    read("data/pass.txt", g.PassList);
+    read("data/help.dat", MaxHelpFileBytes, g.HelpLines);
+    read("data/pass.txt", MaxLevelCodeFileBytes, g.PassList);
     if (!LoadScoreTable(g)) g.ShowFileError("Cannot open file data/scores.sco");
 }
 

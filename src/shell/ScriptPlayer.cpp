@@ -1,22 +1,21 @@
 #include "shell/ScriptPlayer.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "kit/FileLimits.h"
 #include "kit/NdxInput.h"
+#include "kit/Printable.h"
+#include "kit/StringList.h"
 #include "shell/Form1.h"
 
 namespace orvanta {
 
 bool ReadScriptFile(const std::string& path, InputScript& script, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read input script " + path;
+    std::string why;
+    const auto text = ReadFileOrStream(path, MaxScriptFileBytes, &why);
+    if (!text) {
+        error = "cannot read input script " + Printable(path) + ": " + why;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = ParseInputScript(text.str());
+    auto parsed = ParseInputScript(*text);
     if (!parsed.Error.empty()) {
         error = path + ": " + parsed.Error;
         return false;

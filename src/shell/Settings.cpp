@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "kit/FileLimits.h"
 #include "kit/NdxWindow.h"
 #include "kit/StringList.h"
 #include "shell/Game.h"
@@ -129,7 +130,7 @@ std::string FormatSettings(const Settings& s) {
 RememberedSettings::RememberedSettings(std::string path) : path_(std::move(path)) {
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return;
-    const auto lines = LoadLines(path_);
+    const auto lines = LoadLines(path_, MaxSettingsFileBytes);
     if (!lines) {
         std::fprintf(stderr, "orvanta: cannot read settings file %s; the defaults are used\n", path_.c_str());
         return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/FileLimits.h"
 #include "kit/StringList.h"
 #include "shell/FrameDriver.h"
 #include "shell/Game.h"
@@ -111,7 +112,7 @@ void NameEntryFrame(Game& g) {
 std::vector<std::string> ScoreEntriesOf(std::string_view fileBytes) { return Unscrambled(SplitLines(fileBytes)); }
 
 bool LoadScoreTable(Game& g) {
-    auto lines = LoadLines(ScoreFile);
+    auto lines = LoadLines(ScoreFile, MaxScoreFileBytes);
     if (!lines) return false;
     g.ScoreFileLines = std::move(*lines);
     g.ScoreTable = Unscrambled(g.ScoreFileLines);

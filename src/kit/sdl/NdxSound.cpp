@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "kit/FileHeaders.h"
+#include "kit/FileLimits.h"
 #include "kit/StringList.h"
 
 namespace orvanta {
@@ -27,8 +28,8 @@ bool IsPlainFile(const std::string& path) {
 
 // A file whose chunks claim more than it holds is refused before the decoder sees it; what
 // cannot be read at all is left to the decoder, which fails quietly.
-bool ChunksFit(const std::string& path, std::string (*check)(std::string_view), bool report) {
-    const auto file = ReadFileBytes(path);
+bool ChunksFit(const std::string& path, std::size_t maxBytes, std::string (*check)(std::string_view), bool report) {
+    const auto file = ReadFileBytes(path, maxBytes);
     if (!file) return true;
     const std::string problem = check(*file);
     if (problem.empty()) return true;
@@ -101,7 +102,7 @@ void NDX_Sample::Free() {
 bool NDX_Sample::LoadSample(NDX_Sound& device, const std::string& path, int /*voices*/) {
     Free();
     device_ = &device;
-    if (!device.IsOpen() || !IsPlainFile(path) || !ChunksFit(path, CheckWaveChunks, true)) return false;
+    if (!device.IsOpen() || !IsPlainFile(path) || !ChunksFit(path, MaxSoundFileBytes, CheckWaveChunks, true)) return false;
     clip_->Chunk = Mix_LoadWAV(path.c_str());
     if (!clip_->Chunk) return false;
     if (channel_ < 0) channel_ = device.AllocateVoice();
@@ -128,7 +129,7 @@ void NDX_Midi::Free() {
 void NDX_Midi::OpenAndPlay() {
     if (!IsPlainFile(file_)) return;
     // The tune is opened again at every pick: its refusal is reported once.
-    const bool refused = !ChunksFit(file_, CheckMidiChunks, file_ != tune_->RefusedFile);
+    const bool refused = !ChunksFit(file_, MaxTuneFileBytes, CheckMidiChunks, file_ != tune_->RefusedFile);
     tune_->RefusedFile = refused ? file_ : "";
     if (refused) return;
     tune_->Music = Mix_LoadMUS(file_.c_str());

@@ -1,6 +1,7 @@
 #include "kit/NdxSound.h"
 
 #include "kit/FileHeaders.h"
+#include "kit/FileLimits.h"
 #include "kit/StringList.h"
 #include "kit/web/WebPage.h"
 
@@ -40,7 +41,7 @@ bool NDX_Sample::LoadSample(NDX_Sound& device, const std::string& path, int /*vo
     Free();
     device_ = &device;
     if (!device.IsOpen()) return false;
-    const auto bytes = ReadFileBytes(path);
+    const auto bytes = ReadFileBytes(path, MaxSoundFileBytes);
     if (!bytes || bytes->empty()) return false;
     if (const std::string problem = CheckWaveChunks(*bytes); !problem.empty()) {
         ReportRefusedFile(path, problem);

@@ -1,6 +1,7 @@
 #include "kit/NdxText.h"
 
 #include "kit/BakedTexts.h"
+#include "kit/FileLimits.h"
 #include "kit/StringList.h"
 
 namespace orvanta {
@@ -18,7 +19,7 @@ NDX_TextRenderer::~NDX_TextRenderer() { Close(); }
 
 bool NDX_TextRenderer::Open(int pointSize) {
     if (font_->Open) return true;
-    const auto file = ReadFileBytes(BakedTextsFile);
+    const auto file = ReadFileBytes(BakedTextsFile, MaxBakedTextsFileBytes);
     int bakedSize = 0;
     if (!file || !DecodeBakedTexts(*file, bakedSize, font_->Texts) || bakedSize != pointSize) {
         font_->Texts.clear();
