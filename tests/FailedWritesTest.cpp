@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Failure {
-    TemporaryIsFolder,  // a folder stands where the new file is written first
+    ReadOnlyFile,       // the old file is read-only: it must not be replaced
     DiskFull,           // a file-size limit far below the file's size
     ReadOnlyFolder,     // data/ cannot be written
     UnreadableFile,     // the old file cannot be read: it must not be replaced either
@@ -40,7 +40,7 @@ struct WriteCase {
 
 const char* FailureName(Failure f) {
     switch (f) {
-        case Failure::TemporaryIsFolder: return "TemporaryIsFolder";
+        case Failure::ReadOnlyFile: return "ReadOnlyFile";
         case Failure::DiskFull: return "DiskFull";
         case Failure::ReadOnlyFolder: return "ReadOnlyFolder";
         case Failure::UnreadableFile: return "UnreadableFile";
@@ -141,9 +141,11 @@ TEST_P(FailedWrite, IsReportedThePlayGoesOnAndTheOldFileStaysWhole) {
     const bool passFile = std::string(c.File) == "pass.txt";
     const std::string before = passFile ? CrLfLines(Codes) : ScoreFileBytes(ScoresWith("X|-1"));
     dir.WriteFile(std::string("data/") + c.File, before);
-    const fs::path file = dir.Data(c.File), temporary = dir.Data(std::string(c.File) + ".tmp");
+    const fs::path file = dir.Data(c.File);
     if (NeedsPermissions(c.Kind)) OpenToOtherUsers(dir);
-    if (c.Kind == Failure::TemporaryIsFolder) fs::create_directory(temporary);
+    if (c.Kind == Failure::ReadOnlyFile)
+        fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
     if (c.Kind == Failure::ReadOnlyFolder)
         fs::permissions(dir.Path() / "data", fs::perms::others_write | fs::perms::group_write | fs::perms::owner_write,
                         fs::perm_options::remove);
@@ -155,14 +157,16 @@ TEST_P(FailedWrite, IsReportedThePlayGoesOnAndTheOldFileStaysWhole) {
     fs::permissions(dir.Path() / "data", fs::perms::owner_all, fs::perm_options::add);
     fs::permissions(file, fs::perms::owner_read, fs::perm_options::add);
     EXPECT_EQ(dir.ReadFile(std::string("data/") + c.File), before);
-    EXPECT_EQ(fs::exists(temporary), c.Kind == Failure::TemporaryIsFolder) << "a temporary file was left behind";
+    for (const auto& entry : fs::directory_iterator(dir.Path() / "data"))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(std::string(c.File) + "."))
+            << "a temporary file was left behind: " << entry.path();
 }
 
 // An unreadable score file leaves the table empty, so no score is placed and nothing writes
 // it; the damaged-files cases show it is left alone.
 std::vector<WriteCase> WriteCases() {
     std::vector<WriteCase> cases;
-    for (Failure f : {Failure::TemporaryIsFolder, Failure::DiskFull, Failure::ReadOnlyFolder}) {
+    for (Failure f : {Failure::ReadOnlyFile, Failure::DiskFull, Failure::ReadOnlyFolder}) {
         cases.push_back({"pass.txt", f});
         cases.push_back({"scores.sco", f});
     }
