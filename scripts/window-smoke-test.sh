@@ -55,6 +55,20 @@ fills_screen() {
     return 1
 }
 
+# Says why no window was found: the game's exit code if it has ended, else the windows of its
+# name that exist but are not shown.
+no_window() {
+    local pid=$1 what=$2 code=0
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "window smoke test: no $what appeared in 30 s; the game runs, windows named Orvanta: $(xdotool search --name '^Orvanta$' 2>/dev/null | tr '\n' ' ')" >&2
+        kill "$pid"
+    else
+        wait "$pid" || code=$?
+        echo "window smoke test: no $what appeared; the game ended with exit code $code" >&2
+    fi
+    return 1
+}
+
 run() {
     local settings
     settings=$(mktemp -d)
@@ -63,20 +77,20 @@ run() {
     "$game" --windowed --settings "$settings/orvanta.cfg" &
     local pid=$! window
     window=$(wait_for_window)
-    [ -n "$window" ] || { echo "window smoke test: no window appeared" >&2; kill "$pid"; return 1; }
+    [ -n "$window" ] || { no_window "$pid" window; return 1; }
     quit_with_esc "$pid"  # Esc is sent again until the zoom stands and it quits
 
     "$game" --settings "$settings/orvanta.cfg" &
     pid=$!
     window=$(wait_for_window)
-    [ -n "$window" ] || { echo "window smoke test: no full-screen window appeared" >&2; kill "$pid"; return 1; }
+    [ -n "$window" ] || { no_window "$pid" "full-screen window"; return 1; }
     fills_screen || { kill "$pid"; return 1; }
     quit_with_esc "$pid"
 
     "$game" --windowed --settings "$settings/orvanta.cfg" &
     pid=$!
     window=$(wait_for_window)
-    [ -n "$window" ] || { echo "window smoke test: no window appeared" >&2; kill "$pid"; return 1; }
+    [ -n "$window" ] || { no_window "$pid" window; return 1; }
     xdotool key --window "$window" F11 || { echo "window smoke test: F11 could not be sent" >&2; kill "$pid"; return 1; }
     fills_screen || { kill "$pid"; return 1; }
     grep -q '^fullscreen = yes$' "$settings/orvanta.cfg" || {
