@@ -6,12 +6,14 @@
 set -euo pipefail
 game="${1:-build/orvanta}"
 
-# The game's shown window (SDL may make short-lived hidden ones of the same name). Going full
-# screen may replace the window at any moment, so a lookup that finds nothing is tried again,
-# and a lookup never ends the script by itself (set -e and pipefail would end it silently).
+# The game's shown window (SDL may make short-lived hidden ones of the same name), or nothing
+# once the game has ended or after 120 s (a loaded machine can take long to start it). Going full screen may replace the window at any
+# moment, so a lookup that finds nothing is tried again, and a lookup never ends the script by
+# itself (set -e and pipefail would end it silently).
 wait_for_window() {
-    local found
-    for _ in $(seq 1 150); do
+    local pid=$1 found
+    for _ in $(seq 1 600); do
+        kill -0 "$pid" 2>/dev/null || return 0
         found=$(xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null | tail -n 1 || true)
         [ -n "$found" ] && { echo "$found"; return 0; }
         sleep 0.2
@@ -22,18 +24,18 @@ wait_for_window() {
 # Esc goes to the window shown now; it is sent again to the window found afresh until the
 # game has quit, since the one looked up may be replaced between the lookup and the key.
 quit_with_esc() {
-    local pid=$1 window
-    for _ in $(seq 1 100); do
+    local pid=$1 window="" until=$((SECONDS + 120))
+    while [ "$SECONDS" -lt "$until" ]; do
         kill -0 "$pid" 2>/dev/null || break
-        window=$(wait_for_window)
+        window=$(wait_for_window "$pid")
         if [ -n "$window" ]; then
-            xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+            xdotool windowfocus "$window" >/dev/null 2>&1 || true  # no window manager: no activation to wait for
             xdotool keydown --window "$window" Escape >/dev/null 2>&1 || true
         fi
         sleep 0.2
     done
     if kill -0 "$pid" 2>/dev/null; then
-        echo "window smoke test: the game did not quit on Esc within 20 s (window ${window:-none found})" >&2
+        echo "window smoke test: the game did not quit on Esc in 120 s (last window ${window:-none found})" >&2
         kill "$pid"
         return 1
     fi
@@ -47,7 +49,7 @@ quit_with_esc() {
 fills_screen() {
     local width height pixel
     read -r width height < <(xdotool getdisplaygeometry)
-    for _ in $(seq 1 60); do
+    for _ in $(seq 1 120); do
         pixel=$(import -window root -crop "1x1+$((width - 4))+$((height - 4))" txt:- 2>/dev/null | tail -n 1 || true)
         case "$pixel" in *"#000000"*) sleep 0.5 ;; *) return 0 ;; esac
     done
@@ -60,7 +62,7 @@ fills_screen() {
 no_window() {
     local pid=$1 what=$2 code=0
     if kill -0 "$pid" 2>/dev/null; then
-        echo "window smoke test: no $what appeared in 30 s; the game runs, windows named Orvanta: $(xdotool search --name '^Orvanta$' 2>/dev/null | tr '\n' ' ')" >&2
+        echo "window smoke test: no $what appeared in 120 s; the game runs, windows named Orvanta: $(xdotool search --name '^Orvanta$' 2>/dev/null | tr '\n' ' ')" >&2
         kill "$pid"
     else
         wait "$pid" || code=$?
@@ -76,21 +78,22 @@ run() {
 
     "$game" --windowed --settings "$settings/orvanta.cfg" &
     local pid=$! window
-    window=$(wait_for_window)
+    window=$(wait_for_window "$pid")
     [ -n "$window" ] || { no_window "$pid" window; return 1; }
     quit_with_esc "$pid"  # Esc is sent again until the zoom stands and it quits
 
     "$game" --settings "$settings/orvanta.cfg" &
     pid=$!
-    window=$(wait_for_window)
+    window=$(wait_for_window "$pid")
     [ -n "$window" ] || { no_window "$pid" "full-screen window"; return 1; }
     fills_screen || { kill "$pid"; return 1; }
     quit_with_esc "$pid"
 
     "$game" --windowed --settings "$settings/orvanta.cfg" &
     pid=$!
-    window=$(wait_for_window)
+    window=$(wait_for_window "$pid")
     [ -n "$window" ] || { no_window "$pid" window; return 1; }
+    xdotool windowfocus "$window" >/dev/null 2>&1 || true  # no window manager: no activation to wait for
     xdotool key --window "$window" F11 || { echo "window smoke test: F11 could not be sent" >&2; kill "$pid"; return 1; }
     fills_screen || { kill "$pid"; return 1; }
     grep -q '^fullscreen = yes$' "$settings/orvanta.cfg" || {
