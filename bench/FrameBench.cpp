@@ -13,6 +13,7 @@
 
 #include "Screens.h"
 #include "shell/FrameDriver.h"
+#include "text/HighScores.h"
 
 namespace orvanta::bench {
 namespace {
@@ -52,6 +53,12 @@ void RunScreen(benchmark::State& state, void (*enter)(Game&)) {
     state.counters["xBare"] = median / BareSeconds();
 }
 
+// The longest score table the game reads: the screen draws every entry in every frame.
+void EnterLongestScoreTable(Game& g) {
+    g.ScoresActive = 1;
+    if (g.ScoreTable.size() != MaxScoreEntries) g.ScoreTable.assign(MaxScoreEntries, "PLAYER|1000");
+}
+
 double Quickest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
 
 const bool registered = [] {
@@ -62,6 +69,9 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(screen.Name, RunScreen, screen.Enter)
             ->Unit(benchmark::kMicrosecond)
             ->ComputeStatistics("min", Quickest);
+    benchmark::RegisterBenchmark("HighScoresLongestTable", RunScreen, EnterLongestScoreTable)
+        ->Unit(benchmark::kMicrosecond)
+        ->ComputeStatistics("min", Quickest);
     return true;
 }();
 

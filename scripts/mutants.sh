@@ -41,6 +41,12 @@ mutant src/enemies/Enemies.cpp \
   '/^            FaceDragon(g, e);$/d; s/^            WalkOffLedge(g, e);$/            FaceDragon(g, e);\n            WalkOffLedge(g, e);/' \
   "a walking monster turns to face the dragon"
 mutant src/shell/PlayerFiles.cpp 's/ && CanWriteInto(shipped)//' "a read-only data folder keeps the player's files"
+mutant src/text/HighScores.cpp 's/if (!now || \*now == g.ScoreFileLines) return g.ScoreTable;/return g.ScoreTable;/' \
+  "a saved score table drops the entries another copy wrote meanwhile"
+mutant src/text/LevelCodes.cpp 's/return now ? MergedCodes(g.PassList, \*now) : g.PassList;/return g.PassList;/' \
+  "a completed level shortens the list of level codes another copy wrote"
+mutant src/text/TableFile.cpp 's/if (!now.Usable \&\& !now.Missing) {/if (false) {/' \
+  "a table that cannot be used is overwritten instead of kept beside"
 mutant src/kit/NdxWindow.cpp \
   's/if (sym == SDLK_F11 || (sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {/if (sym == SDLK_F11) {/' \
   "Alt+Enter reaches the game as Enter"

@@ -1,9 +1,11 @@
 // Damaged and missing files: every picture, sound, the tune and each data file missing, empty,
 // cut short, overwritten with random bytes, a folder in its place, or unreadable; pictures,
 // sounds and the tune also with a header that claims more than the file holds. The game still
-// starts, reaches the menu, plays and shows every screen that reads the files; a data file it
-// cannot read is reported by name and left as it was; no whole level code or score entry is
-// lost; a picture, sound or tune whose header claims more than its file is reported once.
+// starts, reaches the menu, plays and shows every screen that reads the files; the help file it
+// cannot read is reported by name and left as it was; a score table or level-code file it
+// cannot use is kept beside and the starting one takes its place; no whole level code or
+// score entry is lost; a picture, sound or tune whose header claims more than its file is
+// reported once.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 
 #include "DataFileBytes.h"
@@ -26,6 +29,7 @@
 #include "shell/Assets.h"
 #include "shell/Constants.h"
 #include "text/GameCodes.h"
+#include "text/HighScores.h"
 
 namespace orvanta::test {
 namespace {
@@ -57,6 +61,16 @@ constexpr Damage AssetDamages[] = {Damage::Missing, Damage::Empty,      Damage::
 
 // The game cannot open these at all; the others it reads, whatever they hold.
 bool CannotBeOpened(Damage d) { return d == Damage::Missing || d == Damage::Folder || d == Damage::Unreadable; }
+
+// The reason the game gives, on a line of its own, for a file it cannot open.
+std::string ReasonGiven(Damage d) {
+    switch (d) {
+        case Damage::Missing: return "no such file";
+        case Damage::Folder: return "is a folder";
+        case Damage::Unreadable: return "Permission denied";
+        default: return "";
+    }
+}
 
 // images/, sounds/ and music/ link to the build's own folders: the scratch folder gets a copy
 // of its own before anything in it is damaged.
@@ -206,7 +220,9 @@ TEST_P(DamagedDataFile, IsReportedIfUnreadableLeftAsItWasAndLosesNoWholeLine) {
     const auto r = RunGame(dir, PlayAndVisitEveryDataScreen(), {"--frames", std::to_string(LastFrame)}, wrapper);
     ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
     ExpectPlayedThrough(r.Frames);
-    EXPECT_EQ(r.Stderr, CannotBeOpened(c.Kind) ? "Cannot open file " + relative + "\n" : "");
+    EXPECT_EQ(r.Stderr, CannotBeOpened(c.Kind) ? "Cannot open file " + relative + "\norvanta: " + relative + ": " +
+                                                     ReasonGiven(c.Kind) + "\n"
+                                               : "");
     EXPECT_EQ(WhatIsLeftAt(dir.Path() / relative), before) << "the file was written";
 
     // Cut short, the file's whole lines are all still there.
@@ -222,15 +238,115 @@ std::vector<DataFileCase> DataFileCases() {
     std::vector<DataFileCase> cases;
     const std::vector<std::string> help = {"HOW TO PLAY", "", "Left and Right walk, Up jumps, Space blows.",
                                            "Trap the enemies in bubbles and burst them."};
-    for (Damage d : AllDamages) {
-        cases.push_back({"help.dat", "", help, d});
-        cases.push_back({"pass.txt", "PassList", FiveCodes(), d});
-        cases.push_back({"scores.sco", "ScoreTable", TenEntries(), d});
-    }
+    for (Damage d : AllDamages) cases.push_back({"help.dat", "", help, d});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDataFile, DamagedDataFile, ::testing::ValuesIn(DataFileCases()), PrintDataFileCase);
+
+// The player's two tables. One that cannot be used (missing, unreadable, too large, or without
+// a single valid entry) is kept beside as FILE.damaged, the player is told, and the starting
+// table the generator ships takes its place, so a score can be placed and level 1 is open.
+// One with a valid entry left is read as it is.
+struct TableCase {
+    const char* File;
+    const char* Name;
+    std::optional<Damage> Kind;  // or, without one, these bytes
+    std::string Bytes;
+    const char* Why;  // the reason given when the file cannot be read
+    bool Mends;
+};
+
+void PrintTo(const TableCase& c, std::ostream* out) { *out << c.File << ' ' << c.Name; }
+
+class DamagedTable : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(DamagedTable, IsKeptBesideAndTheStartingTableTakesItsPlace) {
+    const TableCase& c = GetParam();
+    DataDir dir;
+    const std::string relative = std::string("data/") + c.File;
+    const bool scores = std::string(c.File) == "scores.sco";
+    const std::string shipped = dir.ReadFile(relative);
+    dir.WriteFile(relative, scores ? ScoreFileBytes(TenEntries()) : CrLfLines(FiveCodes()));
+    std::string wrapper;
+    if (c.Kind == Damage::Unreadable) {
+        if (!PermissionsCanBeTested()) GTEST_SKIP() << "root, and no way to run the game as another user";
+        OpenToOtherUsers(dir);
+        wrapper = WherePermissionsCount();
+    }
+    std::string before;
+    if (c.Kind)
+        before = DamageFile(dir, relative, *c.Kind);
+    else
+        dir.WriteFile(relative, before = c.Bytes);
+
+    const auto r = RunGame(dir, PlayAndVisitEveryDataScreen(), {"--frames", std::to_string(LastFrame)}, wrapper);
+    ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+    ExpectPlayedThrough(r.Frames);
+    const fs::path file = dir.Path() / relative, kept = dir.Path() / (relative + ".damaged");
+    if (!c.Mends) {
+        EXPECT_EQ(r.Stderr, "");
+        EXPECT_EQ(WhatIsAt(file), before);
+        EXPECT_FALSE(fs::exists(kept));
+        // Its whole lines are all read.
+        const auto read = r[0][scores ? "ScoreTable" : "PassList"].get<std::vector<std::string>>();
+        const auto lines = scores ? TenEntries() : FiveCodes();
+        const auto whole = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+        ASSERT_GE(read.size(), whole);
+        for (std::size_t i = 0; i < whole; ++i) EXPECT_EQ(read[i], lines[i]) << "line " << i;
+        return;
+    }
+    const std::string what = scores ? "high-score table" : "list of level codes";
+    std::string told = *c.Why ? "Cannot open file " + relative + "\norvanta: " + relative + ": " + c.Why + "\n" : "";
+    told += c.Kind == Damage::Missing ? "The starting " + what + " takes its place.\n"
+                                      : relative + " could not be used: it is kept as " + relative +
+                                            ".damaged, and the starting " + what + " takes its place.\n";
+    EXPECT_EQ(r.Stderr, told);
+    EXPECT_EQ(WhatIsAt(file), shipped) << "the starting table, as the generator ships it";
+    EXPECT_EQ(WhatIsLeftAt(kept), c.Kind == Damage::Missing ? "<missing>" : before);
+    const auto read = r[0][scores ? "ScoreTable" : "PassList"].get<std::vector<std::string>>();
+    if (scores)
+        EXPECT_EQ(read, std::vector<std::string>(StartingScoreEntries.begin(), StartingScoreEntries.end()));
+    else
+        EXPECT_EQ(read, std::vector<std::string>{std::string(LevelCodes[0])}) << "level 1 is open";
+}
+
+// Bytes from a fixed generator, all the way through.
+std::string BinaryBytes(std::size_t size) {
+    std::mt19937 random(7);
+    std::string bytes;
+    while (bytes.size() < size) bytes += static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+    return bytes;
+}
+
+std::vector<TableCase> TableCases() {
+    std::vector<TableCase> cases;
+    for (const char* file : {"scores.sco", "pass.txt"}) {
+        const bool scores = std::string(file) == "scores.sco";
+        cases.push_back({file, "Missing", Damage::Missing, "", "no such file", true});
+        cases.push_back({file, "Empty", Damage::Empty, "", "", true});
+        cases.push_back({file, "Truncated", Damage::Truncated, "", "", false});
+        cases.push_back({file, "RandomBytes", Damage::RandomBytes, "", "", true});
+        cases.push_back({file, "Folder", Damage::Folder, "", "is a folder", true});
+        cases.push_back({file, "Unreadable", Damage::Unreadable, "", "Permission denied", true});
+        cases.push_back({file, "Binary", std::nullopt, BinaryBytes(4096), "", true});
+        cases.push_back({file, "TwoMegabytesOfText", std::nullopt, std::string(2 * 1024 * 1024, 'a'),
+                         "is larger than 65536 bytes", true});
+        cases.push_back({file, "HugeLineCount", std::nullopt, std::string(60000, '\n'), "", true});
+        cases.push_back({file, "NoValidEntry", std::nullopt,
+                         scores ? ScoreFileBytes({"NO BAR", "X|1x", "Y|99999999999"})
+                                : CrLfLines({std::string(LevelCodes[1]), std::string(LevelCodes[2])}),
+                         "", true});
+    }
+    cases.push_back({"scores.sco", "MoreEntriesThanTheLimit", std::nullopt,
+                     ScoreFileBytes(std::vector<std::string>(MaxScoreEntries + 1, "A|1")), "", true});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTable, DamagedTable, ::testing::ValuesIn(TableCases()), [](const auto& info) {
+    std::string file = info.param.File;
+    return file.substr(0, file.find('.')) + info.param.Name;
+});
 
 // Pictures: each damage is done to all 21 at once. The kit loads each on its own and draws
 // nothing from one it could not load, so one case per damage meets every picture with it.

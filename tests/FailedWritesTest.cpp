@@ -28,9 +28,10 @@ namespace fs = std::filesystem;
 
 enum class Failure {
     ReadOnlyFile,       // the old file is read-only: it must not be replaced
+    LockIsFolder,       // a folder stands where the lock taken for the write is kept
     DiskFull,           // a file-size limit far below the file's size
     ReadOnlyFolder,     // data/ cannot be written
-    UnreadableFile,     // the old file cannot be read: it must not be replaced either
+    UnreadableFile,     // the old file cannot be read: it is kept beside, never replaced
 };
 
 struct WriteCase {
@@ -41,6 +42,7 @@ struct WriteCase {
 const char* FailureName(Failure f) {
     switch (f) {
         case Failure::ReadOnlyFile: return "ReadOnlyFile";
+        case Failure::LockIsFolder: return "LockIsFolder";
         case Failure::DiskFull: return "DiskFull";
         case Failure::ReadOnlyFolder: return "ReadOnlyFolder";
         case Failure::UnreadableFile: return "UnreadableFile";
@@ -66,6 +68,10 @@ std::vector<std::string> ScoresWith(const std::string& last) {
 constexpr rlim_t FileSizeLimit = 128;
 
 constexpr int GameStart = FramesToMenu + 2;
+
+const std::string KeptBeside =
+    "data/pass.txt could not be used: it is kept as data/pass.txt.damaged, and the starting list of level codes takes "
+    "its place.";
 
 // In the test's own process, from here on: the limit or the user the case needs.
 bool ImposeFailure(Failure f) {
@@ -93,12 +99,13 @@ std::string ClearALevel(Failure f) {
     game.G().KillerList.Clear();
     game.RunTo(GameStart + 1250);
     const Game& g = game.G();
-    // Unread, the list started empty, and the code of level 21 became its first line.
+    // Unread, it was kept beside and the list started from level 1's code alone; the code of
+    // level 21 followed it.
     const bool unread = f == Failure::UnreadableFile;
     if (g.Level != 21 || !g.GameActive) return "the game did not go on to level 21";
-    if (g.PassList != (unread ? std::vector<std::string>{std::string(LevelCodes[20])} : CodesUpTo(21)))
+    if (g.PassList != (unread ? std::vector<std::string>{std::string(LevelCodes[0]), std::string(LevelCodes[20])} : CodesUpTo(21)))
         return "the list in memory does not go on";
-    return Reported(game, "Cannot create file data/pass.txt");
+    return Reported(game, unread ? KeptBeside : "Cannot create file data/pass.txt");
 }
 
 // A score that beats the only entry, a name typed and confirmed with Enter; then a new game.
@@ -141,8 +148,9 @@ TEST_P(FailedWrite, IsReportedThePlayGoesOnAndTheOldFileStaysWhole) {
     const bool passFile = std::string(c.File) == "pass.txt";
     const std::string before = passFile ? CrLfLines(Codes) : ScoreFileBytes(ScoresWith("X|-1"));
     dir.WriteFile(std::string("data/") + c.File, before);
-    const fs::path file = dir.Data(c.File);
+    const fs::path file = dir.Data(c.File), lock = dir.Data(std::string(c.File) + ".lock");
     if (NeedsPermissions(c.Kind)) OpenToOtherUsers(dir);
+    if (c.Kind == Failure::LockIsFolder) fs::create_directory(lock);
     if (c.Kind == Failure::ReadOnlyFile)
         fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
@@ -151,22 +159,28 @@ TEST_P(FailedWrite, IsReportedThePlayGoesOnAndTheOldFileStaysWhole) {
                         fs::perm_options::remove);
     if (c.Kind == Failure::UnreadableFile) fs::permissions(file, fs::perms::none);
 
+    const bool keptBeside = c.Kind == Failure::UnreadableFile;
     EXPECT_EXIT(std::exit(PlayUntilTheWriteFails(dir, c)), ::testing::ExitedWithCode(0),
-                std::string("Cannot create file data/") + c.File);
+                keptBeside ? KeptBeside : std::string("Cannot create file data/") + c.File);
 
+    const fs::path old = keptBeside ? dir.Data(std::string(c.File) + ".damaged") : file;
     fs::permissions(dir.Path() / "data", fs::perms::owner_all, fs::perm_options::add);
-    fs::permissions(file, fs::perms::owner_read, fs::perm_options::add);
-    EXPECT_EQ(dir.ReadFile(std::string("data/") + c.File), before);
-    for (const auto& entry : fs::directory_iterator(dir.Path() / "data"))
-        EXPECT_FALSE(entry.path().filename().string().starts_with(std::string(c.File) + "."))
-            << "a temporary file was left behind: " << entry.path();
+    fs::permissions(old, fs::perms::owner_read, fs::perm_options::add);
+    EXPECT_EQ(ReadBytes(old), before);
+    // Nothing is left beside the file but its lock (and, unread, the file kept beside).
+    for (const auto& entry : fs::directory_iterator(dir.Path() / "data")) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(std::string(c.File) + ".") && name != lock.filename() &&
+            !(keptBeside && entry.path() == old))
+            ADD_FAILURE() << name << " was left behind";
+    }
 }
 
-// An unreadable score file leaves the table empty, so no score is placed and nothing writes
-// it; the damaged-files cases show it is left alone.
+// An unreadable file is kept beside at start-up, as the damaged-files cases show for both
+// tables; here the level codes then go on from level 1's.
 std::vector<WriteCase> WriteCases() {
     std::vector<WriteCase> cases;
-    for (Failure f : {Failure::ReadOnlyFile, Failure::DiskFull, Failure::ReadOnlyFolder}) {
+    for (Failure f : {Failure::ReadOnlyFile, Failure::LockIsFolder, Failure::DiskFull, Failure::ReadOnlyFolder}) {
         cases.push_back({"pass.txt", f});
         cases.push_back({"scores.sco", f});
     }

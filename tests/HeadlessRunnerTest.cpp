@@ -70,13 +70,15 @@ TEST(StartUp, MissingHelpFileIsReportedAndTheOtherFilesAreStillRead) {
     fs::remove(dir.Data("help.dat"));
     const auto r = RunGame(dir, "", {"--frames", "1"});
     ASSERT_EQ(r.ExitCode, 0);
-    EXPECT_EQ(r.Stderr, "Cannot open file data/help.dat\n");
+    EXPECT_EQ(r.Stderr, "Cannot open file data/help.dat\norvanta: data/help.dat: no such file\n");
     EXPECT_EQ(r[0]["PassList"].size(), 1u);
     EXPECT_EQ(r[0]["ScoreTable"].size(), 10u);
     EXPECT_EQ(r[0]["music"].size(), 2u);
     EXPECT_EQ(r[1]["IntroActive"], 1);
 }
 
+// Each is reported by name with the reason; the starting tables take their places, the folder
+// standing in for the scores kept beside.
 TEST(StartUp, EachUnreadableDataFileIsReportedByName) {
     DataDir dir;
     fs::remove(dir.Data("pass.txt"));
@@ -84,8 +86,15 @@ TEST(StartUp, EachUnreadableDataFileIsReportedByName) {
     fs::create_directory(dir.Data("scores.sco"));  // a folder in its place
     const auto r = RunGame(dir, "", {"--frames", "1"});
     ASSERT_EQ(r.ExitCode, 0);
-    EXPECT_EQ(r.Stderr, "Cannot open file data/pass.txt\nCannot open file data/scores.sco\n");
-    EXPECT_TRUE(r[0]["PassList"].empty());
+    EXPECT_EQ(r.Stderr,
+              "Cannot open file data/pass.txt\norvanta: data/pass.txt: no such file\n"
+              "The starting list of level codes takes its place.\n"
+              "Cannot open file data/scores.sco\norvanta: data/scores.sco: is a folder\n"
+              "data/scores.sco could not be used: it is kept as data/scores.sco.damaged, and the starting high-score "
+              "table takes its place.\n");
+    EXPECT_EQ(r[0]["PassList"].size(), 1u);
+    EXPECT_EQ(r[0]["ScoreTable"].size(), 10u);
+    EXPECT_TRUE(fs::is_directory(dir.Data("scores.sco.damaged")));
 }
 
 TEST(InputScripts, KeysReachPollInputInTheirFrameAndPointerMovesBeforeIt) {

@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "DataFileBytes.h"
+#include "ForkedCopies.h"
 #include "GlyphDraws.h"
 #include "InGameFolder.h"
 #include "kit/StringList.h"
@@ -85,14 +92,77 @@ TEST_F(ScoresTest, BareLineFeedsAreReadAndWrittenBackAsCrLf) {
     EXPECT_EQ(ScoreFile(), ScoreFileBytes({"A|3", "B|2", "C|1"}));
 }
 
-TEST_F(ScoresTest, MissingFileIsReportedToTheCallerAndLeavesTheTableEmpty) {
-    fs::remove(folder.Dir().Data("scores.sco"));
+// The starting table as the generator ships it: ten entries, the lowest 5000.
+std::vector<std::string> StartingTable() { return {StartingScoreEntries.begin(), StartingScoreEntries.end()}; }
+
+// A table that cannot be used: it is kept beside, the player is told, the starting table
+// takes its place (in memory and in the file), and the next score is placed in it.
+struct UnusableTableCase {
+    const char* Name;
+    std::optional<std::string> Bytes;  // nothing: no file at all
+    std::vector<std::string> Told;
+};
+void PrintTo(const UnusableTableCase& c, std::ostream* out) { *out << c.Name; }
+
+const std::string Kept =
+    "data/scores.sco could not be used: it is kept as data/scores.sco.damaged, and the starting high-score table "
+    "takes its place.";
+
+std::string Repeated(const std::string& line, std::size_t times) {
+    std::string bytes;
+    for (std::size_t i = 0; i < times; ++i) bytes += line;
+    return bytes;
+}
+
+class UnusableScoreTable : public ScoresTest, public ::testing::WithParamInterface<UnusableTableCase> {};
+
+TEST_P(UnusableScoreTable, IsKeptBesideAndTheStartingTableTakesScoresAgain) {
+    const UnusableTableCase& c = GetParam();
+    const fs::path file = folder.Dir().Data("scores.sco"), kept = folder.Dir().Data("scores.sco.damaged");
+    const std::string shipped = ScoreFile();
+    fs::remove(file);
+    if (c.Bytes) folder.Dir().WriteFile("data/scores.sco", *c.Bytes);
+
     EXPECT_FALSE(LoadScoreTable(g));
-    EXPECT_TRUE(g.ScoreTable.empty());
-    // With no entries nothing is ever placed.
-    g.Score = 1000;
+    EXPECT_EQ(errors, c.Told);
+    EXPECT_EQ(g.ScoreTable, StartingTable());
+    EXPECT_EQ(ScoreFile(), shipped) << "the starting table is written as the generator ships it";
+    if (c.Bytes)
+        EXPECT_EQ(ReadBytes(kept), *c.Bytes);
+    else
+        EXPECT_FALSE(fs::exists(kept));
+
+    g.Score = 6000;
     Frame();
-    EXPECT_EQ(g.ScorePlaced, 0);
+    EXPECT_EQ(g.ScorePlaced, 1);
+    EXPECT_EQ(g.InsertedRow, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableScoreTable,
+    ::testing::Values(
+        UnusableTableCase{"Missing", std::nullopt,
+                          {"Cannot open file data/scores.sco", "The starting high-score table takes its place."}},
+        UnusableTableCase{"Empty", "", {Kept}},
+        UnusableTableCase{"Binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), {Kept}},
+        UnusableTableCase{"NoValidEntry", ScoreFileBytes({"NO BAR", "X|12x", "Y|99999999999", "Z|"}), {Kept}},
+        UnusableTableCase{"TwoMegabytesOfText", std::string(2 * 1024 * 1024, 'a'),
+                          {"Cannot open file data/scores.sco", Kept}},
+        UnusableTableCase{"MoreEntriesThanTheLimit", Repeated(ScoreFileBytes({"A|1"}, "\n"), MaxScoreEntries + 1), {Kept}},
+        UnusableTableCase{"HugeLineCount", std::string(60000, '\n'), {Kept}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Some valid entries are enough: the file is read as it is, damaged lines and all, up to
+// the limit on entries.
+TEST_F(ScoresTest, ATableWithOneValidEntryOrAtTheLimitIsReadAsItIs) {
+    for (const std::vector<std::string>& plain :
+         {std::vector<std::string>{"JUNK", "A|7", ""}, std::vector<std::string>(MaxScoreEntries, "A|1")}) {
+        WriteScores(plain);
+        EXPECT_TRUE(LoadScoreTable(g));
+        EXPECT_EQ(g.ScoreTable, plain);
+        EXPECT_FALSE(fs::exists(folder.Dir().Data("scores.sco.damaged")));
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 struct PlacementCase {
@@ -259,6 +329,52 @@ TEST_F(ScoresTest, EscWaitsForTheLockAndLeavesAnUnfinishedEntryInMemoryOnly) {
     EXPECT_EQ(ScoreFile(), before);
 }
 
+// Another copy of the game wrote the table after this one read it: this copy's new entries,
+// the unfinished one of an earlier game too, go into the table as the file holds it now.
+TEST_F(ScoresTest, EntriesPlacedSinceTheLastReadAreMergedIntoWhatAnotherCopyWrote) {
+    WriteScores({"A|500", "B|400", "C|300", "D|200", "E|100"});
+    ASSERT_TRUE(LoadScoreTable(g));
+    g.Score = 350;
+    Frame();
+    g.ScorePlaced = 0;  // a new game, the entry left unfinished
+    g.Score = 450;
+    Frame();
+    ASSERT_EQ(g.ScoreTable, (std::vector<std::string>{"A|500", "|450", "B|400", "|350", "C|300"}));
+    WriteScores({"A|500", "OTHER|420", "B|400", "C|300", "D|200"});
+    g.PlayerName = "ME";
+    Hold(KeyEnter);
+    Frame();
+    const std::vector<std::string> merged{"A|500", "ME|450", "OTHER|420", "B|400", "|350"};
+    EXPECT_EQ(ScoreFile(), ScoreFileBytes(merged));
+    EXPECT_EQ(g.ScoreTable, merged);
+    EXPECT_TRUE(errors.empty());
+
+    // The file is now as this copy left it: the next save writes the table as it stands.
+    g.ScoreTable[4] = "ME TOO|360";
+    SaveScoreTable(g);
+    EXPECT_EQ(ScoreEntriesOf(ScoreFile())[4], "ME TOO|360");
+}
+
+// Another copy holds the lock for longer than a save may wait: nothing is written, the player
+// is told, and the entry is written with the next save.
+TEST_F(ScoresTest, ATableLockedByAnotherCopyIsNotWrittenAndThePlayerIsTold) {
+    WriteScores(Four);
+    ASSERT_TRUE(LoadScoreTable(g));
+    g.ScoreTable[0] = "ME|900";
+    const int lock = ::open("data/scores.sco.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    SaveScoreTable(g);
+    ::close(lock);
+    EXPECT_EQ(errors, (std::vector<std::string>{"data/scores.sco is in use by another copy of the game and was not written."}));
+    EXPECT_EQ(ScoreFile(), ScoreFileBytes(Four));
+
+    errors.clear();
+    SaveScoreTable(g);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(ScoreEntriesOf(ScoreFile())[0], "ME|900");
+}
+
 // A write into a data folder that has gone is reported and makes no folder or file.
 TEST_F(ScoresTest, AWriteIntoAMissingDataFolderIsReportedAndCreatesNothing) {
     g.ScoreTable = Four;
@@ -395,6 +511,45 @@ TEST(GameEnd, LastLifeLostToTheCatcherEndsInTheBannerAndTheHighScores) {
     Game reread;
     ASSERT_TRUE(LoadScoreTable(reread));
     EXPECT_EQ(reread.ScoreTable, expected);
+}
+
+}  // namespace
+}  // namespace orvanta::test
+
+namespace orvanta::test {
+namespace {
+
+// Two copies of the game on one folder, each placing and confirming a score in the table both
+// read at start: whichever writes second finds the other's entry and keeps it. Run a few times,
+// so that the two saves also meet at the lock.
+TEST(TwoCopies, SavingScoresAtOnceKeepsBothEntries) {
+    InGameFolder folder;
+    const std::vector<std::string> start{"A|500", "B|400", "C|300", "D|200"};
+    auto copy = [](const char* name, int score) {
+        return [=](const std::function<void()>& together) {
+            Game g;
+            std::vector<std::string> errors;
+            g.ShowFileError = [&](const std::string& message) { errors.push_back(message); };
+            g.IntroActive = 0;
+            g.ScoresActive = 1;
+            if (!LoadScoreTable(g)) return false;
+            together();
+            g.Score = score;
+            ScoresFrame(g);
+            g.PlayerName = name;
+            g.Input.SetKey(KeyEnter, true);
+            g.Input.PollInput();
+            ScoresFrame(g);
+            return errors.empty();
+        };
+    };
+    for (int round = 0; round < 10; ++round) {
+        folder.Dir().WriteFile("data/scores.sco", ScoreFileBytes(start));
+        EXPECT_EQ(RunInForkedCopies({copy("ONE", 450), copy("TWO", 350)}), (std::vector<int>{0, 0})) << "round " << round;
+        EXPECT_EQ(ScoreEntriesOf(folder.Dir().ReadFile("data/scores.sco")),
+                  (std::vector<std::string>{"A|500", "ONE|450", "B|400", "TWO|350"}))
+            << "round " << round;
+    }
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "DataFileBytes.h"
+#include "ForkedCopies.h"
 #include "GlyphDraws.h"
 #include "InGameFolder.h"
 #include "kit/StringList.h"
@@ -85,6 +88,107 @@ TEST_F(PassFileTest, FileWrittenByTheGameReadsBackTheSame) {
     g.Level = 2;
     OpenNextLevel(g);
     EXPECT_EQ(LoadLines("data/pass.txt", 1024), CodesUpTo(3));
+}
+
+// A list that opens no level (missing, empty, or codes out of their places, as an older game
+// left it after losing the file) is kept beside, and the starting list opens level 1.
+TEST_F(PassFileTest, AListThatOpensNoLevelIsKeptBesideAndLevelOneIsOpen) {
+    const std::string kept =
+        "data/pass.txt could not be used: it is kept as data/pass.txt.damaged, and the starting list of level codes "
+        "takes its place.";
+    struct Case {
+        const char* Name;
+        std::optional<std::string> Bytes;
+        std::vector<std::string> Told;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, {"Cannot open file data/pass.txt", "The starting list of level codes takes its place."}},
+        {"empty", "", {kept}},
+        {"codes out of place", CrLfLines({std::string(LevelCodes[1]), std::string(LevelCodes[0])}), {kept}},
+        {"capitals", "JILTMNDKLI\r\n", {kept}},
+    };
+    const std::string shipped = PassFile();
+    for (const Case& c : cases) {
+        errors.clear();
+        fs::remove(folder.Dir().Data("pass.txt.damaged"));
+        fs::remove(folder.Dir().Data("pass.txt"));
+        if (c.Bytes) folder.Dir().WriteFile("data/pass.txt", *c.Bytes);
+        LoadLevelCodes(g);
+        EXPECT_EQ(errors, c.Told) << c.Name;
+        EXPECT_EQ(g.PassList, CodesUpTo(1)) << c.Name;
+        EXPECT_TRUE(IsLevelOpened(g, 1)) << c.Name;
+        EXPECT_EQ(PassFile(), shipped) << c.Name;
+        EXPECT_EQ(fs::exists(folder.Dir().Data("pass.txt.damaged")), c.Bytes.has_value()) << c.Name;
+        if (c.Bytes) {
+            EXPECT_EQ(folder.Dir().ReadFile("data/pass.txt.damaged"), *c.Bytes) << c.Name;
+        }
+    }
+}
+
+TEST_F(PassFileTest, AListWithOneOpenedLevelIsReadAsItIs) {
+    const std::vector<std::string> lines{"garbage", std::string(LevelCodes[1]), ""};
+    folder.Dir().WriteFile("data/pass.txt", CrLfLines(lines));
+    LoadLevelCodes(g);
+    EXPECT_EQ(g.PassList, lines);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(fs::exists(folder.Dir().Data("pass.txt.damaged")));
+}
+
+// Another copy of the game wrote the file after this one read it: no level opened in either
+// is lost, and neither list is shortened.
+struct MergeCase {
+    const char* Name;
+    std::vector<std::string> Mine, Theirs;
+    int Level;  // just completed here
+    std::vector<std::string> After;
+};
+void PrintTo(const MergeCase& c, std::ostream* out) { *out << c.Name; }
+
+class MergedPassFile : public PassFileTest, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(MergedPassFile, KeepsEveryLevelOpenedInEitherCopy) {
+    const MergeCase& c = GetParam();
+    folder.Dir().WriteFile("data/pass.txt", CrLfLines(c.Theirs));
+    g.PassList = c.Mine;
+    g.Level = c.Level;
+    OpenNextLevel(g);
+    EXPECT_EQ(PassFile(), CrLfLines(c.After));
+    EXPECT_EQ(g.PassList, c.After);
+    EXPECT_TRUE(errors.empty());
+}
+
+const std::string Code1(LevelCodes[0]), Code2(LevelCodes[1]), Code3(LevelCodes[2]);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergedPassFile,
+    ::testing::Values(MergeCase{"TheirsLonger", CodesUpTo(2), CodesUpTo(5), 2, CodesUpTo(5)},
+                      MergeCase{"MineLonger", CodesUpTo(4), CodesUpTo(2), 4, CodesUpTo(5)},
+                      MergeCase{"EachOpensWhatTheOtherDoesNot", {Code1, Code2, "y"}, {Code1, "x", Code3, "z"}, 1,
+                                {Code1, Code2, Code3, "z"}},
+                      MergeCase{"NeitherOpensALine", {Code1, "mine"}, {Code1, "theirs"}, 5, {Code1, "mine", std::string(LevelCodes[5])}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Two copies on one folder complete levels at once: the one that replays an early level
+// writes last or first, and the level the other opened stays opened either way.
+TEST(TwoCopies, CompletingLevelsAtOnceNeverShortensTheList) {
+    InGameFolder folder;
+    auto copy = [](int level) {
+        return [=](const std::function<void()>& together) {
+            Game g;
+            std::vector<std::string> errors;
+            g.ShowFileError = [&](const std::string& message) { errors.push_back(message); };
+            LoadLevelCodes(g);
+            together();
+            g.Level = level;
+            OpenNextLevel(g);
+            return errors.empty();
+        };
+    };
+    for (int round = 0; round < 10; ++round) {
+        folder.Dir().WriteFile("data/pass.txt", CrLfLines(CodesUpTo(3)));
+        EXPECT_EQ(RunInForkedCopies({copy(3), copy(1)}), (std::vector<int>{0, 0})) << "round " << round;
+        EXPECT_EQ(folder.Dir().ReadFile("data/pass.txt"), CrLfLines(CodesUpTo(4))) << "round " << round;
+    }
 }
 
 TEST(LevelOpened, OnlyWhenLineNHoldsExactlyLevelNsCode) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "kit/FileLimits.h"
+#include "kit/Printable.h"
 #include "kit/StringList.h"
 #include "play/Playfield.h"
 #include "shell/FrameDriver.h"
@@ -15,6 +16,7 @@
 #include "shell/Settings.h"
 #include "shell/StateFile.h"
 #include "text/HighScores.h"
+#include "text/LevelCodes.h"
 
 namespace orvanta {
 
@@ -104,20 +106,19 @@ void TForm1::LoadAssets() {
 }
 
 // Each data file is read on its own: one that is missing is reported, and the others are
-// still read, so a missing help file cannot empty the level codes that the game writes back.
+// still read. The player's two tables mend themselves: one that cannot be used is kept beside
+// and the starting one takes its place.
 void TForm1::ReadDataFiles() {
     Game& g = game_;
-    auto read = [&](const char* path, std::size_t maxBytes, std::vector<std::string>& into) {
-        if (auto lines = LoadLines(path, maxBytes)) {
-            into = std::move(*lines);
-            return true;
-        }
-        g.ShowFileError(std::string("Cannot open file ") + path);
-        return false;
-    };
-    read("data/help.dat", MaxHelpFileBytes, g.HelpLines);
-    read("data/pass.txt", MaxLevelCodeFileBytes, g.PassList);
-    if (!LoadScoreTable(g)) g.ShowFileError("Cannot open file data/scores.sco");
+    std::string why;
+    if (auto lines = LoadLines("data/help.dat", MaxHelpFileBytes, &why)) {
+        g.HelpLines = std::move(*lines);
+    } else {
+        g.ShowFileError("Cannot open file data/help.dat");
+        ReportFileFailure(RedirectedPath("data/help.dat"), why);
+    }
+    LoadLevelCodes(g);
+    LoadScoreTable(g);
 }
 
 void TForm1::FormCreate() {

@@ -2,7 +2,6 @@
 // high-score table, which belong to the player once they exist.
 
 #include <array>
-#include <string>
 #include <string_view>
 
 #include "FileOutput.h"
@@ -49,16 +48,6 @@ constexpr std::array<std::string_view, 30> HelpText = {
     "menu, and in the menu Esc quits.",
 };
 
-// Best first. Names are capitals and spaces, at most ten characters.
-struct ScoreEntry {
-    std::string_view name;
-    int score;
-};
-constexpr std::array<ScoreEntry, 10> StartingScores = {{
-    {"ORVANTA", 50000}, {"EMBER", 45000},  {"BUBBLES", 40000}, {"SIR PUFF", 35000}, {"SCALES", 30000},
-    {"SPARK", 25000},   {"DRIZZLE", 20000}, {"FLAME", 15000},  {"PEBBLE", 10000},  {"NOVA", 5000},
-}};
-
 void Append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
 
 Bytes HelpFile() {
@@ -80,9 +69,8 @@ Bytes PassFile() {
 // Every byte of an entry is xor-ed with the key; the line ends stay plain.
 Bytes ScoreFile() {
     Bytes out;
-    for (const ScoreEntry& entry : StartingScores) {
-        const std::string plain = std::string(entry.name) + "|" + std::to_string(entry.score);
-        for (char c : plain) out.push_back(static_cast<std::uint8_t>(static_cast<std::uint8_t>(c) ^ orvanta::ScoreKey));
+    for (std::string_view entry : orvanta::StartingScoreEntries) {
+        for (char c : entry) out.push_back(static_cast<std::uint8_t>(static_cast<std::uint8_t>(c) ^ orvanta::ScoreKey));
         Append(out, LineEnd);
     }
     return out;
