@@ -17,7 +17,7 @@ bool ReadScriptFile(const std::string& path, InputScript& script, std::string& e
     }
     auto parsed = ParseInputScript(*text);
     if (!parsed.Error.empty()) {
-        error = path + ": " + parsed.Error;
+        error = Printable(path) + ": " + parsed.Error;
         return false;
     }
     script = std::move(parsed.Script);
