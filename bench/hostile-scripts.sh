@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Memory and time of the worst input scripts and settings files the game can be given: each
-# run's peak memory (maximum resident set) and wall time, measured by /usr/bin/time. Every
+# run's peak memory (maximum resident set), CPU time (user + system: the machine may be shared)
+# and wall time, measured by /usr/bin/time. Every
 # shape is at or just under its limit, or far beyond it, so what it costs is the most any
 # such file can. The game must stay under 200 MB and 3 s for each.
 #   bash bench/hostile-scripts.sh GAME [DATA_DIR]
@@ -28,12 +29,13 @@ measure() {
     local name=$1; shift
     local report="$work/time.txt"
     set +e
-    /usr/bin/time -f '%M %e' -o "$report" "$@" >/dev/null 2>"$work/stderr.txt"
+    /usr/bin/time -f '%M %U %S %e' -o "$report" "$@" >/dev/null 2>"$work/stderr.txt"
     local code=$?
     set -e
-    read -r kib seconds <"$report"
-    printf '%-40s exit %d  %6.1f MB  %5.2f s  %s\n' "$name" "$code" "$(echo "$kib / 1024" | bc -l)" "$seconds" \
-        "$(head -c 100 "$work/stderr.txt" | head -n 1)"
+    # The last line: a failed run's report starts with a line of its own.
+    read -r kib user system wall < <(tail -n 1 "$report")
+    printf '%-42s exit %d  %6.1f MB  CPU %5.2f s  wall %5.2f s  %s\n' "$name" "$code" "$(echo "$kib / 1024" | bc -l)" \
+        "$(echo "$user + $system" | bc -l)" "$wall" "$(head -c 100 "$work/stderr.txt" | head -n 1)"
 }
 
 run() { measure "$1" "$game" --headless --data-dir "$data" --frames 2 "${@:2}"; }
