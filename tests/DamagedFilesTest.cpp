@@ -372,7 +372,7 @@ TEST(WholeSounds, AreLoadedAndPlayedOnTheDummyDevice) {
 
 enum class Hostile {
     InputFifo, InputDevice, InputFolder, ReplayDevice, ReplayFolder, HugeCountScript, ScriptWithEscapes,
-    SettingsFifo, SettingsPadded, SettingsNul,
+    SettingsFifo, SettingsPadded, SettingsNul, SettingsReadOnly,
     ScreenshotReadOnlyFolder, ScreenshotDiskFull, RecordReadOnlyFolder, RecordDiskFull, StateReadOnlyFolder,
     StateDiskFull, FullDiskAtStart, FullDiskDuringPlay,
 };
@@ -389,6 +389,7 @@ const char* HostileName(Hostile h) {
         case Hostile::SettingsFifo: return "SettingsFifo";
         case Hostile::SettingsPadded: return "SettingsPadded";
         case Hostile::SettingsNul: return "SettingsNul";
+        case Hostile::SettingsReadOnly: return "SettingsReadOnly";
         case Hostile::ScreenshotReadOnlyFolder: return "ScreenshotReadOnlyFolder";
         case Hostile::ScreenshotDiskFull: return "ScreenshotDiskFull";
         case Hostile::RecordReadOnlyFolder: return "RecordReadOnlyFolder";
@@ -484,7 +485,11 @@ TEST_P(HostileFile, IsRefusedOrReportedAndNothingHangsOrIsLost) {
         return true;
     };
     constexpr const char* CannotClose = "root, and no way to run the game as another user";
-    std::string padded;
+    // The settings file of the run, and a change in the game that is to be saved in it.
+    auto changeASetting = [&] {
+        script = SwitchTheMusic();
+        args = {"--frames", std::to_string(AfterTheSwitch), "--settings", settings.string()};
+    };
     switch (h) {
         case Hostile::InputFifo:
             ASSERT_EQ(mkfifo((root / "fifo").c_str(), 0600), 0);
@@ -503,21 +508,22 @@ TEST_P(HostileFile, IsRefusedOrReportedAndNothingHangsOrIsLost) {
         case Hostile::ScriptWithEscapes: script = "\x1b]0;owned\x07\x1b[2J" + std::string(1'000'000, 'x') + " key 1 up\n"; break;
         case Hostile::SettingsFifo:
             ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
-            script = SwitchTheMusic();
-            args = {"--frames", std::to_string(AfterTheSwitch), "--settings", settings.string()};
+            changeASetting();
             break;
-        case Hostile::SettingsPadded: {
+        case Hostile::SettingsPadded:
             // A sparse file: 100 MB long, one page on the disk.
             dir.WriteFile("mine.cfg", "music = off\n");
             fs::resize_file(settings, 100 * MiB);
-            script = SwitchTheMusic();
-            args = {"--frames", std::to_string(AfterTheSwitch), "--settings", settings.string()};
+            changeASetting();
             break;
-        }
         case Hostile::SettingsNul:
             dir.WriteFile("mine.cfg", "fullscreen = no\n" + std::string(1, '\0') + "\x1b[2J\nmusic = off\nscale = sharp\n");
-            script = SwitchTheMusic();
-            args = {"--frames", std::to_string(AfterTheSwitch), "--settings", settings.string()};
+            changeASetting();
+            break;
+        case Hostile::SettingsReadOnly:
+            dir.WriteFile("mine.cfg", "music = off\n");
+            fs::permissions(settings, fs::perms::owner_read | fs::perms::others_read);
+            changeASetting();
             break;
         case Hostile::ScreenshotReadOnlyFolder:
             if (!closeAFolder()) GTEST_SKIP() << CannotClose;
@@ -598,6 +604,10 @@ TEST_P(HostileFile, IsRefusedOrReportedAndNothingHangsOrIsLost) {
             EXPECT_EQ(dir.ReadFile("mine.cfg"), FormatSettings(expected));
             break;
         }
+        case Hostile::SettingsReadOnly:
+            EXPECT_EQ(r[AfterTheSwitch]["MusicOn"], 1) << "switched on in the game";
+            EXPECT_EQ(dir.ReadFile("mine.cfg"), "music = off\n") << "the read-only file was replaced";
+            break;
         case Hostile::ScreenshotDiskFull:
         case Hostile::RecordDiskFull:
             EXPECT_GE(r.Frames.size(), 1u) << "the state lines written before stay";
@@ -638,6 +648,8 @@ std::vector<HostileCase> HostileCases() {
                                    "replaced: it could not be read\n$"},
         {Hostile::SettingsPadded, 0, "orvanta: .*mine.cfg: is larger than 65536 bytes\n.*not replaced"},
         {Hostile::SettingsNul, 0, "^orvanta: settings file .*mine.cfg, line 2: holds a NUL byte; ignored\n$"},
+        {Hostile::SettingsReadOnly, 0, "^orvanta: cannot write settings file .*mine.cfg\norvanta: .*mine.cfg: is "
+                                       "read-only\n$"},
         {Hostile::ScreenshotReadOnlyFolder, 2, cannotWrite + "screenshot .*closed/shot.bmp: Permission denied\n$"},
         {Hostile::ScreenshotDiskFull, 2, cannotWrite + "screenshot /dev/full: No space left on device\n$"},
         {Hostile::RecordReadOnlyFolder, 2, cannotWrite + "recording .*closed/rec.txt: Permission denied\n$"},
