@@ -10,6 +10,7 @@
 #include "kit/StringList.h"
 #include "shell/Constants.h"
 #include "shell/Game.h"
+#include "shell/Settings.h"
 #include "text/GameCodes.h"
 #include "text/HighScores.h"
 
@@ -115,6 +116,34 @@ std::string CheckScoreFile(std::string_view bytes) {
     for (std::int32_t score : {std::int32_t{0}, std::int32_t{1}, std::numeric_limits<std::int32_t>::max(),
                                std::numeric_limits<std::int32_t>::min(), fromBytes})
         if (std::string what = VisitScoreScreen(g, entries, score); !what.empty()) return what;
+    return "";
+}
+
+std::string CheckSettingsFile(std::string_view bytes) {
+    const std::vector<std::string> lines = SplitEveryLine(bytes);
+    std::vector<std::string> problems;
+    const Settings settings = ParseSettings(lines, problems);
+    for (const auto& problem : problems) {
+        if (problem.rfind("line ", 0) != 0) return "a problem does not name its line: " + problem;
+        if (problem.size() > 300) return "a problem echoes too much of the file";
+        for (unsigned char c : problem)
+            if (c < 0x20 || c == 0x7F) return "a problem echoes a control character";
+    }
+    if (settings.WindowWidth < 100 || settings.WindowWidth > 16384 || settings.WindowHeight < 100 ||
+        settings.WindowHeight > 16384 || settings.SoundVolume < 0 || settings.SoundVolume > 100 ||
+        settings.MusicVolume < 0 || settings.MusicVolume > 100)
+        return "a setting out of its range was taken";
+
+    // A line holding a NUL is a bad line like any other: without it, the rest reads the same.
+    std::vector<std::string> withoutNul;
+    for (const auto& line : lines)
+        if (line.find('\0') == std::string::npos) withoutNul.push_back(line);
+    std::vector<std::string> ignored;
+    if (!(ParseSettings(withoutNul, ignored) == settings)) return "a NUL changed what the other lines say";
+
+    std::vector<std::string> again;
+    if (!(ParseSettings(SplitEveryLine(FormatSettings(settings)), again) == settings) || !again.empty())
+        return "the settings do not read back once written";
     return "";
 }
 

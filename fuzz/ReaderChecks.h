@@ -20,4 +20,9 @@ std::string CheckLineSplitter(std::string_view bytes);
 // screen places, draws and takes a name on any table without changing its length.
 std::string CheckScoreFile(std::string_view bytes);
 
+// ParseSettings on the lines of a settings file: a problem names its line and echoes no
+// control character nor much text, every value taken lies in its range, a line holding a NUL
+// changes nothing the other lines say, and the settings read back the same once written.
+std::string CheckSettingsFile(std::string_view bytes);
+
 }  // namespace orvanta::fuzz

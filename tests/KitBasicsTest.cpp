@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "kit/FileLimits.h"
 #include "kit/InputScript.h"
 #include "kit/NdxInput.h"
 #include "kit/StringList.h"
@@ -36,6 +38,8 @@ TEST(DataFileLines, SplitAtEveryKindOfLineEndAndStopAtNul) {
         {std::string("ab\0cd\nef", 8), {"ab"}},
     };
     for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << "text: " << c.text;
+    // Our own formats keep reading past a NUL, which stays in its line for the reader to report.
+    EXPECT_EQ(SplitEveryLine(std::string("ab\0cd\nef", 8)), (Lines{std::string("ab\0cd", 5), "ef"}));
 }
 
 TEST(DataFileLines, SaveWritesCrLfLinesAndLoadReadsOnlyPlainFiles) {
@@ -175,6 +179,29 @@ TEST(InputScriptReader, NamesTheLineOfAMalformedEvent) {
     }
 }
 
+// What a script's error echoes of its text cannot reach the terminal as control bytes, nor
+// grow with the bad word; a script of more events than the reader keeps is refused whole.
+TEST(InputScriptReader, EchoesBadWordsEscapedAndCutAndRefusesTooManyEvents) {
+    const std::string escape = "\x1b]0;owned\x07\x1b[31m";
+    for (const std::string& word : {escape, std::string(5'000'000, 'x')}) {
+        for (const std::string& text : {word + " key 57 down", "3 " + word + " 57"}) {
+            const auto r = ParseInputScript(text);
+            EXPECT_EQ(r.Error.rfind("line 1: ", 0), 0u) << r.Error.substr(0, 100);
+            EXPECT_LT(r.Error.size(), 200u);
+            EXPECT_EQ(std::count_if(r.Error.begin(), r.Error.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }), 0)
+                << r.Error;
+        }
+    }
+    std::string many;
+    for (std::size_t i = 0; i <= MaxScriptEvents; ++i) many += "7 char 65\n";
+    const auto r = ParseInputScript(many);
+    EXPECT_EQ(r.Error, "line " + std::to_string(MaxScriptEvents + 1) + ": more than " + std::to_string(MaxScriptEvents) +
+                           " events");
+    EXPECT_TRUE(r.Script.Events.empty());
+    many.resize(many.size() - 10);
+    EXPECT_EQ(ParseInputScript(many).Script.Events.size(), MaxScriptEvents);
+}
+
 TEST(GameCommandLine, AcceptsTheDocumentedOptions) {
     const auto r = ParseCommandLine({"--headless", "--frames", "300", "--seed", "1765000000", "--input", "in.txt",
                                      "--state", "s.jsonl", "--draws", "--screenshot", "120:menu.bmp", "--level", "40",
@@ -187,6 +214,11 @@ TEST(GameCommandLine, AcceptsTheDocumentedOptions) {
     EXPECT_EQ(r.Opts.Screenshots.at(0).second, "menu.bmp");
     EXPECT_EQ(*r.Opts.Level, 40);
     EXPECT_EQ(ParseCommandLine({"--windowed"}).Error, "");
+}
+
+TEST(GameCommandLine, EchoesAnUnknownOptionEscapedAndCut) {
+    EXPECT_EQ(ParseCommandLine({"--\x1b[2J"}).Error, "unknown option '--\\x1B[2J' (try --help)");
+    EXPECT_LT(ParseCommandLine({std::string(100'000, 'x')}).Error.size(), 200u);
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ inline constexpr std::size_t MaxSoundFileBytes = 16 * MiB;
 inline constexpr std::size_t MaxTuneFileBytes = 1 * MiB;
 // An input script or recording: an hour of busy play records well under a MiB.
 inline constexpr std::size_t MaxScriptFileBytes = 32 * MiB;
+// Each event costs far more in memory than its line: the count is what limits a script of
+// short lines. An hour of play with the pointer moving all the time records some 200,000.
+inline constexpr std::size_t MaxScriptEvents = 1'000'000;
 // The player's files and the help text: a few dozen short lines each.
 inline constexpr std::size_t MaxScoreFileBytes = 64 * KiB;
 inline constexpr std::size_t MaxLevelCodeFileBytes = 64 * KiB;

@@ -2,34 +2,41 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
+
+#include "kit/FileLimits.h"
+#include "kit/Printable.h"
 
 namespace orvanta {
 
 namespace {
 
-bool ParseInt(const std::string& word, std::int64_t low, std::int64_t high, std::int64_t& value) {
+bool ParseInt(std::string_view word, std::int64_t low, std::int64_t high, std::int64_t& value) {
     const char* end = word.data() + word.size();
     auto [ptr, ec] = std::from_chars(word.data(), end, value);
     return ec == std::errc() && ptr == end && value >= low && value <= high;
 }
 
-std::vector<std::string> Words(std::string_view line) {
-    std::vector<std::string> words;
-    std::istringstream in{std::string(line)};
-    for (std::string w; in >> w;) words.push_back(w);
+// Views into the line, so that millions of short lines cost no allocation each.
+std::vector<std::string_view> Words(std::string_view line) {
+    constexpr std::string_view Blanks = " \t\r\v\f";
+    std::vector<std::string_view> words;
+    for (std::size_t at = line.find_first_not_of(Blanks); at != std::string_view::npos;) {
+        const std::size_t end = std::min(line.find_first_of(Blanks, at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = line.find_first_not_of(Blanks, end);
+    }
     return words;
 }
 
 // Reads one non-empty line into event; returns what is wrong with it, or empty.
-std::string ParseLine(const std::vector<std::string>& w, ScriptEvent& event) {
+std::string ParseLine(const std::vector<std::string_view>& w, ScriptEvent& event) {
     std::int64_t frame = 0, a = 0, b = 0;
-    if (!ParseInt(w[0], 0, 2'000'000'000, frame)) return "bad frame number '" + w[0] + "'";
+    if (!ParseInt(w[0], 0, 2'000'000'000, frame)) return "bad frame number '" + Printable(w[0], 40) + "'";
     event.Frame = static_cast<int>(frame);
     if (w.size() < 2) return "missing event after the frame number";
-    const std::string& kind = w[1];
+    const std::string_view kind = w[1];
     auto needs = [&](std::size_t n) { return w.size() == n; };
-    auto upDown = [&](const std::string& word, bool& down) {
+    auto upDown = [&](std::string_view word, bool& down) {
         if (word == "down") return down = true, true;
         if (word == "up") return down = false, true;
         return false;
@@ -60,7 +67,7 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptEvent& event) {
         if (!needs(3) || !ParseInt(w[2], 0, 255, a)) return "char needs a code 0-255";
         event.A = static_cast<int>(a);
     } else {
-        return "unknown event '" + kind + "'";
+        return "unknown event '" + Printable(kind, 40) + "'";
     }
     return "";
 }
@@ -81,6 +88,12 @@ InputScriptResult ParseInputScript(std::string_view text) {
         if (words.empty()) {
             if (end == text.size()) break;
             continue;
+        }
+        if (result.Script.Events.size() == MaxScriptEvents) {
+            result.Error = "line " + std::to_string(lineNumber) + ": more than " + std::to_string(MaxScriptEvents) +
+                           " events";
+            result.Script.Events.clear();
+            return result;
         }
         ScriptEvent event;
         if (std::string what = ParseLine(words, event); !what.empty()) {

@@ -125,8 +125,12 @@ std::string RedirectedPath(const std::string& path) {
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
+    return SplitEveryLine(text.substr(0, std::min(text.find('\0'), text.size())));
+}
+
+std::vector<std::string> SplitEveryLine(std::string_view text) {
     std::vector<std::string> lines;
-    const std::size_t end = std::min(text.find('\0'), text.size());
+    const std::size_t end = text.size();
     std::size_t start = 0, i = 0;
     while (i < end) {
         const char c = text[i];

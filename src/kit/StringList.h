@@ -12,6 +12,9 @@ namespace orvanta {
 // Splits text into lines: a line ends at CR LF, LF or CR, the last line needs no line end,
 // and a NUL byte ends the text.
 std::vector<std::string> SplitLines(std::string_view text);
+// As SplitLines, but a NUL byte is kept as part of its line: for files of our own format,
+// where a NUL is damage to report, not the end of the text.
+std::vector<std::string> SplitEveryLine(std::string_view text);
 
 // The bytes of a regular file of at most maxBytes, or nothing. A folder, a device or a pipe is
 // refused without being opened for reading (a pipe would wait for a writer, /dev/zero never

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "kit/Printable.h"
 #include "shell/Settings.h"
 
 namespace orvanta {
@@ -86,7 +87,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, 1, 40, n)) return fail("--level needs a level from 1 to 40");
             o.Level = static_cast<int>(n);
         } else {
-            return fail("unknown option '" + a + "' (try --help)");
+            return fail("unknown option '" + Printable(a) + "' (try --help)");
         }
     }
     if (!o.Headless) {

@@ -163,7 +163,8 @@ bool TForm1::LoopPass() {
     ++frame_;
     RunFrame(game_);
     SetMusicHeld(game_.Paused);
-    if (setup_.Recorder) setup_.Recorder->Flush();
+    // A recording that can no longer be written ends the run; its caller says why.
+    if (setup_.Recorder && !setup_.Recorder->Flush()) game_.Running = 0;
     ProcessMessages();
     if (setup_.Settings) setup_.Settings->Observe(game_, window_);
     return true;

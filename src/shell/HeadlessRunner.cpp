@@ -1,10 +1,11 @@
 #include "shell/HeadlessRunner.h"
 
-#include <fstream>
 #include <map>
-#include <memory>
 #include <optional>
+#include <sstream>
 #include <vector>
+
+#include "kit/BitmapFile.h"
 
 #include "shell/CommandLine.h"
 #include "shell/DataFolder.h"
@@ -12,6 +13,7 @@
 #include "shell/FrameDriver.h"
 #include "shell/Game.h"
 #include "shell/InputRecorder.h"
+#include "shell/OutputFile.h"
 #include "shell/ScriptPlayer.h"
 #include "shell/Settings.h"
 #include "shell/StateFile.h"
@@ -24,8 +26,9 @@ namespace {
 // is made, so a mistake anywhere on the command line leaves no file behind.
 struct Outputs {
     std::string StatePath, RecordPath, SettingsPath;
-    std::unique_ptr<std::ofstream> State;
+    OutputFile State;
     std::map<std::int64_t, std::vector<std::string>> Screenshots;
+    std::string Failure;  // the line that ends the run when one could not be written
 };
 
 bool PlanOutputs(const Options& o, Outputs& out, std::string& error) {
@@ -35,7 +38,7 @@ bool PlanOutputs(const Options& o, Outputs& out, std::string& error) {
         if (!PlanOutputFile(file, "screenshot", path, error)) return false;
         out.Screenshots[frame].push_back(path);
     }
-    if (!o.SettingsFile.empty() && !PlanOutputFile(o.SettingsFile, "settings file", out.SettingsPath, error))
+    if (!o.SettingsFile.empty() && !PlanOutputFile(o.SettingsFile, "settings file", out.SettingsPath, error, true))
         return false;
     return o.Record.empty() || PlanOutputFile(o.Record, "recording", out.RecordPath, error);
 }
@@ -49,13 +52,11 @@ int RunHeadless(const Options& o) {
     Outputs out;
     if (!PlanOutputs(o, out, error)) return ReportFailure(error);
     if (!EnterDataFolder(o, error)) return ReportFailure(error);
-    if (!out.StatePath.empty()) {
-        out.State = std::make_unique<std::ofstream>(out.StatePath, std::ios::binary | std::ios::trunc);
-        if (!*out.State) return ReportFailure("cannot write state file " + o.StateFile);
-    }
+    if (!out.StatePath.empty() && !out.State.Open(out.StatePath))
+        return ReportFailure(OutputFailure("state file", o.StateFile, out.State.Why()));
     InputRecorder recorder;
     if (!out.RecordPath.empty() && !recorder.Open(out.RecordPath))
-        return ReportFailure("cannot write recording " + o.Record);
+        return ReportFailure(OutputFailure("recording", o.Record, recorder.File().Why()));
 
     // Runs stay reproducible whatever a player has saved: settings only from a file named.
     std::optional<RememberedSettings> settings;
@@ -78,24 +79,45 @@ int RunHeadless(const Options& o) {
     TForm1 form(game, nullptr, setup);
     formPointer = &form;
 
+    // Each is false once an output file could not be written: the run ends there.
+    std::ostringstream line;
     auto afterFrame = [&](int k) {
-        if (auto shots = out.Screenshots.find(k); shots != out.Screenshots.end())
-            for (const auto& path : shots->second) game.BackBuffer().SaveBitmap24(path);
-        if (out.State) WriteStateLine(*out.State, game, k, o.Draws);
+        if (auto shots = out.Screenshots.find(k); shots != out.Screenshots.end()) {
+            const NDX_Surface& picture = game.BackBuffer();
+            const std::string bytes = EncodeBitmap24(picture.Pixels(), picture.Width(), picture.Height());
+            std::string why;
+            for (const auto& path : shots->second)
+                if (!OutputFile::WriteWhole(path, bytes, why)) {
+                    out.Failure = OutputFailure("screenshot", path, why);
+                    return false;
+                }
+        }
+        if (!out.State.IsOpen()) return true;
+        line.str("");
+        WriteStateLine(line, game, k, o.Draws);
+        if (out.State.Write(line.view())) return true;
+        out.Failure = OutputFailure("state file", o.StateFile, out.State.Why());
+        return false;
+    };
+    auto recorded = [&] {
+        if (!recorder.File().Failed()) return true;
+        out.Failure = OutputFailure("recording", o.Record, recorder.File().Why());
+        return false;
     };
 
     if (o.Level) game.Level = *o.Level;
     form.FormCreate();
-    afterFrame(0);
-    while (game.Running && (!o.Frames || form.Frame() < *o.Frames)) {
+    bool written = afterFrame(0);
+    while (written && game.Running && (!o.Frames || form.Frame() < *o.Frames)) {
         form.LoopPass();
-        afterFrame(form.Frame());
+        written = recorded() && afterFrame(form.Frame());
     }
     form.FormDestroy();
-    if (out.State) {
-        out.State->flush();
-        if (!*out.State) return ReportFailure("could not finish writing state file " + o.StateFile);
-    }
+    // What was written stays, whichever file failed; the first failure is the one reported.
+    const bool stateClosed = out.State.Close(), recordingClosed = recorder.Close();
+    if (out.Failure.empty() && !stateClosed) out.Failure = OutputFailure("state file", o.StateFile, out.State.Why());
+    if (out.Failure.empty() && !recordingClosed) recorded();
+    if (!out.Failure.empty()) return ReportFailure(out.Failure);
     return 0;
 }
 

@@ -17,14 +17,11 @@ ScriptEvent Event(int frame, ScriptEvent::Kind type, int a = 0, int b = 0, bool 
 }  // namespace
 
 bool InputRecorder::Open(const std::string& path) {
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_) return false;
-    out_ << "# Orvanta recording: replay with --replay FILE, or --headless --input FILE\n";
-    return static_cast<bool>(out_);
+    return out_.Open(path) && out_.Write("# Orvanta recording: replay with --replay FILE, or --headless --input FILE\n");
 }
 
 void InputRecorder::Write(const ScriptEvent& e) {
-    if (out_.is_open()) out_ << FormatScriptEvent(e) << '\n';
+    if (out_.IsOpen()) out_.Write(FormatScriptEvent(e) + '\n');
 }
 
 void InputRecorder::Key(int nextFrame, int scanCode, bool down) {

@@ -1,7 +1,10 @@
 #include "shell/PlayerFiles.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "kit/NdxSystem.h"
 #include "kit/StringList.h"
@@ -15,14 +18,20 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPlayerFiles[] = {"pass.txt", "scores.sco"};
 
-bool CanWriteInto(const fs::path& folder) {
-    const fs::path probe = folder / ".orvanta-write-test";
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        if (!out || !(out << 'x') || !out.flush()) return false;
-    }
+// Whether the game may write there: permission and a file system mounted for writing. A full
+// disk does not count, as the player's files stay where they are and a write that fails later
+// is reported as any is. The probe is an empty file of a name of its own, removed at once.
+bool MayWriteInto(const fs::path& folder) {
+    // Left behind by earlier versions, which wrote a byte to find out.
     std::error_code ec;
-    fs::remove(probe, ec);
+    const fs::path oldProbe = folder / ".orvanta-write-test";
+    if (fs::is_regular_file(oldProbe, ec) && fs::file_size(oldProbe, ec) <= 1) fs::remove(oldProbe, ec);
+
+    std::string probe = (folder / ".orvanta-write-test.XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return errno != EACCES && errno != EPERM && errno != EROFS && errno != ENOENT && errno != ENOTDIR;
+    ::close(fd);
+    ::unlink(probe.c_str());
     return true;
 }
 
@@ -31,7 +40,7 @@ bool CanWriteInto(const fs::path& folder) {
 PlayerFilePlaces ChoosePlayerFileFolder(const std::string& dataFolder) {
     const fs::path shipped = fs::path(dataFolder) / "data";
     const PlayerFilePlaces beside{shipped.string(), (fs::path(dataFolder) / SettingsFileName).string()};
-    if (!IsInstalledLayout(dataFolder) && CanWriteInto(shipped)) return beside;
+    if (!IsInstalledLayout(dataFolder) && MayWriteInto(shipped)) return beside;
     const std::string own = PlayerFolder();
     if (own.empty()) return beside;
     std::error_code ec;

@@ -12,12 +12,12 @@ bool ReadScriptFile(const std::string& path, InputScript& script, std::string& e
     std::string why;
     const auto text = ReadFileOrStream(path, MaxScriptFileBytes, &why);
     if (!text) {
-        error = "cannot read input script " + Printable(path) + ": " + why;
+        error = "cannot read input script " + Printable(path, 200) + ": " + why;
         return false;
     }
     auto parsed = ParseInputScript(*text);
     if (!parsed.Error.empty()) {
-        error = path + ": " + parsed.Error;
+        error = Printable(path, 200) + ": " + parsed.Error;
         return false;
     }
     script = std::move(parsed.Script);

@@ -7,6 +7,7 @@
 
 #include "kit/FileLimits.h"
 #include "kit/NdxWindow.h"
+#include "kit/Printable.h"
 #include "kit/StringList.h"
 #include "shell/Game.h"
 #include "shell/Screens.h"
@@ -72,7 +73,7 @@ std::optional<std::string> Take(Settings& s, std::string_view key, std::string_v
         }
         return std::string("scale must be sharp, smooth or integer");
     }
-    return "unknown setting '" + std::string(key) + "'";
+    return "unknown setting '" + Printable(key, 40) + "'";
 }
 
 }  // namespace
@@ -94,6 +95,10 @@ Settings ParseSettings(const std::vector<std::string>& lines, std::vector<std::s
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = Trimmed(lines[i]);
         if (line.empty() || line.front() == '#') continue;
+        if (line.find('\0') != std::string_view::npos) {
+            problems.push_back("line " + std::to_string(i + 1) + ": holds a NUL byte");
+            continue;
+        }
         const auto equals = line.find('=');
         const auto problem = equals == std::string_view::npos
                                  ? std::optional<std::string>("not a \"key = value\" line")
@@ -130,17 +135,22 @@ std::string FormatSettings(const Settings& s) {
 RememberedSettings::RememberedSettings(std::string path) : path_(std::move(path)) {
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return;
-    const auto lines = LoadLines(path_, MaxSettingsFileBytes);
-    if (!lines) {
-        std::fprintf(stderr, "orvanta: cannot read settings file %s; the defaults are used\n", path_.c_str());
+    const std::string shown = Printable(path_, 200);
+    std::string why;
+    // Ours to read whole: a NUL is a bad line like any other and hides nothing after it.
+    const auto text = ReadFileBytes(path_, MaxSettingsFileBytes, &why);
+    if (!text) {
+        std::fprintf(stderr, "orvanta: cannot read settings file %s; the defaults are used\n", shown.c_str());
+        ReportFileFailure(path_, why);
+        unread_ = true;
         return;
     }
     std::vector<std::string> problems;
-    saved_ = ParseSettings(*lines, problems);
+    saved_ = ParseSettings(SplitEveryLine(*text), problems);
     for (std::size_t i = 0; i < problems.size() && i < ProblemsShown; ++i)
-        std::fprintf(stderr, "orvanta: settings file %s, %s; ignored\n", path_.c_str(), problems[i].c_str());
+        std::fprintf(stderr, "orvanta: settings file %s, %s; ignored\n", shown.c_str(), problems[i].c_str());
     if (problems.size() > ProblemsShown)
-        std::fprintf(stderr, "orvanta: settings file %s: %zu more bad lines ignored\n", path_.c_str(),
+        std::fprintf(stderr, "orvanta: settings file %s: %zu more bad lines ignored\n", shown.c_str(),
                      problems.size() - ProblemsShown);
 }
 
@@ -172,8 +182,10 @@ void RememberedSettings::Observe(const Game& g, NDX_Window* window) {
 }
 
 void RememberedSettings::Save() {
-    if (WriteFileAtomically(path_, FormatSettings(saved_)) || writeFailureReported_) return;
-    std::fprintf(stderr, "orvanta: cannot write settings file %s\n", path_.c_str());
+    std::string why = "not replaced: it could not be read";
+    if ((!unread_ && WriteFileAtomically(path_, FormatSettings(saved_), &why)) || writeFailureReported_) return;
+    std::fprintf(stderr, "orvanta: cannot write settings file %s\n", Printable(path_, 200).c_str());
+    ReportFileFailure(path_, why);
     writeFailureReported_ = true;
 }
 

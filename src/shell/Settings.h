@@ -42,8 +42,8 @@ std::string FormatSettings(const Settings& settings);
 // full screen on or off, a window resized), never for the command line's choices.
 class RememberedSettings {
 public:
-    // Reads the file. A missing one gives the defaults; a bad line, an unreadable or damaged
-    // file is reported on stderr and does not stop the game.
+    // Reads the file. A missing one gives the defaults; a bad line (a NUL byte among them), an
+    // unreadable or damaged file is reported on stderr and does not stop the game.
     explicit RememberedSettings(std::string path);
 
     const Settings& Saved() const { return saved_; }
@@ -62,6 +62,8 @@ private:
     Settings saved_;
     bool music_ = true, fullScreen_ = true;
     bool writeFailureReported_ = false;
+    // A file that is there but could not be read (too large, not a file) is never replaced.
+    bool unread_ = false;
 };
 
 }  // namespace orvanta

@@ -35,12 +35,13 @@ int RunInWindow(const orvanta::Options& o) {
     // on the command line leaves no file behind.
     std::string recording, settingsFile;
     if (!o.Record.empty() && !PlanOutputFile(o.Record, "recording", recording, error)) return ReportFailure(error);
-    if (!o.SettingsFile.empty() && !PlanOutputFile(o.SettingsFile, "settings file", settingsFile, error))
+    if (!o.SettingsFile.empty() && !PlanOutputFile(o.SettingsFile, "settings file", settingsFile, error, true))
         return ReportFailure(error);
     std::string playersSettings;
     if (!EnterDataFolder(o, error, &playersSettings)) return ReportFailure(error);
     InputRecorder recorder;
-    if (!recording.empty() && !recorder.Open(recording)) return ReportFailure("cannot write recording " + o.Record);
+    if (!recording.empty() && !recorder.Open(recording))
+        return ReportFailure(OutputFailure("recording", o.Record, recorder.File().Why()));
 
     // The command line wins over the remembered settings for this run.
     RememberedSettings settings(settingsFile.empty() ? playersSettings : settingsFile);
@@ -60,6 +61,9 @@ int RunInWindow(const orvanta::Options& o) {
     form.FormCreate();
     form.FormPaint();
     form.FormDestroy();
+    // A recording that could not be written has ended the run.
+    if (recorder.IsOpen() && !recorder.Close())
+        return ReportFailure(OutputFailure("recording", o.Record, recorder.File().Why()));
     return 0;
 }
 
