@@ -146,7 +146,8 @@
     };
   }
   function pressKey(code, key) { holdKey(code, key)(); }
-  var pressPause = function () { pressKey('KeyP', 'p'); };
+  // P's key, typing no letter (the name entry would take one).
+  var pressPause = function () { pressKey('KeyP', 'Pause'); };
 
   // The Pause button is the P key. It gives its focus up first, so Space cannot press it
   // again: a focus change lets every key go.
