@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "Harness.h"
 #include "kit/NdxSystem.h"
@@ -280,6 +282,56 @@ TEST_F(WindowedGame, APauseOutlastsAFocusLossAndHoldsTheMusic) {
     EXPECT_EQ(game.Paused, 0);
     EXPECT_EQ(Mix_PausedMusic(), 0);
     form.FormDestroy();
+}
+
+// Leaving the window pauses play when the player comes back, through a press of P that the
+// recording holds (down for one frame, up the next); leaving another screen presses nothing.
+TEST_F(WindowedGame, LeavingTheWindowDuringPlayPausesItWithARecordedPress) {
+    test::DataDir dir;
+    const std::string recording = (dir.Path() / "recording.txt").string();
+    Game game;
+    InputRecorder recorder;
+    ASSERT_TRUE(recorder.Open(recording));
+    FormSetup setup;
+    setup.Recorder = &recorder;
+    TForm1 form(game, &window, setup);
+    form.FormCreate();
+    auto leaveAndComeBack = [&] {
+        Focus(false);
+        form.LoopPass();
+        EXPECT_FALSE(form.LoopPass());
+        Focus(true);
+        form.LoopPass();  // takes the focus event
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(form.LoopPass());
+    };
+    ASSERT_TRUE(form.LoopPass());
+    leaveAndComeBack();
+    EXPECT_EQ(game.Paused, 0) << "the intro was paused";
+
+    game.IntroActive = 0;
+    game.GameActive = 1;
+    ASSERT_TRUE(form.LoopPass());
+    const int left = form.Frame();
+    leaveAndComeBack();
+    EXPECT_EQ(game.Paused, 1);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(form.LoopPass());
+    EXPECT_EQ(game.Paused, 1) << "play stays paused until the player goes on";
+    leaveAndComeBack();
+    EXPECT_EQ(game.Paused, 1) << "leaving a paused game pressed P again";
+    form.FormDestroy();
+    recorder.Flush();
+
+    std::ifstream in(recording);
+    const std::string script((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::string> presses;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" key 25 ") != std::string::npos) presses.push_back(line);
+    // The pass that takes the focus loss still runs a frame; the next frame is the first back.
+    const int back = left + 2;
+    const std::vector<std::string> expected{std::to_string(back) + " key 25 down",
+                                            std::to_string(back + 1) + " key 25 up"};
+    EXPECT_EQ(presses, expected) << script;
 }
 
 // The window's size is remembered once a resize has settled, full screen as soon as it is

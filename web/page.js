@@ -1,5 +1,5 @@
 // The page around the game: its test parameters, the loading bar, notices, full screen, the
-// touch keys, and window.orvanta for tools that watch the game.
+// touch keys, the name field, the end screen, and window.orvanta for tools that watch the game.
 //
 //   index.html?seed=S&input=URL&level=N&frames=N&fast=1
 // run the game as the headless runner does with --seed, --input (the script fetched from
@@ -21,7 +21,10 @@
   var loading = document.getElementById('loading');
   var loadingBar = document.getElementById('loading-bar');
   var notices = document.getElementById('notices');
-  var stage = document.getElementById('stage');
+  var canvas = document.getElementById('canvas');
+  var ended = document.getElementById('ended');
+  var touchScreen = !!(window.matchMedia && matchMedia('(any-pointer: coarse)').matches);
+  if (touchScreen) document.body.classList.add('touch');
 
   // A notice goes away by itself unless it says the game has stopped.
   function showNotice(text, lasting) {
@@ -34,15 +37,25 @@
 
   // The web build has no exceptions: a fault stops the game where it is (an abort, or an
   // error thrown out of the game's code or the loader). The page says so rather than freeze.
+  // Opened from a file, the browser refuses the game's files: a reload cannot mend that.
+  var fromFile = location.protocol === 'file:';
   var stopped = false;
   function showStopped(what) {
     if (stopped) return;
     stopped = true;
     loading.hidden = true;
-    showNotice('Orvanta stopped: ' + what + '. Reload the page to start again.', true);
+    ended.hidden = true;
+    document.body.dataset.screen = 'stopped';
+    if (fromFile) {
+      showNotice('Orvanta must be served over HTTP, not opened as a file: run "bash scripts/web.sh" ' +
+        'and open http://127.0.0.1:8000/', true);
+    } else {
+      showNotice('Orvanta stopped: ' + String(what).replace(/[.\s]+$/, '') + '. Reload the page to start again.', true);
+    }
   }
   window.addEventListener('error', function (event) { showStopped(event.message || String(event.error)); });
   window.addEventListener('unhandledrejection', function (event) { showStopped(String(event.reason)); });
+  if (fromFile) showStopped('');
 
   function toggleFullScreen() {
     if (document.fullscreenElement) {
@@ -74,12 +87,19 @@
     },
   };
 
+  // The game's flags that the page follows (none before the first frame).
+  function gameState() {
+    var line = window.orvanta.state();
+    return line ? JSON.parse(line) : {};
+  }
+
   window.Module = {
     arguments: args,
     orvantaFast: params.get('fast') === '1',
     showNotice: showNotice,
     toggleFullScreen: toggleFullScreen,
     onStopped: function () { window.orvanta.done = true; },
+    onEnded: function () { showEnded(); },
     print: function (text) { console.log(text); },
     // The game's own complaints ("orvanta: ...", "Cannot open file ...") reach the page too.
     printErr: function (text) {
@@ -111,48 +131,174 @@
 
   document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
 
-  // The Pause button is the P key, held until the game has run two frames, as a player's
-  // press is (the game reads held keys once a frame). The button gives its focus up first, so
-  // Space cannot press it again: a focus change lets every key go.
+  function sendKey(type, code, key) {
+    document.dispatchEvent(new KeyboardEvent(type, { code: code, key: key, bubbles: true }));
+  }
+
+  // A key held from now: the game reads held keys once a frame, so the returned release lets it
+  // go only once the game has run two frames with it, however short the press.
+  function holdKey(code, key) {
+    var pressedAt = window.orvanta.frame;
+    sendKey('keydown', code, key);
+    return function release() {
+      if (window.orvanta.frame >= pressedAt + 2 || stopped) sendKey('keyup', code, key);
+      else requestAnimationFrame(release);
+    };
+  }
+  function pressKey(code, key) { holdKey(code, key)(); }
+  // P's key, typing no letter (the name entry would take one).
+  var pressPause = function () { pressKey('KeyP', 'Pause'); };
+
+  // The Pause button is the P key. It gives its focus up first, so Space cannot press it
+  // again: a focus change lets every key go.
   var pauseButton = document.getElementById('pause');
   pauseButton.addEventListener('click', function () {
     pauseButton.blur();
-    var send = function (type) {
-      document.dispatchEvent(new KeyboardEvent(type, { code: 'KeyP', key: 'p', bubbles: true }));
-    };
-    var pressedAt = window.orvanta.frame;
-    var release = function () {
-      if (window.orvanta.frame >= pressedAt + 2) send('keyup'); else requestAnimationFrame(release);
-    };
-    send('keydown');
-    requestAnimationFrame(release);
+    pressPause();
   });
 
-  // On a touch screen: keys to press, beside the picture. They send the same key events as a
-  // keyboard would.
+  // On a touch screen: keys to press around the picture. They send the same key events as a
+  // keyboard would; each finger holds its own key, so walking and blowing go together.
   var touchKeys = document.getElementById('touch-keys');
-  if (window.matchMedia && matchMedia('(any-pointer: coarse)').matches) touchKeys.hidden = false;
+  if (touchScreen) touchKeys.hidden = false;
   touchKeys.querySelectorAll('button').forEach(function (button) {
-    var send = function (type) {
-      document.dispatchEvent(new KeyboardEvent(type, { code: button.dataset.code, key: button.dataset.key, bubbles: true }));
-    };
+    var release = null;
     var press = function (event) {
       event.preventDefault();
-      if (button.classList.contains('held')) return;
+      if (release) return;
       button.classList.add('held');
-      send('keydown');
+      release = holdKey(button.dataset.code, button.dataset.key);
     };
-    var release = function (event) {
+    var letGo = function (event) {
       event.preventDefault();
-      if (!button.classList.contains('held')) return;
+      if (!release) return;
       button.classList.remove('held');
-      send('keyup');
+      release();
+      release = null;
     };
     button.addEventListener('pointerdown', press);
-    button.addEventListener('pointerup', release);
-    button.addEventListener('pointercancel', release);
-    button.addEventListener('pointerleave', release);
+    button.addEventListener('pointerup', letGo);
+    button.addEventListener('pointercancel', letGo);
+    button.addEventListener('pointerleave', letGo);
   });
 
-  stage.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+  document.getElementById('stage').addEventListener('contextmenu', function (event) { event.preventDefault(); });
+
+  // The end screen: where the desktop program ends, the page offers a new game.
+  function showEnded() {
+    window.orvanta.done = true;
+    document.body.dataset.screen = 'ended';
+    ended.hidden = false;
+    document.getElementById('new-game').focus();
+  }
+  function startNewGame() {
+    if (ended.hidden) return;
+    ended.hidden = true;
+    window.orvanta.done = false;
+    document.body.dataset.screen = 'other';
+    document.getElementById('new-game').blur();
+    Module.newGameAsked = true;
+  }
+  ended.addEventListener('click', startNewGame);
+  document.addEventListener('keydown', function (event) {
+    if (!ended.hidden && (event.code === 'Space' || event.code === 'Enter' || event.code === 'NumpadEnter')) {
+      event.preventDefault();
+      startNewGame();
+    }
+  });
+
+  // Test runs are the headless runner's: none of the player's page below.
+  if (testRun) {
+    document.body.dataset.screen = 'test';
+    return;
+  }
+
+  // Which screen the game shows, for the page's buttons and the name field; the state line is
+  // read a few times a second, never in the middle of a frame.
+  var nameForm = document.getElementById('name-form');
+  var nameField = document.getElementById('name');
+  function followScreen() {
+    if (stopped || !ended.hidden) return;
+    var s = gameState();
+    document.body.dataset.screen = s.frame === undefined ? 'loading' : s.GameActive ? 'play' : 'other';
+    var naming = touchScreen && s.NameEntryActive === 1 && s.ScorePlaced === 1;
+    if (naming && nameForm.hidden) {
+      nameForm.hidden = false;
+      nameField.value = typedName = '';
+      waiting = [];
+      nameField.focus();
+    } else if (!naming && !nameForm.hidden && !waiting.length) {
+      nameField.blur();
+      nameForm.hidden = true;
+    }
+  }
+  document.body.dataset.screen = 'loading';
+  setInterval(followScreen, 200);
+
+  // The name field: what the on-screen keyboard types goes to the game as typed characters,
+  // each once the name entry takes one (it pauses after every letter), and Enter after them.
+  // The field holds only what the game takes (small letters and spaces; the game shows them
+  // as capitals), so that it always shows the name.
+  var typedName = '';
+  var waiting = [];
+  var handedAt = -Infinity;
+  var handing = false;
+  nameField.addEventListener('input', function () {
+    var name = nameField.value.toLowerCase().replace(/[^a-z ]/g, '').slice(0, 10);
+    if (name !== nameField.value) nameField.value = name;
+    var same = 0;
+    while (same < typedName.length && same < name.length && typedName[same] === name[same]) ++same;
+    for (var i = same; i < typedName.length; i++) waiting.push('\b');
+    for (var j = same; j < name.length; j++) waiting.push(name[j]);
+    typedName = name;
+    handOver();
+  });
+  // Enter in the field (a keyboard's own Enter reaches the game as a key and never gets here).
+  nameForm.addEventListener('submit', function (event) {
+    event.preventDefault();
+    waiting.push('\r');
+    handOver();
+  });
+  function handOver() {
+    if (handing) return;
+    handing = true;
+    requestAnimationFrame(function next() {
+      var frame = window.orvanta.frame;
+      // What was handed over last reaches the game between frames.
+      if (waiting.length && frame > handedAt + 1) {
+        var s = gameState();
+        if (s.NameEntryActive !== 1 || stopped) {
+          waiting = [];
+        } else if (waiting[0] === '\r') {
+          waiting.shift();
+          pressKey('Enter', 'Enter');
+          handedAt = frame + 2;
+        } else if (s.ScorePlaced === 1 && s.InputLock === 0) {
+          var c = waiting.shift();
+          if (c === '\b') {
+            sendKey('keydown', 'Backspace', 'Backspace');
+            sendKey('keyup', 'Backspace', 'Backspace');
+          } else {
+            sendKey('keydown', '', c);
+          }
+          handedAt = frame;
+        }
+      }
+      if (waiting.length) requestAnimationFrame(next);
+      else handing = false;
+    });
+  }
+
+  // While paused, a tap on the picture goes on, as P does.
+  canvas.addEventListener('pointerdown', function () {
+    var s = gameState();
+    if (s.GameActive === 1 && s.Paused === 1) pressPause();
+  });
+
+  // Leaving the page in the middle of a game asks first.
+  window.addEventListener('beforeunload', function (event) {
+    if (stopped || gameState().GameActive !== 1) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
 })();

@@ -25,6 +25,10 @@ bool CanCreateFile(const std::string& path);
 // file's new content goes there before the file is replaced; false if it was refused. The
 // desktop keeps nothing elsewhere.
 bool PersistPlayerFile(const std::string& path, const std::string& content);
+// Where the game in a window has ended as the player asked: the desktop program ends (false);
+// a page cannot end, so it shows that the game has ended and returns true once the player
+// starts a new one.
+bool OfferNewGame();
 // Releases what the platform layer opened for the process.
 void ShutdownKit();
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "kit/Viewport.h"
 
@@ -43,6 +44,10 @@ public:
 
     // False while the window is minimised or another window has the keyboard.
     bool IsActive() const { return focused_ && !minimised_; }
+    // True once after the player has left the window (it lost the keyboard, or was minimised
+    // or hidden) since the last call; the page's frames stop while hidden, so the game may not
+    // see it inactive.
+    bool TakeLeft() { return std::exchange(left_, false); }
     // On screens that show a pointer the pad's stick moves it and its south button clicks.
     void SetPadPointerMode(bool on, NDX_Input& input);
 
@@ -92,7 +97,7 @@ private:
     bool resized_ = false;
     int resizedWidth_ = 0, resizedHeight_ = 0;
     std::chrono::steady_clock::time_point resizedAt_;
-    bool focused_ = true, minimised_ = false;
+    bool focused_ = true, minimised_ = false, left_ = false;
     bool padPointer_ = false;
     double padPointerX_ = PictureWidth / 2, padPointerY_ = PictureHeight / 2;
     int stickX_ = 0, stickY_ = 0;

@@ -148,8 +148,10 @@ void TForm1::FormPaint() {
 }
 
 // In the background (minimised, or another window has the keyboard) no frame runs and the
-// music holds; a quit still goes through. The music holds as well while play is paused.
+// music holds; a quit still goes through. The music holds as well while play is paused, and
+// play left in the background is paused when the player comes back.
 bool TForm1::LoopPass() {
+    if (window_ && window_->TakeLeft()) NoteLeftDuringPlay();
     if (window_ && !window_->IsActive() && !game_.QuitRequested) {
         SetMusicHeld(true);
         DispatchEvents(true);
@@ -158,16 +160,39 @@ bool TForm1::LoopPass() {
     SetMusicHeld(game_.Paused);
     if (window_) window_->SetPadPointerMode(game_.MenuActive || game_.LoadLevelActive, game_.Input);
     if (setup_.Script) setup_.Script->DeliverUpTo(frame_ + 1, game_.Input, *this);
+    PressPauseForLeaving();
     // The kit logs one frame's sounds and music commands; a long game must not pile them up.
     ClearFrameLogs(game_);
     ++frame_;
     RunFrame(game_);
+    ReleasePauseForLeaving();
     SetMusicHeld(game_.Paused);
     // A recording that can no longer be written ends the run; its caller says why.
     if (setup_.Recorder && !setup_.Recorder->Flush()) game_.Running = 0;
     ProcessMessages();
     if (setup_.Settings) setup_.Settings->Observe(game_, window_);
     return true;
+}
+
+// Not while a replay drives the game: the recording already holds the pauses it had.
+void TForm1::NoteLeftDuringPlay() {
+    const Game& g = game_;
+    if (leavingPause_ == LeavingPause::None && g.GameActive && !g.Paused && !g.PauseRequested && !Replaying())
+        leavingPause_ = LeavingPause::Due;
+}
+
+// Pressed only now, after the window's last events: the release of every key on leaving must
+// not take it back.
+void TForm1::PressPauseForLeaving() {
+    if (leavingPause_ != LeavingPause::Due) return;
+    leavingPause_ = LeavingPause::Held;
+    game_.Input.SetKey(KeyP, true);
+}
+
+void TForm1::ReleasePauseForLeaving() {
+    if (leavingPause_ != LeavingPause::Held) return;
+    leavingPause_ = LeavingPause::None;
+    game_.Input.SetKey(KeyP, false);
 }
 
 void TForm1::SetMusicHeld(bool held) {

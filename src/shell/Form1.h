@@ -59,12 +59,18 @@ private:
     // Hands the window's events to the handlers (and waits for one first, in the background).
     void DispatchEvents(bool waitForOne);
     void SetMusicHeld(bool held);
+    // Leaving the window during play pauses it with a press of P, made through the game's input
+    // (so a recording holds it): held for the first frame back, let go after it.
+    void NoteLeftDuringPlay();
+    void PressPauseForLeaving();
+    void ReleasePauseForLeaving();
 
     Game& game_;
     NDX_Window* window_;
     FormSetup setup_;
     int frame_ = 0;
     bool musicHeld_ = false;
+    enum class LeavingPause { None, Due, Held } leavingPause_ = LeavingPause::None;
 };
 
 }  // namespace orvanta

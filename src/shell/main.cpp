@@ -81,8 +81,12 @@ int main(int argc, char** argv) {
     const auto show = [&](const std::string& message) {
         if (!parsed.Opts.Headless) orvanta::NDX_Window::ShowMessage("Orvanta", message, nullptr);
     };
-    const int code = orvanta::RunShowingEscapedErrors(
-        [&] { return parsed.Opts.Headless ? orvanta::RunHeadless(parsed.Opts) : RunInWindow(parsed.Opts); }, show);
+    const auto run = [&] {
+        return orvanta::RunShowingEscapedErrors(
+            [&] { return parsed.Opts.Headless ? orvanta::RunHeadless(parsed.Opts) : RunInWindow(parsed.Opts); }, show);
+    };
+    int code = run();
+    while (code == 0 && !parsed.Opts.Headless && orvanta::OfferNewGame()) code = run();
     orvanta::ShutdownKit();
     return code;
 }

@@ -26,7 +26,12 @@ describe('pause and settings in the browser', () => {
       await game.framesLater(20);
 
       for (const [pause, resume] of [['P', 'button'], ['button', 'P']]) {
-        const act = (how) => (how === 'button' ? page.click('#pause') : game.press('KeyP'));
+        // The page shows its Pause button only in play.
+        const clickPause = async () => {
+          await page.waitForSelector('#pause', { visible: true, timeout: 5000 });
+          await page.click('#pause');
+        };
+        const act = (how) => (how === 'button' ? clickPause() : game.press('KeyP'));
         await act(pause);
         await game.until('s.Paused === 1', `${pause} paused`);
         const first = await game.state();
@@ -86,6 +91,9 @@ describe('pause and settings in the browser', () => {
       try {
         await page.setViewport({ width: 1000, height: 800 });
         await page.goto(run.server.page);
+        // A canvas of 1000 x 800 above the bar of the page's buttons.
+        const bar = await page.$eval('#page-buttons', (buttons) => buttons.getBoundingClientRect().height);
+        await page.setViewport({ width: 1000, height: 800 + bar });
         await page.waitForFunction(() => orvanta.frame >= 120, { timeout: 20000, polling: 50 });
         // The picture is where the scaling puts it, black around it.
         const seen = await page.evaluate(([x, y, w, h]) => {

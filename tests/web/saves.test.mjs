@@ -80,4 +80,47 @@ describe('saves in the browser', () => {
       await page.closeAll();
     }
   });
+
+  // Whatever the storage holds is restored as it is, for the game to judge: a value of 2 MB, or
+  // a key that names no file of the player's folder, leaves the other files restored.
+  test('a huge value or a stray key in the storage leaves the other files restored', async () => {
+    const table = lowScoreTable();
+    const page = await openPage(run.browser, {
+      storage: { ...storageOf('scores.sco', table), 'orvanta:pass.txt': 'x'.repeat(2 * 1024 * 1024),
+        'orvanta:no-such-folder/scores.sco': 'stray' },
+    });
+    try {
+      const started = await runPage(page, run.server.page, { frames: 5, fast: 1 });
+      assert.equal(started.frame, 5);
+      assert.deepEqual(started.state.ScoreTable, scoreEntries(table), 'the score table was restored');
+      assert.equal(await page.evaluate(() => Module.FS.stat('/player/pass.txt').size), 2 * 1024 * 1024,
+        'the 2 MB value was restored whole');
+    } finally {
+      await page.closeAll();
+    }
+  });
+
+  // The desktop's way with a damaged file: the player is told, the damaged bytes are kept
+  // beside it (in the storage under a key of their own) and the game goes on with defaults.
+  const damaged = { binary: Buffer.from(Array.from({ length: 600 }, (_, i) => (i * 37 + 11) & 255)),
+    empty: Buffer.alloc(0), 'text of 2 MB': Buffer.from('x'.repeat(2 * 1024 * 1024)) };
+  for (const file of ['scores.sco', 'pass.txt']) {
+    test(`a damaged ${file} in the storage is set aside and the game goes on with a working one`,
+      { todo: 'needs the game to set damaged files aside (the reliability branch)' }, async () => {
+        for (const [kind, bytes] of Object.entries(damaged)) {
+          const page = await openPage(run.browser, { storage: storageOf(file, bytes) });
+          try {
+            const started = await runPage(page, run.server.page, { frames: 5, fast: 1 });
+            const kept = await page.evaluate((key) => localStorage.getItem(key), `orvanta:${file}.damaged`);
+            assert.ok(kept !== null && Buffer.from(kept, 'latin1').equals(bytes), `${kind}: the damaged bytes were not kept`);
+            const notices = await page.$$eval('#notices p', (ps) => ps.map((p) => p.textContent));
+            assert.ok(notices.some((n) => n.includes(file)), `${kind}: the player was not told: ${notices}`);
+            if (file === 'scores.sco') assert.equal(started.state.ScoreTable.length, 10, `${kind}: the table`);
+            else assert.ok(started.state.PassList.length >= 1, `${kind}: level 1 is not opened`);
+          } finally {
+            await page.closeAll();
+          }
+        }
+      });
+  }
 });

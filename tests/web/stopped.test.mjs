@@ -3,7 +3,9 @@
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { openPage, serverAndBrowser } from './harness.mjs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { openPage, serverAndBrowser, site } from './harness.mjs';
 
 const cases = [
   { name: 'a damaged wasm file',
@@ -35,11 +37,24 @@ describe('a game that stops on a fault', () => {
         }
         await page.waitForSelector('#notices p.lasting', { timeout: 30000 });
         const notice = await page.$eval('#notices p.lasting', (p) => p.textContent);
-        assert.match(notice, /^Orvanta stopped: .+\. Reload the page to start again\.$/);
+        assert.match(notice, /^Orvanta stopped: .*[^.]\. Reload the page to start again\.$/);
         assert.equal(await page.$eval('#loading', (loading) => loading.hidden), true, 'the loading bar is gone');
       } finally {
         await page.closeAll();
       }
     });
   }
+
+  test('a page opened as a file says it must be served and how', async () => {
+    const page = await openPage(run.browser);
+    try {
+      await page.goto(pathToFileURL(join(site, 'index.html')).href);
+      await page.waitForSelector('#notices p.lasting', { timeout: 30000 });
+      const notices = await page.$$eval('#notices p.lasting', (ps) => ps.map((p) => p.textContent));
+      assert.equal(notices.length, 1, `notices: ${notices}`);
+      assert.match(notices[0], /served over HTTP.*bash scripts\/web\.sh/);
+    } finally {
+      await page.closeAll();
+    }
+  });
 });

@@ -56,6 +56,8 @@ std::string PlayerFolder() {
 
 bool PersistPlayerFile(const std::string& /*path*/, const std::string& /*content*/) { return true; }
 
+bool OfferNewGame() { return false; }
+
 void ShutdownKit() {
     if (TTF_WasInit()) TTF_Quit();
     SDL_Quit();

@@ -176,10 +176,18 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; input.ReleaseAll(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    left_ = true;
+                    input.ReleaseAll();
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; input.ReleaseAll(); break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised_ = true;
+                    left_ = true;
+                    input.ReleaseAll();
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -1,5 +1,7 @@
 #include "kit/NdxSystem.h"
 
+#include <emscripten/emscripten.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -38,6 +40,12 @@ bool PersistPlayerFile(const std::string& path, const std::string& content) {
     const std::string folder = kPlayerFolder;
     if (path.compare(0, folder.size(), folder) != 0) return true;
     return orvanta_storage_put(path.substr(folder.size()).c_str(), content.data(), static_cast<int>(content.size())) != 0;
+}
+
+bool OfferNewGame() {
+    orvanta_page_ended();
+    while (!orvanta_page_new_game_asked()) emscripten_sleep(50);
+    return true;
 }
 
 void ShutdownKit() { orvanta_page_stopped(); }

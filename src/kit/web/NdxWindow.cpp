@@ -149,6 +149,7 @@ struct NDX_Window::Platform {
 
     // Keys let go while the page is in the background never arrive.
     static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* window) {
+        static_cast<NDX_Window*>(window)->left_ = true;
         EventsOf(window).push_back({Event::Kind::ReleaseAll});
         return false;
     }
@@ -158,7 +159,9 @@ struct NDX_Window::Platform {
         return false;
     }
     static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* window) {
-        if (e->hidden) EventsOf(window).push_back({Event::Kind::ReleaseAll});
+        if (!e->hidden) return false;
+        static_cast<NDX_Window*>(window)->left_ = true;
+        EventsOf(window).push_back({Event::Kind::ReleaseAll});
         return false;
     }
 };

@@ -24,6 +24,11 @@ void orvanta_page_show_cursor(int visible);
 void orvanta_page_message(const char* text);
 // The game has stopped: the page may read its last state and picture.
 void orvanta_page_stopped();
+// The game has ended as the player asked (where the desktop program quits): the page shows so
+// and offers a new game.
+void orvanta_page_ended();
+// 1 once the player has asked for a new game since the end was shown.
+int orvanta_page_new_game_asked();
 
 // The browser's storage for the player's files: 1 when the bytes were kept, 0 when refused.
 int orvanta_storage_put(const char* name, const char* bytes, int length);

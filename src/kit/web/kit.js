@@ -1,7 +1,8 @@
 // The web kit's page side, linked into the game with --js-library: the canvas, frame pacing,
 // Web Audio, the browser's storage, notices and full screen. The page may set
-// Module.orvantaFast (frames back to back), Module.showNotice(text), Module.toggleFullScreen()
-// and Module.onStopped().
+// Module.orvantaFast (frames back to back), Module.showNotice(text), Module.toggleFullScreen(),
+// Module.onStopped() and Module.onEnded() (the player ended the game; Module.newGameAsked = true
+// starts a new one).
 
 mergeInto(LibraryManager.library, {
   $OrvantaPage: {
@@ -131,6 +132,18 @@ mergeInto(LibraryManager.library, {
     if (Module.onStopped) Module.onStopped();
   },
 
+  // The page's end screen sets Module.newGameAsked when the player starts a new game.
+  orvanta_page_ended: function () {
+    Module['newGameAsked'] = false;
+    if (Module.onEnded) Module.onEnded();
+  },
+
+  orvanta_page_new_game_asked: function () {
+    if (!Module['newGameAsked']) return 0;
+    Module['newGameAsked'] = false;
+    return 1;
+  },
+
   // The player's files as strings of byte values under "orvanta:NAME". One setItem replaces a
   // file whole; a full or refused storage throws and the file stays as it was.
   orvanta_storage_put: function (name, bytes, length) {
@@ -145,20 +158,27 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // Every kept file, whatever it holds (a damaged copy the game set aside too): the game judges
+  // the bytes. One that cannot be written into the folder leaves the others restored.
   orvanta_storage_restore__deps: ['$FS'],
   orvanta_storage_restore: function (folder) {
-    var into = UTF8ToString(folder);
+    var into = UTF8ToString(folder), keys = [];
     try {
-      for (var i = 0; i < localStorage.length; i++) {
-        var key = localStorage.key(i);
-        if (key.indexOf('orvanta:') != 0) continue;
-        var text = localStorage.getItem(key), bytes = new Uint8Array(text.length);
-        for (var j = 0; j < text.length; j++) bytes[j] = text.charCodeAt(j) & 255;
-        FS.writeFile(into + key.substring(8), bytes);
-      }
+      for (var i = 0; i < localStorage.length; i++) keys.push(localStorage.key(i));
     } catch (e) {
       // No storage (refused by the browser): the game starts from the shipped files.
     }
+    keys.forEach(function (key) {
+      // The player's files lie in the folder itself.
+      if (key.indexOf('orvanta:') != 0 || key.indexOf('/') >= 0) return;
+      try {
+        var text = localStorage.getItem(key), bytes = new Uint8Array(text.length);
+        for (var j = 0; j < text.length; j++) bytes[j] = text.charCodeAt(j) & 255;
+        FS.writeFile(into + key.substring(8), bytes);
+      } catch (e) {
+        console.warn('orvanta: cannot restore ' + key + ': ' + e);
+      }
+    });
   },
 
   $OrvantaAudio: {
@@ -204,6 +224,8 @@ mergeInto(LibraryManager.library, {
   orvanta_audio_open__deps: ['$OrvantaAudio'],
   orvanta_audio_open: function () {
     var audio = OrvantaAudio, Context = window.AudioContext || window.webkitAudioContext;
+    // The page's sound outlives a game: a new one after the end screen finds it open.
+    if (audio.decoder) return 1;
     if (!Context || !window.OfflineAudioContext) return 0;
     try {
       audio.decoder = new OfflineAudioContext(2, 1, 48000);
