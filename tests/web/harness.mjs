@@ -179,13 +179,19 @@ export async function freezeFrames(page) {
 }
 
 // The pixels on the screen inside the canvas, as the browser shows them whether it draws with
-// WebGL or 2D: RGBA rows of the canvas's CSS size (one device pixel each at a ratio of 1).
+// WebGL or 2D, without the page's own buttons and notices over it: RGBA rows of the canvas's
+// CSS size (one device pixel each at a ratio of 1).
 export async function shownPixels(page) {
   const clip = await page.$eval('#canvas', (c) => {
     const r = c.getBoundingClientRect();
     return { x: r.left, y: r.top, width: r.width, height: r.height };
   });
-  return decodePng(Buffer.from(await page.screenshot({ type: 'png', clip })));
+  const style = await page.addStyleTag({ content: 'body * { visibility: hidden } #canvas { visibility: visible }' });
+  try {
+    return decodePng(Buffer.from(await page.screenshot({ type: 'png', clip })));
+  } finally {
+    await style.evaluate((element) => element.remove());
+  }
 }
 
 // An 8-bit RGB or RGBA PNG, as Chromium writes its screenshots.
