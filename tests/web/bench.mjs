@@ -3,6 +3,9 @@
 //   node tests/web/bench.mjs               everything below
 //   node tests/web/bench.mjs first-frame   only the first frame and the site's size
 //   node tests/web/bench.mjs throttled     only the paced page with the processor slowed
+//     --gpu: Chromium with its graphics process (a software one here), not all on the processor;
+//     --drawing=webgl or 2d: the page draws so whatever Chromium's graphics (by default it
+//     chooses); ORVANTA_BENCH_RATES=1,4 and ORVANTA_BENCH_SCREENS=menu,play pick some cases
 // - the median frame of every screen, as bench/ measures natively, in microseconds
 //   and as a multiple of the bare frame, in the browser and natively;
 // - the mean main-thread time of a frame in the page itself, paced as a player sees it (the
@@ -16,7 +19,7 @@
 
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { launchBrowser, menuItem, nativeBuild, openPage, scriptFile, site, skipIntro, startServer } from './harness.mjs';
+import { launchBrowser, menuItem, nativeBuild, openPage, scriptFile, setModuleOptions, site, skipIntro, startServer } from './harness.mjs';
 
 // Each screen with the frames that are measured (from, to).
 const screens = [
@@ -40,7 +43,10 @@ const pacedScreens = [
   { name: 'play', script: scriptFile('bubbles-and-bonus.txt'), level: 2, from: 300, to: 600 },
   { name: 'play, killer level', script: scriptFile('killer-bullets.txt'), level: 4, from: 300, to: 600 },
 ];
-const throttleRates = [1, 4, 6];
+const throttleRates = (process.env.ORVANTA_BENCH_RATES || '1,4,6').split(',').map(Number);
+const only = process.env.ORVANTA_BENCH_SCREENS?.split(',');
+// --drawing=webgl or --drawing=2d: the page draws so whatever the browser's graphics.
+const drawing = process.argv.find((a) => a.startsWith('--drawing='))?.slice(10);
 
 const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
 
@@ -83,10 +89,7 @@ async function measureFrames(browser, server) {
 // page up first.
 async function openPaced(browser, server, s, prepare = async () => {}) {
   const page = await openPage(browser);
-  await page.evaluateOnNewDocument(() => {
-    // page.js makes Module; the timings are asked for as soon as it exists.
-    const watch = setInterval(() => { if (window.Module) { Module.orvantaTimings = []; clearInterval(watch); } }, 0);
-  });
+  await setModuleOptions(page, { orvantaTimings: [], ...(drawing ? { orvantaDrawing: drawing } : {}) });
   await prepare(page);
   const params = new URLSearchParams({ seed: '1', frames: String(s.to) });
   if (s.level) params.set('level', String(s.level));
@@ -96,9 +99,9 @@ async function openPaced(browser, server, s, prepare = async () => {}) {
 }
 
 async function measureThrottled(browser, server) {
-  console.log('paced page, CPU slowed    x  frames/s   main thread ms/frame: all   game   picture');
+  console.log('paced page, CPU slowed    x  frames/s   main thread ms/frame: all   game   picture   drawn with');
   for (const rate of throttleRates) {
-    for (const s of pacedScreens) {
+    for (const s of pacedScreens.filter((s) => !only || only.includes(s.name))) {
       let session;
       const page = await openPaced(browser, server, s, async (page) => {
         session = await page.createCDPSession();
@@ -111,13 +114,15 @@ async function measureThrottled(browser, server) {
       await page.waitForFunction(() => window.orvanta.done, { timeout: 300000, polling: 100 });
       const [frameB, busyB] = [await page.evaluate(() => window.orvanta.frame), await busy()];
       const timings = (await page.evaluate(() => Module.orvantaTimings)).filter(([f]) => f > frameA && f <= frameB);
+      // Asking a canvas for a context of another kind than its own gives none.
+      const drawing = await page.evaluate(() => (document.getElementById('canvas').getContext('webgl') ? 'WebGL' : '2D'));
       const first = timings[0], last = timings[timings.length - 1];
       const framesPerSecond = (1000 * (last[0] - first[0])) / (last[3] - first[3]);
       const perFrame = (1000 * (busyB - busyA)) / (frameB - frameA);
       // The stretches' game time over the frames they ran.
       const game = timings.reduce((sum, [, ms, present]) => sum + ms - present, 0) / (last[0] - timings[0][0] + 1);
       console.log(`${s.name.padEnd(22)} ${String(rate).padStart(4)} ${framesPerSecond.toFixed(1).padStart(9)}` +
-        `   ${perFrame.toFixed(2).padStart(26)} ${game.toFixed(2).padStart(6)} ${(perFrame - game).toFixed(2).padStart(9)}`);
+        `   ${perFrame.toFixed(2).padStart(26)} ${game.toFixed(2).padStart(6)} ${(perFrame - game).toFixed(2).padStart(9)}   ${drawing}`);
       await page.closeAll();
     }
   }
@@ -138,7 +143,7 @@ async function measureFirstFrame(browser, server) {
 }
 
 const server = await startServer();
-const browser = await launchBrowser();
+const browser = await launchBrowser({ gpu: process.argv.includes('--gpu') });
 try {
   if (process.argv[2] === 'throttled') {
     await measureThrottled(browser, server);

@@ -83,13 +83,16 @@ export async function startServer({ siteFolder = site, port = 0 } = {}) {
   };
 }
 
-export async function launchBrowser() {
+// `gpu`: Chromium's graphics process as on a machine with a graphics card (here its software
+// one), rather than everything drawn by the processor.
+export async function launchBrowser({ gpu = false } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'orvanta-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    args: [...(gpu ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'] : ['--disable-gpu']),
+      '--no-sandbox', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
   });
   const close = browser.close.bind(browser);
@@ -119,6 +122,19 @@ export async function openPage(browser, { storage = null } = {}) {
   }
   page.closeAll = () => context.close();
   return page;
+}
+
+// Options the kit reads from Module (Module.orvantaTimings, Module.orvantaDrawing), put into it
+// as page.js makes it, before the game starts.
+export async function setModuleOptions(page, options) {
+  await page.evaluateOnNewDocument((options) => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (value) => { module = Object.assign(value, options); },
+    });
+  }, options);
 }
 
 // The page's test parameters as a query string.

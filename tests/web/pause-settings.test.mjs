@@ -4,7 +4,7 @@
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { freezeFrames, openPage, serverAndBrowser, shownPixels } from './harness.mjs';
+import { freezeFrames, openPage, serverAndBrowser, setModuleOptions, shownPixels } from './harness.mjs';
 import { pacedDriver } from './paced.mjs';
 
 const settingsKey = 'orvanta:orvanta.cfg';
@@ -80,10 +80,13 @@ describe('pause and settings in the browser', () => {
     { scale: 'sharp', place: [0, 25, 1000, 750], rendering: 'pixelated' },
     { scale: 'smooth', place: [0, 25, 1000, 750], rendering: '' },
   ];
-  for (const { scale, place, rendering } of scalings) {
-    test(`scale = ${scale} in the browser storage scales the canvas so`, async () => {
+  // Each way the page draws: WebGL where the browser has a graphics card, else a 2D canvas.
+  const drawings = ['webgl', '2d'];
+  for (const [{ scale, place, rendering }, drawing] of scalings.flatMap((s) => drawings.map((d) => [s, d]))) {
+    test(`scale = ${scale} in the browser storage scales the canvas so, drawn with ${drawing}`, async () => {
       const page = await openPage(run.browser, { storage: { [settingsKey]: `scale = ${scale}\n` } });
       try {
+        await setModuleOptions(page, { orvantaDrawing: drawing });
         await page.setViewport({ width: 1000, height: 800 });
         await page.goto(run.server.page);
         await page.waitForFunction(() => orvanta.frame >= 120, { timeout: 20000, polling: 50 });
@@ -92,6 +95,8 @@ describe('pause and settings in the browser', () => {
         const shown = await shownPixels(page);
         const frame = await page.evaluate(() => ({
           bmp: orvanta.screenshot().split(',')[1], rendering: document.getElementById('canvas').style.imageRendering,
+          // Asking a canvas for a context of another kind than its own gives none.
+          drawing: document.getElementById('canvas').getContext('webgl') ? 'webgl' : '2d',
         }));
         const seen = (([x, y, w, h]) => {
           const { width, height, data: pixels } = shown;
@@ -118,8 +123,9 @@ describe('pause and settings in the browser', () => {
               }
             }
           }
-          return { size: [width, height], litOutside, litInside, mismatches, rendering: frame.rendering };
+          return { size: [width, height], litOutside, litInside, mismatches, rendering: frame.rendering, drawing: frame.drawing };
         })(place);
+        assert.equal(seen.drawing, drawing, 'drawn another way');
         assert.deepEqual(seen.size, [1000, 800]);
         assert.equal(seen.litOutside, 0, 'the bars are black');
         assert.ok(seen.litInside > 1000, 'the picture is shown');

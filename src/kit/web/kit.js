@@ -53,7 +53,14 @@ mergeInto(LibraryManager.library, {
       '  gl_FragColor = vec4(square > 0.5 ? widened : c, 1.0);' +
       '}',
     webGl: function (canvas) {
-      var gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false, stencil: false });
+      // Where WebGL would be drawn by the processor (no graphics card, or one the browser does
+      // not trust), the 2D canvas costs the page less: reading the WebGL picture back for the
+      // screen is slower than drawing it. A page may ask for either (Module.orvantaDrawing =
+      // 'webgl' or '2d'), as the tests and the benchmark do.
+      var wanted = Module['orvantaDrawing'];
+      if (wanted == '2d') return null;
+      var gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false, stencil: false,
+        failIfMajorPerformanceCaveat: wanted != 'webgl' });
       if (!gl) return null;
       // A lost context (the graphics driver restarted) comes back empty: it is set up again.
       if (!OrvantaScreen.watching) {
