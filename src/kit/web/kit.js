@@ -52,15 +52,25 @@ mergeInto(LibraryManager.library, {
       '  vec3 widened = floor(floor(c * top + 0.5) * 255.0 / top + 0.001) / 255.0;' +
       '  gl_FragColor = vec4(square > 0.5 ? widened : c, 1.0);' +
       '}',
+    // Whether WebGL is drawn by a graphics card, asked of a canvas of its own: a canvas keeps
+    // the first kind of context it gives.
+    graphicsCard: function () {
+      var gl = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
+      if (!gl) return false;
+      var info = gl.getExtension('WEBGL_debug_renderer_info');
+      var renderer = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+      var lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return !/swiftshader|llvmpipe|softpipe|software/i.test(renderer);
+    },
     webGl: function (canvas) {
       // Where WebGL would be drawn by the processor (no graphics card, or one the browser does
-      // not trust), the 2D canvas costs the page less: reading the WebGL picture back for the
-      // screen is slower than drawing it. A page may ask for either (Module.orvantaDrawing =
-      // 'webgl' or '2d'), as the tests and the benchmark do.
+      // not trust), the 2D canvas costs the page less: the browser then reads the WebGL picture
+      // back to put it on the screen, which is slower than drawing it in 2D. A page may ask for
+      // either (Module.orvantaDrawing = 'webgl' or '2d'), as the tests and the benchmark do.
       var wanted = Module['orvantaDrawing'];
-      if (wanted == '2d') return null;
-      var gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false, stencil: false,
-        failIfMajorPerformanceCaveat: wanted != 'webgl' });
+      if (wanted == '2d' || (wanted != 'webgl' && !OrvantaScreen.graphicsCard())) return null;
+      var gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false, stencil: false });
       if (!gl) return null;
       // A lost context (the graphics driver restarted) comes back empty: it is set up again.
       if (!OrvantaScreen.watching) {
