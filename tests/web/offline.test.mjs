@@ -161,7 +161,8 @@ describe('the tune', () => {
         }
         assert.equal(asked(), before, 'the tune was downloaded with the music off');
         await game.openMenuItem(3);
-        await game.until('s.OptionsActive === 1', 'OPTIONS opened');
+        // The screen takes keys once its lock is off.
+        await game.until('s.OptionsActive === 1 && s.InputLock === 0', 'OPTIONS opened and took keys');
         await game.press('Space');
         await game.until('s.MusicOn === 1', 'Space switched the music on');
         await waitFor(() => asked() > before, 'switched on, the tune was never downloaded');
