@@ -146,17 +146,17 @@ describe('the tune', () => {
       const asked = () => run.server.requests.filter((path) => path === tune).length;
       try {
         const before = asked();
-        let firstFrameAtRequest = null;
-        page.on('request', (request) => {
-          if (!request.url().endsWith('/music/1.opus') || firstFrameAtRequest !== null) return;
-          firstFrameAtRequest = page.evaluate(() => performance.getEntriesByName('orvanta-first-frame').length > 0);
-        });
         await page.setViewport({ width: 1000, height: 800 });
         await page.goto(run.server.page);
         await playing(page, 120, 'the intro');
         if (c.music === 'on') {
           await waitFor(() => asked() > before, 'the tune was never downloaded');
-          assert.equal(await firstFrameAtRequest, true, 'the tune was asked for before the first frame');
+          // When the page asked for it, by the page's own clock.
+          const [askedAt, firstFrameAt] = await page.waitForFunction(() => {
+            const download = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/music/1.opus'));
+            return download && [download.startTime, performance.getEntriesByName('orvanta-first-frame')[0].startTime];
+          }, { timeout: 30000, polling: 100 }).then((answer) => answer.jsonValue());
+          assert.ok(askedAt >= firstFrameAt, `the tune was asked for at ${askedAt} ms, before the first frame at ${firstFrameAt} ms`);
           return;
         }
         assert.equal(asked(), before, 'the tune was downloaded with the music off');
