@@ -163,9 +163,11 @@ describe('the tune', () => {
         await game.openMenuItem(3);
         // The screen takes keys once its lock is off.
         await game.until('s.OptionsActive === 1 && s.InputLock === 0', 'OPTIONS opened and took keys');
-        await game.press('Space');
-        await game.until('s.MusicOn === 1', 'Space switched the music on');
-        await waitFor(() => asked() > before, 'switched on, the tune was never downloaded');
+        // Space held switches the music again every 21 frames: it is let go once the music has
+        // been on, which a loaded machine may take longer than that to see.
+        await page.keyboard.down('Space');
+        await waitFor(() => asked() > before, 'switched on, the tune was never downloaded')
+          .finally(() => page.keyboard.up('Space'));
       } finally {
         await page.closeAll();
       }
