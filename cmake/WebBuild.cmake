@@ -51,7 +51,7 @@ add_custom_command(
   DEPENDS ${ASSETS}/stamp
   COMMENT "Rendering and compressing the tune")
 
-set(PAGE_FILES index.html orvanta.css page.js)
+set(PAGE_FILES index.html orvanta.css page.js offline.js manifest.webmanifest)
 set(PAGE_OUTPUTS)
 foreach(file ${PAGE_FILES})
   add_custom_command(OUTPUT ${SITE}/${file}
@@ -59,7 +59,15 @@ foreach(file ${PAGE_FILES})
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
   list(APPEND PAGE_OUTPUTS ${SITE}/${file})
 endforeach()
-add_custom_target(site_files ALL DEPENDS ${ASSETS}/stamp ${SITE}/music/1.opus ${PAGE_OUTPUTS})
+# The page's icons, drawn by the generator with the desktop's.
+set(ICON_FILES orvanta-32.png orvanta-180.png orvanta-192.png orvanta-512.png orvanta-maskable-512.png)
+list(TRANSFORM ICON_FILES PREPEND icons/ OUTPUT_VARIABLE ICON_NAMES)
+list(TRANSFORM ICON_NAMES PREPEND ${SITE}/ OUTPUT_VARIABLE ICON_OUTPUTS)
+add_custom_command(OUTPUT ${ICON_OUTPUTS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE}/icons
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ASSETS}/icon/web ${SITE}/icons
+  DEPENDS ${ASSETS}/stamp)
+add_custom_target(site_files ALL DEPENDS ${ASSETS}/stamp ${SITE}/music/1.opus ${PAGE_OUTPUTS} ${ICON_OUTPUTS})
 
 set(KIT_LIBRARY ${CMAKE_SOURCE_DIR}/src/kit/web/kit.js)
 set(WEB_LINK_OPTIONS
@@ -85,6 +93,21 @@ target_link_options(orvanta PRIVATE ${WEB_LINK_OPTIONS} ${GAME_FILES})
 set_target_properties(orvanta PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE} SUFFIX ".js"
   LINK_DEPENDS "${KIT_LIBRARY};${ASSETS}/stamp")
 add_dependencies(orvanta site_files)
+
+# The service worker that keeps the site for offline play names every file with its hash, so
+# it is written last: a change to any file is a new version.
+set(OFFLINE_FILES ${PAGE_FILES} ${ICON_NAMES} orvanta.js orvanta.wasm orvanta.data)
+set(OFFLINE_LAZY_FILES music/1.opus)
+list(JOIN OFFLINE_FILES "," OFFLINE_FILES)
+add_custom_command(OUTPUT ${SITE}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
+    "-DFILES=${OFFLINE_FILES}" "-DLAZY_FILES=${OFFLINE_LAZY_FILES}"
+    -P ${CMAKE_SOURCE_DIR}/cmake/ServiceWorker.cmake
+  DEPENDS orvanta ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/cmake/ServiceWorker.cmake
+    ${PAGE_OUTPUTS} ${ICON_OUTPUTS} ${SITE}/music/1.opus
+  COMMENT "Writing the service worker for this version of the site"
+  VERBATIM)
+add_custom_target(site_worker ALL DEPENDS ${SITE}/sw.js)
 
 # The frame benchmark in the browser (not part of the site): build-web/bench/, run by
 # tests/web/bench.mjs.

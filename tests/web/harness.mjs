@@ -6,6 +6,7 @@ import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
+import { inflateSync } from 'node:zlib';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before } from 'node:test';
@@ -19,7 +20,7 @@ export const site = join(webBuild, 'site');
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.opus': 'audio/ogg',
-  '.txt': 'text/plain',
+  '.txt': 'text/plain', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
 // An input script of tests/web/scripts/.
@@ -42,17 +43,20 @@ export function serverAndBrowser() {
   return both;
 }
 
-// Serves the site under /game/ (a sub-folder, as a static host would), the frame benchmark
-// under /bench/, and the test's own files (input scripts) under /files/.
-export async function startServer() {
+// Serves the site (or a copy of it) under /game/ (a sub-folder, as a static host would), the
+// frame benchmark under /bench/, and the test's own files (input scripts) under /files/.
+// `requests` lists the paths asked for. `port` 0 is any free one.
+export async function startServer({ siteFolder = site, port = 0 } = {}) {
   const files = new Map();
+  const requests = [];
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    requests.push(path);
     if (path.startsWith('/files/') && files.has(path.slice(7))) {
       response.writeHead(200, { 'Content-Type': 'text/plain' });
       return response.end(files.get(path.slice(7)));
     }
-    const root = path.startsWith('/game/') ? site : path.startsWith('/bench/') ? join(webBuild, 'bench') : null;
+    const root = path.startsWith('/game/') ? siteFolder : path.startsWith('/bench/') ? join(webBuild, 'bench') : null;
     const file = root && normalize(join(root, path.slice(path.indexOf('/', 1) + 1) || 'index.html'));
     if (!file || !file.startsWith(root) || !existsSync(file)) {
       response.writeHead(404);
@@ -61,27 +65,34 @@ export async function startServer() {
     response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
     response.end(readFileSync(file));
   });
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  await new Promise((done) => server.listen(port, '127.0.0.1', done));
   const base = `http://127.0.0.1:${server.address().port}`;
   return {
     page: `${base}/game/index.html`,
+    requests,
     bench: `${base}/bench/index.html`,
     // Offers text under /files/NAME; returns its address.
     offer(name, text) {
       files.set(name, text);
       return `${base}/files/${name}`;
     },
-    close: () => new Promise((done) => server.close(done)),
+    close: () => new Promise((done) => {
+      server.close(done);
+      server.closeAllConnections();
+    }),
   };
 }
 
-export async function launchBrowser() {
+// `gpu`: Chromium's graphics process as on a machine with a graphics card (here its software
+// one), rather than everything drawn by the processor.
+export async function launchBrowser({ gpu = false } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'orvanta-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    args: [...(gpu ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'] : ['--disable-gpu']),
+      '--no-sandbox', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
   });
   const close = browser.close.bind(browser);
@@ -111,6 +122,19 @@ export async function openPage(browser, { storage = null } = {}) {
   }
   page.closeAll = () => context.close();
   return page;
+}
+
+// Options the kit reads from Module (Module.orvantaTimings, Module.orvantaDrawing), put into it
+// as page.js makes it, before the game starts.
+export async function setModuleOptions(page, options) {
+  await page.evaluateOnNewDocument((options) => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (value) => { module = Object.assign(value, options); },
+    });
+  }, options);
 }
 
 // The page's test parameters as a query string.
@@ -159,4 +183,60 @@ export function runNative(script, { seed, level, frames, dataFiles = {} }) {
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
+}
+
+// Stops the paced page's frames: it sleeps at its next wait for the display and never wakes
+// (the picture on the canvas is then that last frame's, as is orvanta.screenshot()).
+export async function freezeFrames(page) {
+  await page.evaluate(() => {
+    window.requestAnimationFrame = () => { window.orvantaFrozen = true; return 0; };
+  });
+  await page.waitForFunction(() => window.orvantaFrozen, { timeout: 20000, polling: 20 });
+}
+
+// The pixels on the screen inside the canvas, as the browser shows them whether it draws with
+// WebGL or 2D, without the page's own buttons and notices over it: RGBA rows of the canvas's
+// CSS size (one device pixel each at a ratio of 1).
+export async function shownPixels(page) {
+  const clip = await page.$eval('#canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
+  const style = await page.addStyleTag({ content: 'body * { visibility: hidden } #canvas { visibility: visible }' });
+  try {
+    return decodePng(Buffer.from(await page.screenshot({ type: 'png', clip })));
+  } finally {
+    await style.evaluate((element) => element.remove());
+  }
+}
+
+// An 8-bit RGB or RGBA PNG, as Chromium writes its screenshots.
+export function decodePng(png) {
+  let at = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at), type = png.toString('latin1', at + 4, at + 8), body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      [width, height, channels] = [body.readUInt32BE(0), body.readUInt32BE(4), { 2: 3, 6: 4 }[body[9]]];
+      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error('not an 8-bit RGB or RGBA PNG without interlace');
+    }
+    if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data)), stride = width * channels;
+  const rows = Buffer.alloc(height * stride), pixels = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const left = i >= channels ? rows[y * stride + i - channels] : 0, up = y > 0 ? rows[(y - 1) * stride + i] : 0;
+      const corner = i >= channels && y > 0 ? rows[(y - 1) * stride + i - channels] : 0;
+      const p = left + up - corner, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
+      const predicted = [0, left, up, (left + up) >> 1, pa <= pb && pa <= pc ? left : pb <= pc ? up : corner][filter];
+      rows[y * stride + i] = (line[i] + predicted) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      for (let c = 0; c < 4; ++c) pixels[4 * (y * width + x) + c] = c < channels ? rows[y * stride + x * channels + c] : 255;
+    }
+  }
+  return { width, height, data: pixels };
 }

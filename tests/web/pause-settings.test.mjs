@@ -4,7 +4,7 @@
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { openPage, serverAndBrowser } from './harness.mjs';
+import { freezeFrames, openPage, serverAndBrowser, setModuleOptions, shownPixels } from './harness.mjs';
 import { pacedDriver } from './paced.mjs';
 
 const settingsKey = 'orvanta:orvanta.cfg';
@@ -85,46 +85,55 @@ describe('pause and settings in the browser', () => {
     { scale: 'sharp', place: [0, 25, 1000, 750], rendering: 'pixelated' },
     { scale: 'smooth', place: [0, 25, 1000, 750], rendering: '' },
   ];
-  for (const { scale, place, rendering } of scalings) {
-    test(`scale = ${scale} in the browser storage scales the canvas so`, async () => {
+  // Each way the page draws: WebGL where the browser has a graphics card, else a 2D canvas.
+  const drawings = ['webgl', '2d'];
+  for (const [{ scale, place, rendering }, drawing] of scalings.flatMap((s) => drawings.map((d) => [s, d]))) {
+    test(`scale = ${scale} in the browser storage scales the canvas so, drawn with ${drawing}`, async () => {
       const page = await openPage(run.browser, { storage: { [settingsKey]: `scale = ${scale}\n` } });
       try {
+        await setModuleOptions(page, { orvantaDrawing: drawing });
         await page.setViewport({ width: 1000, height: 800 });
         await page.goto(run.server.page);
         // A canvas of 1000 x 800 above the bar of the page's buttons.
         const bar = await page.$eval('#page-buttons', (buttons) => buttons.getBoundingClientRect().height);
         await page.setViewport({ width: 1000, height: 800 + bar });
         await page.waitForFunction(() => orvanta.frame >= 120, { timeout: 20000, polling: 50 });
-        // The picture is where the scaling puts it, black around it.
-        const seen = await page.evaluate(([x, y, w, h]) => {
-          const canvas = document.getElementById('canvas');
-          const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-          const lit = (px, py) => pixels[4 * (py * canvas.width + px)] + pixels[4 * (py * canvas.width + px) + 1] +
-            pixels[4 * (py * canvas.width + px) + 2] > 0;
+        await freezeFrames(page);
+        // The picture is where the scaling puts it, black around it, as the browser shows it.
+        const shown = await shownPixels(page);
+        const frame = await page.evaluate(() => ({
+          bmp: orvanta.screenshot().split(',')[1], rendering: document.getElementById('canvas').style.imageRendering,
+          // Asking a canvas for a context of another kind than its own gives none.
+          drawing: document.getElementById('canvas').getContext('webgl') ? 'webgl' : '2d',
+        }));
+        const seen = (([x, y, w, h]) => {
+          const { width, height, data: pixels } = shown;
+          const lit = (px, py) => pixels[4 * (py * width + px)] + pixels[4 * (py * width + px) + 1] +
+            pixels[4 * (py * width + px) + 2] > 0;
           let litOutside = 0, litInside = 0;
-          for (let py = 0; py < canvas.height; py += 5) {
-            for (let px = 0; px < canvas.width; px += 5) {
+          for (let py = 0; py < height; py += 5) {
+            for (let px = 0; px < width; px += 5) {
               const inside = px >= x && px < x + w && py >= y && py < y + h;
               if (lit(px, py)) inside ? ++litInside : ++litOutside;
             }
           }
-          // At a whole multiple of one, the canvas shows the frame's own pixels: the same frame,
-          // since no frame runs while this evaluates.
+          // At a whole multiple of one, the screen shows the frame's own pixels: the same frame,
+          // since no frame runs once they are stopped.
           let mismatches = null;
           if (w === 800) {
-            const bmp = Uint8Array.from(atob(orvanta.screenshot().split(',')[1]), (c) => c.charCodeAt(0));
-            const rowsAt = bmp[10] | bmp[11] << 8, pitch = 2400;
+            const bmp = Buffer.from(frame.bmp, 'base64');
+            const rowsAt = bmp.readUInt32LE(10), pitch = 2400;
             mismatches = 0;
             for (let py = 0; py < 600; ++py) {
               for (let px = 0; px < 800; ++px) {
-                const from = rowsAt + (599 - py) * pitch + 3 * px, to = 4 * ((y + py) * canvas.width + x + px);
+                const from = rowsAt + (599 - py) * pitch + 3 * px, to = 4 * ((y + py) * width + x + px);
                 if (pixels[to] !== bmp[from + 2] || pixels[to + 1] !== bmp[from + 1] || pixels[to + 2] !== bmp[from]) ++mismatches;
               }
             }
           }
-          return { size: [canvas.width, canvas.height], litOutside, litInside, mismatches,
-            rendering: canvas.style.imageRendering };
-        }, place);
+          return { size: [width, height], litOutside, litInside, mismatches, rendering: frame.rendering, drawing: frame.drawing };
+        })(place);
+        assert.equal(seen.drawing, drawing, 'drawn another way');
         assert.deepEqual(seen.size, [1000, 800]);
         assert.equal(seen.litOutside, 0, 'the bars are black');
         assert.ok(seen.litInside > 1000, 'the picture is shown');

@@ -13,7 +13,11 @@ const cases = [
   { name: 'a data package that is missing', answer: (url) => url.endsWith('/orvanta.data') && { status: 404, body: '' } },
   // How a C++ throw surfaces without exceptions: an error thrown out of a frame.
   { name: 'an error thrown inside a frame', afterFrames: 30,
-    fault: () => { CanvasRenderingContext2D.prototype.drawImage = () => { throw new Error('drawing failed'); }; } },
+    fault: () => {
+      const fail = () => { throw new Error('drawing failed'); };
+      WebGLRenderingContext.prototype.texSubImage2D = fail;
+      CanvasRenderingContext2D.prototype.drawImage = fail;
+    } },
 ];
 
 describe('a game that stops on a fault', () => {

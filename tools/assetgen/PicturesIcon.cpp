@@ -1,6 +1,7 @@
 // The desktop icon, the dragon in a bubble: icon/orvanta.xpm, an X pixmap (a text format
 // every desktop reads), and icon/hicolor/NxN/apps/orvanta.png for the icon theme, each size
-// painted afresh rather than scaled from another.
+// painted afresh rather than scaled from another. The web page's icons are the same picture
+// in icon/web/: the sizes browsers ask for, and one to be cut to the phone's own shape.
 
 #include <algorithm>
 #include <cmath>
@@ -20,16 +21,30 @@ namespace {
 
 constexpr int XpmSize = 64;
 constexpr int ThemeSizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int WebSizes[] = {32, 180, 192, 512};
+constexpr int WebMaskableSize = 512;
+constexpr std::uint32_t IconBackground = 0x1B2A5C;
+
+// The icon on a 40-unit cell.
+void DrawIcon(const Painter& cell) {
+    cell.Fill(Circle(20, 20, 19.5), Hex(IconBackground));
+    DrawDragon(cell.Translated(20, 21).Scaled(1.2).Translated(-27, -12.75), {});
+    DrawBubble(cell, 20, 20, 19.5);
+}
 
 Canvas IconCanvas(int size) {
-    Canvas icon = Render(size, size, 4, [size](const Painter& p) {
-        const Painter cell = p.Scaled(size / 40.0);
-        cell.Fill(Circle(20, 20, 19.5), Hex(0x1B2A5C));
-        DrawDragon(cell.Translated(20, 21).Scaled(1.2).Translated(-27, -12.75), {});
-        DrawBubble(cell, 20, 20, 19.5);
-    });
+    Canvas icon = Render(size, size, 4, [size](const Painter& p) { DrawIcon(p.Scaled(size / 40.0)); });
     icon.AddOutline(SpriteInk, 0.7);
     return icon;
+}
+
+// A phone may cut its icons to any shape that keeps the middle 80%: the bubble sits inside
+// that circle, on the bubble's blue out to the edges.
+Canvas MaskableIconCanvas(int size) {
+    return Render(size, size, 4, [size](const Painter& p) {
+        p.Fill(Rect(0, 0, size, size), Hex(IconBackground));
+        DrawIcon(p.Scaled(size / 40.0).Translated(20, 20).Scaled(0.75).Translated(-20, -20));
+    });
 }
 
 // Two characters per pixel: 4 bits per channel give at most 4096 colours, and 64 symbols
@@ -82,6 +97,12 @@ void WriteIcon(const std::filesystem::path& root) {
         std::filesystem::create_directories(folder);
         WriteFileAtomically(folder / "orvanta.png", EncodePng(IconCanvas(size)));
     }
+    const std::filesystem::path web = root / "icon" / "web";
+    std::filesystem::create_directories(web);
+    for (int size : WebSizes)
+        WriteFileAtomically(web / ("orvanta-" + std::to_string(size) + ".png"), EncodePng(IconCanvas(size)));
+    WriteFileAtomically(web / ("orvanta-maskable-" + std::to_string(WebMaskableSize) + ".png"),
+                        EncodePng(MaskableIconCanvas(WebMaskableSize)));
 }
 
 }  // namespace assetgen

@@ -47,21 +47,88 @@ void PutChunk(Bytes& out, std::string_view type, const Bytes& body) {
     PutBig32(out, Crc32(out.data() + start, out.size() - start));
 }
 
-// A zlib stream of stored (uncompressed) deflate blocks, each at most 65535 bytes.
-Bytes StoredZlib(const Bytes& raw) {
+// Deflate's bits, least significant first; Huffman codes go in most significant bit first.
+class BitWriter {
+public:
+    explicit BitWriter(Bytes& out) : out_(out) {}
+    void Put(std::uint32_t value, int bits) {
+        for (int i = 0; i < bits; ++i) PutBit((value >> i) & 1);
+    }
+    void PutCode(std::uint32_t code, int bits) {
+        for (int i = bits - 1; i >= 0; --i) PutBit((code >> i) & 1);
+    }
+    void Flush() {
+        if (used_ > 0) out_.push_back(current_);
+        current_ = 0;
+        used_ = 0;
+    }
+
+private:
+    void PutBit(std::uint32_t bit) {
+        current_ |= std::uint8_t(bit << used_);
+        if (++used_ == 8) Flush();
+    }
+    Bytes& out_;
+    std::uint8_t current_ = 0;
+    int used_ = 0;
+};
+
+// The fixed Huffman code of a literal or length symbol.
+void PutSymbol(BitWriter& bits, int symbol) {
+    if (symbol < 144) bits.PutCode(0x30 + symbol, 8);
+    else if (symbol < 256) bits.PutCode(0x190 + symbol - 144, 9);
+    else if (symbol < 280) bits.PutCode(symbol - 256, 7);
+    else bits.PutCode(0xC0 + symbol - 280, 8);
+}
+
+constexpr int LengthBase[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115,
+                              131, 163, 195, 227, 258};
+constexpr int LengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+
+void PutMatch(BitWriter& bits, int length, int distance) {
+    int code = 28;
+    while (LengthBase[code] > length) --code;
+    PutSymbol(bits, 257 + code);
+    bits.Put(std::uint32_t(length - LengthBase[code]), LengthExtra[code]);
+    // Distance codes: 0 to 3 stand for 1 to 4; then two per doubling, with extra bits.
+    int dcode = 0, base = 1, extra = 0;
+    while (true) {
+        const int next = base + (1 << extra);
+        if (distance < next) break;
+        base = next;
+        ++dcode;
+        if (dcode >= 4 && dcode % 2 == 0) ++extra;
+    }
+    bits.PutCode(std::uint32_t(dcode), 5);
+    bits.Put(std::uint32_t(distance - base), extra);
+}
+
+// A zlib stream in one block of deflate's fixed codes. Pictures of flat colour repeat the
+// pixel before or the row above, so only those two distances are looked for.
+Bytes CompressedZlib(const Bytes& raw, int rowBytes) {
     Bytes out = {0x78, 0x01};
+    BitWriter bits(out);
+    bits.Put(1, 1);  // the last block
+    bits.Put(1, 2);  // fixed codes
+    const std::size_t size = raw.size();
     std::size_t at = 0;
-    do {
-        const std::size_t size = std::min<std::size_t>(raw.size() - at, 65535);
-        const bool last = at + size == raw.size();
-        out.push_back(last ? 1 : 0);
-        out.push_back(std::uint8_t(size));
-        out.push_back(std::uint8_t(size >> 8));
-        out.push_back(std::uint8_t(~size));
-        out.push_back(std::uint8_t(~size >> 8));
-        out.insert(out.end(), raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + size));
-        at += size;
-    } while (at < raw.size());
+    while (at < size) {
+        int bestLength = 0, bestDistance = 0;
+        for (int distance : {4, rowBytes + 1}) {
+            if (at < std::size_t(distance) || distance > 32768) continue;
+            int length = 0;
+            while (length < 258 && at + length < size && raw[at + length] == raw[at + length - distance]) ++length;
+            if (length > bestLength) bestLength = length, bestDistance = distance;
+        }
+        if (bestLength >= 3) {
+            PutMatch(bits, bestLength, bestDistance);
+            at += std::size_t(bestLength);
+        } else {
+            PutSymbol(bits, raw[at++]);
+        }
+    }
+    PutSymbol(bits, 256);
+    bits.Flush();
     PutBig32(out, Adler32(raw));
     return out;
 }
@@ -89,7 +156,7 @@ Bytes EncodePng(const Canvas& canvas) {
     header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     PutChunk(out, "IHDR", header);
-    PutChunk(out, "IDAT", StoredZlib(raw));
+    PutChunk(out, "IDAT", CompressedZlib(raw, 4 * w));
     PutChunk(out, "IEND", {});
     return out;
 }

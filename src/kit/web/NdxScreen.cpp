@@ -3,9 +3,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <array>
 #include <cmath>
-#include <vector>
 
 #include "kit/BitmapFile.h"
 #include "kit/NdxWindow.h"
@@ -18,19 +16,9 @@ namespace orvanta {
 // watched there.
 struct NDX_Screen::Output {
     const NDX_Window* Window = nullptr;  // none when headless: the picture as large as fits
-    std::vector<std::uint32_t> Rgba;
-    std::array<std::uint32_t, 65536> Colours{};  // RGB565 to the canvas's bytes R, G, B, A
-
-    explicit Output(std::size_t pixels) : Rgba(pixels) {
-        for (std::uint32_t p = 0; p < Colours.size(); ++p) {
-            Colours[p] = 0xFF000000u | Widen5(p & 31) << 16 | Widen6((p >> 5) & 63) << 8 | Widen5(p >> 11);
-        }
-    }
 
     // The picture on the canvas the window's way of scaling, in its proportions, with black bars.
     void Show(const NDX_Surface& picture) {
-        const std::uint16_t* from = picture.Pixels();
-        for (std::size_t i = 0; i < Rgba.size(); ++i) Rgba[i] = Colours[from[i]];
         double cssWidth = 0, cssHeight = 0;
         emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
         const double ratio = emscripten_get_device_pixel_ratio();
@@ -38,7 +26,7 @@ struct NDX_Screen::Output {
         const int height = static_cast<int>(std::lround(cssHeight * ratio));
         const Viewport v = Window ? Window->PictureViewport(width, height)
                                   : FitPicture(picture.Width(), picture.Height(), width, height);
-        orvanta_page_present(Rgba.data(), picture.Width(), picture.Height(), width, height, v.X, v.Y, v.Width,
+        orvanta_page_present(picture.Pixels(), picture.Width(), picture.Height(), width, height, v.X, v.Y, v.Width,
                              v.Height);
     }
 };
@@ -64,7 +52,7 @@ NDX_Screen::~NDX_Screen() { DestroyDisplay(); }
 bool NDX_Screen::CreateDisplay(NDX_Window* window, int width, int height, int /*bitsPerPixel*/) {
     BackBuffer.Create(width, height);
     text_.Open(TextPointSize);
-    output_ = std::make_unique<Output>(static_cast<std::size_t>(width) * height);
+    output_ = std::make_unique<Output>();
     output_->Window = window;
     shownDisplay = this;
     return true;

@@ -5,12 +5,13 @@
 
 extern "C" {
 
-// The picture: RGBA pixels, width x height, onto the page's canvas of canvasWidth x
+// The picture: RGB565 pixels, width x height, onto the page's canvas of canvasWidth x
 // canvasHeight pixels, scaled into the rectangle at (x, y) of w x h, black around it.
-void orvanta_page_present(const std::uint32_t* rgba, int width, int height, int canvasWidth, int canvasHeight, int x,
-                          int y, int w, int h);
-// Whether this frame is shown and the page gets control: always when paced; when frames run
-// back to back, every 16 ms.
+void orvanta_page_present(const std::uint16_t* rgb565, int width, int height, int canvasWidth, int canvasHeight,
+                          int x, int y, int w, int h);
+// Whether this frame is shown and the page gets control: paced, unless the page is a whole
+// frame behind (a few pictures in a row may be skipped); when frames run back to back, every
+// 16 ms.
 int orvanta_page_due();
 // Waits for the next frame's time, or (frames back to back) only gives the page control.
 // The game's stack sleeps meanwhile. frame: the frames shown so far.

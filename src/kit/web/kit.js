@@ -7,12 +7,12 @@
 mergeInto(LibraryManager.library, {
   $OrvantaPage: {
     fast: function () { return !!Module['orvantaFast']; },
+    period: 1000 / 60,
     lastFlip: 0,
+    skipped: 0,  // pictures skipped in a row while behind
     wokeAt: 0,
     lastYield: 0,
-    image: null,
-    imageAt: 0,
-    picture: null,
+    presentMs: 0,
     smooth: false,
     channel: null,
     canvas: function () { return document.getElementById('canvas'); },
@@ -35,53 +35,172 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  orvanta_page_present__deps: ['$OrvantaPage'],
-  orvanta_page_present: function (rgba, width, height, canvasWidth, canvasHeight, x, y, w, h) {
-    var page = OrvantaPage, canvas = page.canvas();
+  // The picture on the canvas: a WebGL texture the game's RGB565 pixels are uploaded into as
+  // they are, drawn scaled; where there is no WebGL, a 2D canvas as before.
+  $OrvantaScreen__deps: ['$OrvantaPage'],
+  $OrvantaScreen: {
+    presenter: null,
+    watching: false,
+    vertexShader: 'attribute vec2 corner; varying vec2 at;' +
+      'void main() { at = corner; gl_Position = vec4(2.0 * corner.x - 1.0, 1.0 - 2.0 * corner.y, 0.0, 1.0); }',
+    // Square pixels show the frame's own colours, widened from 5 and 6 bits as the game's
+    // screenshots are (rounding down), rather than as the graphics card would round them.
+    fragmentShader: '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
+      'uniform sampler2D picture; uniform float square; varying vec2 at;' +
+      'void main() {' +
+      '  vec3 c = texture2D(picture, at).rgb;' +
+      '  const vec3 top = vec3(31.0, 63.0, 31.0);' +
+      '  vec3 widened = floor(floor(c * top + 0.5) * 255.0 / top + 0.001) / 255.0;' +
+      '  gl_FragColor = vec4(square > 0.5 ? widened : c, 1.0);' +
+      '}',
+    // Whether WebGL is drawn by a graphics card, asked of a canvas of its own: a canvas keeps
+    // the first kind of context it gives.
+    graphicsCard: function () {
+      var gl = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
+      if (!gl) return false;
+      var info = gl.getExtension('WEBGL_debug_renderer_info');
+      var renderer = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+      var lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return !/swiftshader|llvmpipe|softpipe|software/i.test(renderer);
+    },
+    webGl: function (canvas) {
+      // Where WebGL would be drawn by the processor (no graphics card, or one the browser does
+      // not trust), the 2D canvas costs the page less: the browser then reads the WebGL picture
+      // back to put it on the screen, which is slower than drawing it in 2D. A page may ask for
+      // either (Module.orvantaDrawing = 'webgl' or '2d'), as the tests and the benchmark do.
+      var wanted = Module['orvantaDrawing'];
+      if (wanted == '2d' || (wanted != 'webgl' && !OrvantaScreen.graphicsCard())) return null;
+      var gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false, stencil: false });
+      if (!gl) return null;
+      // A lost context (the graphics driver restarted) comes back empty: it is set up again.
+      if (!OrvantaScreen.watching) {
+        OrvantaScreen.watching = true;
+        canvas.addEventListener('webglcontextlost', function (event) { event.preventDefault(); });
+        canvas.addEventListener('webglcontextrestored', function () { OrvantaScreen.presenter = null; });
+      }
+      var program = gl.createProgram();
+      [[gl.VERTEX_SHADER, OrvantaScreen.vertexShader], [gl.FRAGMENT_SHADER, OrvantaScreen.fragmentShader]].forEach(function (part) {
+        var shader = gl.createShader(part[0]);
+        gl.shaderSource(shader, part[1]);
+        gl.compileShader(shader);
+        gl.attachShader(program, shader);
+      });
+      gl.linkProgram(program);
+      if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
+      gl.useProgram(program);
+      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+      gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([0, 0, 1, 0, 0, 1, 1, 1]), gl.STATIC_DRAW);
+      var corner = gl.getAttribLocation(program, 'corner');
+      gl.enableVertexAttribArray(corner);
+      gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
+      gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      gl.pixelStorei(gl.UNPACK_ALIGNMENT, 2);
+      gl.clearColor(0, 0, 0, 1);
+      var square = gl.getUniformLocation(program, 'square');
+      var width = 0, height = 0, smooth = null;
+      return function (pixels, w, h, canvasWidth, canvasHeight, x, y, pw, ph) {
+        if (gl.isContextLost()) return;
+        var texels = HEAPU16.subarray(pixels >> 1, (pixels >> 1) + w * h);
+        if (w != width || h != height) {
+          gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, w, h, 0, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, texels);
+          width = w;
+          height = h;
+        } else {
+          gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, w, h, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, texels);
+        }
+        if (smooth !== OrvantaPage.smooth) {
+          smooth = OrvantaPage.smooth;
+          var filter = smooth ? gl.LINEAR : gl.NEAREST;
+          gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, filter);
+          gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, filter);
+          gl.uniform1f(square, smooth ? 0 : 1);
+        }
+        gl.viewport(0, 0, canvasWidth, canvasHeight);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+        gl.viewport(x, canvasHeight - y - ph, pw, ph);
+        gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+      };
+    },
+    canvas2d: function (canvas) {
+      var context = canvas.getContext('2d'), picture = document.createElement('canvas'), image = null, rgba = null;
+      // RGB565 to the canvas's bytes R, G, B, A, widened as the game's screenshots are.
+      var colours = new Uint32Array(65536);
+      for (var p = 0; p < 65536; p++) {
+        colours[p] = (0xFF000000 | Math.floor((p & 31) * 255 / 31) << 16 | Math.floor((p >> 5 & 63) * 255 / 63) << 8 |
+          Math.floor((p >> 11) * 255 / 31)) >>> 0;
+      }
+      return function (pixels, w, h, canvasWidth, canvasHeight, x, y, pw, ph) {
+        if (!image || image.width != w || image.height != h) {
+          picture.width = w;
+          picture.height = h;
+          image = new ImageData(w, h);
+          rgba = new Uint32Array(image.data.buffer);
+        }
+        for (var i = 0, from = pixels >> 1, n = w * h; i < n; i++) rgba[i] = colours[HEAPU16[from + i]];
+        picture.getContext('2d').putImageData(image, 0, 0);
+        context.imageSmoothingEnabled = OrvantaPage.smooth;
+        context.fillStyle = '#000';
+        context.fillRect(0, 0, canvasWidth, canvasHeight);
+        context.drawImage(picture, x, y, pw, ph);
+      };
+    },
+  },
+
+  orvanta_page_present__deps: ['$OrvantaPage', '$OrvantaScreen', '$OrvantaAudio'],
+  orvanta_page_present: function (pixels, width, height, canvasWidth, canvasHeight, x, y, w, h) {
+    var page = OrvantaPage, screen = OrvantaScreen, canvas = page.canvas(), started = performance.now();
     if (!canvas || canvasWidth <= 0 || canvasHeight <= 0) return;
-    if (!page.picture || page.picture.width != width || page.picture.height != height) {
-      page.picture = document.createElement('canvas');
-      page.picture.width = width;
-      page.picture.height = height;
-    }
-    // The pixels are read where the game left them (a new view when the memory has grown).
-    if (!page.image || page.image.data.buffer !== HEAPU8.buffer || page.imageAt !== rgba) {
-      page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
-      page.imageAt = rgba;
-    }
-    page.picture.getContext('2d').putImageData(page.image, 0, 0);
     if (canvas.width != canvasWidth || canvas.height != canvasHeight) {
       canvas.width = canvasWidth;
       canvas.height = canvasHeight;
     }
-    var context = canvas.getContext('2d');
-    context.imageSmoothingEnabled = page.smooth;
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, canvasWidth, canvasHeight);
-    context.drawImage(page.picture, x, y, w, h);
-    if (!performance.getEntriesByName('orvanta-first-frame').length) performance.mark('orvanta-first-frame');
+    if (!screen.presenter) screen.presenter = screen.webGl(canvas) || screen.canvas2d(canvas);
+    screen.presenter(pixels, width, height, canvasWidth, canvasHeight, x, y, w, h);
+    if (!OrvantaAudio.firstFrameShown) {
+      performance.mark('orvanta-first-frame');
+      OrvantaAudio.firstFrameShown = true;
+      OrvantaAudio.fetchTune();
+    }
+    page.presentMs += performance.now() - started;
   },
 
-  // Paced, every frame is shown and waited for; back to back, the page gets control (and a
-  // picture) every 16 ms. A page without a canvas (the frame benchmark) neither shows nor waits.
+  // Paced, a frame is shown and waited for, unless the page is a whole frame behind: then its
+  // picture is skipped and the next frame runs at once (at most three in a row), so that a
+  // slow machine still runs 60 game frames a second. Back to back, the page gets control (and
+  // a picture) every 16 ms. A page without a canvas (the frame benchmark) neither shows nor
+  // waits.
   orvanta_page_due__deps: ['$OrvantaPage'],
   orvanta_page_due: function () {
     var page = OrvantaPage;
     if (!page.canvas()) return 0;
-    return !page.fast() || performance.now() - page.lastYield >= 16 ? 1 : 0;
+    if (page.fast()) return performance.now() - page.lastYield >= 16 ? 1 : 0;
+    if (page.lastFlip && performance.now() - page.lastFlip >= page.period && page.skipped < 3) {
+      page.skipped++;
+      page.lastFlip += page.period;
+      return 0;
+    }
+    page.skipped = 0;
+    return 1;
   },
 
-  // Paced: 60 frames a second whatever the display's rate, like the desktop; a long stall
-  // does not make later frames hurry. It always sleeps: the game's stack is put back by
-  // calling it again, which must then sleep too.
-  // A page that sets Module.orvantaTimings to an array gets [frame, milliseconds] pushed for
-  // each stretch the game ran between two sleeps (paced: one frame and its picture).
+  // Paced: 60 frames a second whatever the display's rate, like the desktop; never sooner
+  // than their time, and a stall longer than a few frames does not make later frames hurry.
+  // It always sleeps: the game's stack is put back by calling it again, which must then sleep
+  // too.
+  // A page that sets Module.orvantaTimings to an array gets [frame, milliseconds, of which
+  // putting the picture on the canvas, time at its end] pushed for each stretch the game ran
+  // between two sleeps (paced: one frame and its picture, or a few frames when behind).
   orvanta_page_wait_frame__deps: ['$OrvantaPage'],
   orvanta_page_wait_frame: function (frame) {
     var page = OrvantaPage;
     return Asyncify.handleSleep(function (wokeUp) {
       var timings = Module['orvantaTimings'];
-      if (timings && page.wokeAt) timings.push([frame, performance.now() - page.wokeAt]);
+      var now = performance.now();
+      if (timings && page.wokeAt) timings.push([frame, now - page.wokeAt, page.presentMs, now]);
+      page.presentMs = 0;
       var wakeUp = function () {
         page.wokeAt = performance.now();
         wokeUp();
@@ -94,11 +213,11 @@ mergeInto(LibraryManager.library, {
           });
         });
       }
-      var period = 1000 / 60, tolerance = 4;
+      var period = page.period, tolerance = 4, stall = 6 * period;
       var tick = function () {
         var now = performance.now();
         if (page.lastFlip && now - page.lastFlip < period - tolerance) return requestAnimationFrame(tick);
-        page.lastFlip = page.lastFlip && now - page.lastFlip < 2 * period ? page.lastFlip + period : now;
+        page.lastFlip = page.lastFlip && now - page.lastFlip < stall ? page.lastFlip + period : now;
         wakeUp();
       };
       requestAnimationFrame(tick);
@@ -207,6 +326,27 @@ mergeInto(LibraryManager.library, {
         music.source = null;
       }
     },
+    // The tune is downloaded only once it is wanted (the music on), and not before the first
+    // frame is on the screen: it is the site's largest file.
+    firstFrameShown: false,
+    fetchTune: function () {
+      var audio = OrvantaAudio, music = audio.music, wanted = music.url;
+      if (!audio.firstFrameShown || !music.playing || !wanted || wanted in music.tunes) return;
+      music.tunes[wanted] = null;
+      fetch(wanted).then(function (response) {
+        return response.ok ? response.arrayBuffer() : Promise.reject();
+      }).then(function (bytes) {
+        audio.decode(bytes, function (buffer) {
+          music.tunes[wanted] = buffer;
+          if (music.url != wanted) return;
+          music.buffer = buffer;
+          audio.startTune(audio.now() - music.since);
+        });
+      }).catch(function () {
+        // Tried again when the tune is next played.
+        delete music.tunes[wanted];
+      });
+    },
     // Starts the tune at offset seconds, once it has arrived and while it is wanted.
     startTune: function (offset) {
       var audio = OrvantaAudio, music = audio.music;
@@ -301,26 +441,13 @@ mergeInto(LibraryManager.library, {
       music.heldAt = -1;
       music.since = audio.now();
       audio.startTune(0);
+      audio.fetchTune();
     };
     switch (command) {
       case 0:  // play the file from its start; it arrives while the game goes on
         music.url = UTF8ToString(url);
         music.buffer = music.tunes[music.url] || null;
         play();
-        if (!music.buffer && !(music.url in music.tunes)) {
-          var wanted = music.url;
-          music.tunes[wanted] = null;
-          fetch(wanted).then(function (response) {
-            return response.ok ? response.arrayBuffer() : Promise.reject();
-          }).then(function (bytes) {
-            audio.decode(bytes, function (buffer) {
-              music.tunes[wanted] = buffer;
-              if (music.url != wanted) return;
-              music.buffer = buffer;
-              audio.startTune(audio.now() - music.since);
-            });
-          }).catch(function () {});
-        }
         break;
       case 1:  // stop
         music.playing = false;
