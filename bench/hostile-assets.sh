@@ -23,7 +23,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '102 key 57 down\n103 key 57 up\n190 key 1 down\n191 key 1 up\n' >"$work/quit.txt"
 
-# hostile FILE KIND: writes a hostile file of that kind over FILE.
+# hostile FILE KIND: writes a hostile file of that kind to FILE.
 hostile() {
     python3 - "$1" "$2" <<'PY'
 import struct, sys
@@ -31,10 +31,6 @@ path, kind = sys.argv[1], sys.argv[2]
 def midi(events):
     body = b''.join(events) + b'\x00\xff\x2f\x00'
     return b'MThd' + struct.pack('>IHHH', 6, 0, 1, 96) + b'MTrk' + struct.pack('>I', len(body)) + body
-if kind == 'padded':
-    with open(path, 'r+b') as f:
-        f.truncate(300 * 1024 * 1024)
-    sys.exit()
 if kind == 'one-hertz':
     data = b'\x80' * 2048
     fmt = struct.pack('<HHIIHH', 1, 1, 1, 1, 1, 8)
@@ -42,8 +38,8 @@ if kind == 'one-hertz':
     out = b'RIFF' + struct.pack('<I', len(body)) + body
 elif kind == 'many-notes':
     out = midi([b'\x00\x90\x3c\x60\x01\x80\x3c\x40'] * 100000)
-elif kind == 'notes-at-once':
-    count = int(1e6) if path.endswith('.big') else 1000
+elif kind.startswith('notes-at-once'):
+    count = int(1e6) if kind.endswith('8MB') else 1000
     out = midi([b'\x00\x90\x3c\x60'] * count + [b'\x60\x80\x3c\x40'] + [b'\x00\x80\x3c\x40'] * (count - 1))
 with open(path, 'wb') as f:
     f.write(out)
@@ -56,12 +52,15 @@ row() {
     rm -rf "$work/data"
     mkdir "$work/data"
     cp -r "$data/images" "$data/sounds" "$data/music" "$data/data" "$work/data/"
+    if [ "$kind" != - ] && [ "$kind" != padded ]; then
+        hostile "$work/hostile" "$kind"
+    fi
     if [ "$folder" != - ]; then
         for file in "$work/data/$folder"/*; do
-            if [ "$kind" = notes-at-once-8MB ]; then
-                hostile "$file.big" notes-at-once && mv "$file.big" "$file"
+            if [ "$kind" = padded ]; then
+                truncate -s 300M "$file"
             else
-                hostile "$file" "$kind"
+                cp "$work/hostile" "$file"
             fi
         done
     fi

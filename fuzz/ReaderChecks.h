@@ -20,4 +20,9 @@ std::string CheckLineSplitter(std::string_view bytes);
 // screen places, draws and takes a name on any table without changing its length.
 std::string CheckScoreFile(std::string_view bytes);
 
+// CountTuneNotes and CheckTune: any bytes are walked to an end; a tune refused by its chunks
+// is refused whole; counting stops right after its limit and agrees with a full count below
+// it; no more notes sound at once than were played; a refusal is one line.
+std::string CheckTuneReader(std::string_view bytes);
+
 }  // namespace orvanta::fuzz

@@ -21,6 +21,7 @@ TEST(FuzzCorpora, EveryInputPassesItsReadersChecks) {
         {"input-script", CheckInputScript},
         {"line-splitter", CheckLineSplitter},
         {"score-file", CheckScoreFile},
+        {"tune-reader", CheckTuneReader},
     };
     for (const auto& reader : readers) {
         const fs::path folder = fs::path(ORVANTA_SOURCE_DIR) / "fuzz" / "corpus" / reader.folder;
