@@ -357,13 +357,20 @@ INSTANTIATE_TEST_SUITE_P(
         TuneCase{"OneMoreAtOnce", MidiFile({NotesTogether(MaxTuneNotesAtOnce + 1, 96)}), MaxTuneNotesAtOnce + 1, MaxTuneNotesAtOnce + 1,
                  "sounds 65 notes at once (at most 64)"},
         TuneCase{"AtOnceOverTracks", MidiFile({NotesTogether(40, 96), NotesTogether(40, 96)}), 80, 80, "sounds 80 notes at once"},
-        TuneCase{"AsManyNotesAsAllowed", MidiFile({NotesOneAfterAnother(MaxTuneNotes)}), MaxTuneNotes, 1, ""},
+        // Two notes a second, at the tempo a file without one plays at (120 quarter notes a minute).
+        TuneCase{"AsManyNotesAsAllowed", MidiFile({NotesOneAfterAnother(MaxTuneNotes, 48)}), MaxTuneNotes, 1, ""},
         // Counting stops right after the limit.
-        TuneCase{"OneNoteMore", MidiFile({NotesOneAfterAnother(MaxTuneNotes + 1)}), MaxTuneNotes + 1, 0, "plays more than 50000 notes"},
+        TuneCase{"OneNoteMore", MidiFile({NotesOneAfterAnother(MaxTuneNotes + 1, 48)}), MaxTuneNotes + 1, 0, "plays more than 50000 notes"},
+        // At the fastest tempo, a microsecond a quarter note, 200 short notes start within a millisecond.
+        TuneCase{"ManyNotesAtTheFastestTempo",
+                 MidiFile({{{0, std::string("\xFF\x51\x03\x00\x00\x01", 6)}}, NotesOneAfterAnother(200)}), 200, 1,
+                 "it starts 200 notes within one second (at most 128)"},
+        TuneCase{"NoTickLength", MidiFile({}).replace(12, 2, std::string(2, '\0')), 0, 0, "no length to a tick"},
         TuneCase{"DataWithoutStatus", MidiFile({{{0, "\x3C\x60"}}}), 0, 0, "a data byte comes with no status at byte 0"},
         TuneCase{"CutInsideANote", MidiFile({{{0, "\x90\x3C"}}}, false), 0, 0, "an event is cut short"},
         TuneCase{"CutInsideADelta", MidiFile({{{0, NoteOn(60) + "\x81"}}}, false), 0, 0, "an event is cut short at byte 4"},
-        TuneCase{"DeltaOfFiveBytes", MidiFile({{{0, std::string("\x81\x81\x81\x81\x01\x90\x3C\x60", 8)}}}, false), 0, 0, "cut short"},
+        TuneCase{"DeltaOfFiveBytes", MidiFile({}) + "MTrk" + test::BigEndian32(8) + "\x81\x81\x81\x81\x01\x90\x3C\x60", 0, 0,
+                 "an event is cut short at byte 0"},
         TuneCase{"MetaPastItsTrack", MidiFile({{{0, std::string("\xFF\x01\x7F\x41", 4)}}}, false), 0, 0, "cut short"},
         TuneCase{"DataByteAboveOneHundredTwentySeven", MidiFile({{{0, "\x90\x3C\xC0"}}}), 0, 0, "above 127"},
         TuneCase{"NoStatusOfAFile", MidiFile({{{0, "\xF4"}}}), 0, 0, "the status 244 belongs to no file's event"},

@@ -57,12 +57,12 @@ inline std::vector<MidiEvent> NotesTogether(int count, std::uint32_t length) {
     return events;
 }
 
-// count notes, each ended a tick after it starts, as the next starts.
-inline std::vector<MidiEvent> NotesOneAfterAnother(int count) {
+// count notes, each ended length ticks after it starts, as the next starts.
+inline std::vector<MidiEvent> NotesOneAfterAnother(int count, std::uint32_t length = 1) {
     std::vector<MidiEvent> events;
     for (int i = 0; i < count; ++i) {
         events.push_back({0, NoteOn(60)});
-        events.push_back({1, NoteOff(60)});
+        events.push_back({length, NoteOff(60)});
     }
     return events;
 }

@@ -149,6 +149,9 @@ std::string CheckTune(std::string_view file) {
     if (notes.MostAtOnce > MaxTuneNotesAtOnce)
         return "it sounds " + std::to_string(notes.MostAtOnce) + " notes at once (at most " +
                std::to_string(MaxTuneNotesAtOnce) + ")";
+    if (notes.MostInOneSecond > MaxTuneNotesInOneSecond)
+        return "it starts " + std::to_string(notes.MostInOneSecond) + " notes within one second (at most " +
+               std::to_string(MaxTuneNotesInOneSecond) + ")";
     return "";
 }
 

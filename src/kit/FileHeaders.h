@@ -37,12 +37,13 @@ inline constexpr std::uint64_t MaxConvertedSoundBytes = 32ull * 1024 * 1024;
 // and whose samples take at most MaxConvertedSoundBytes once converted for output.
 std::string CheckWaveFormat(std::string_view file, SoundOutput output);
 
-// The synthesiser's cost grows with the notes, and with the notes sounding at once. Our tune
-// plays 4527 notes with at most 15 at once.
-inline constexpr std::uint64_t MaxTuneNotes = 50000, MaxTuneNotesAtOnce = 64;
+// The synthesiser's cost grows with the notes, and with the notes sounding at once; and since
+// its voices ring on after their notes end, with the notes starting close together in time.
+// Our tune plays 4527 notes, at most 15 at once and at most 39 starting within one second.
+inline constexpr std::uint64_t MaxTuneNotes = 50000, MaxTuneNotesAtOnce = 64, MaxTuneNotesInOneSecond = 128;
 
 // The whole file: a MIDI tune whose chunks fit (CheckMidiChunks), whose tracks can be walked
-// and whose notes stay within the two limits above.
+// and whose notes stay within the three limits above.
 std::string CheckTune(std::string_view file);
 
 // One line on stderr: the file is not loaded, and why.

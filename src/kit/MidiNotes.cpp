@@ -15,6 +15,11 @@ struct NoteEvent {
     bool On;
 };
 
+struct TempoChange {
+    std::uint64_t Tick;
+    std::uint32_t MicrosPerQuarter;
+};
+
 // One track's bytes, read forward only.
 class TrackBytes {
 public:
@@ -57,8 +62,8 @@ std::uint32_t Big32(std::string_view b, std::size_t at) {
 }
 
 // Reads one track's note events into events; the reason when its bytes are no track.
-std::string ReadTrack(std::string_view bytes, std::vector<NoteEvent>& events, std::uint64_t& notes,
-                      std::uint64_t stopAfterNotes) {
+std::string ReadTrack(std::string_view bytes, std::vector<NoteEvent>& events, std::vector<TempoChange>& tempos,
+                      std::uint64_t& notes, std::uint64_t stopAfterNotes) {
     TrackBytes track(bytes);
     std::uint64_t tick = 0;
     std::uint8_t running = 0;  // the status that data bytes without one of their own take
@@ -90,8 +95,14 @@ std::string ReadTrack(std::string_view bytes, std::vector<NoteEvent>& events, st
             running = 0;
             std::uint8_t type = 0;
             std::uint32_t length = 0;
-            if ((status == 0xFF && !track.Byte(type)) || !track.Number(length) || !track.Skip(length))
+            if ((status == 0xFF && !track.Byte(type)) || !track.Number(length)) return broken("an event is cut short");
+            if (status == 0xFF && type == 0x51 && length == 3) {
+                std::uint8_t b[3] = {};
+                if (!track.Byte(b[0]) || !track.Byte(b[1]) || !track.Byte(b[2])) return broken("an event is cut short");
+                tempos.push_back({tick, static_cast<std::uint32_t>(b[0] << 16 | b[1] << 8 | b[2])});
+            } else if (!track.Skip(length)) {
                 return broken("an event is cut short");
+            }
             if (status == 0xFF && type == 0x2F) break;  // the track's end
         } else {
             return broken("the status " + std::to_string(status) + " belongs to no file's event");
@@ -123,6 +134,40 @@ std::uint64_t MostSoundingTogether(std::vector<NoteEvent>& events) {
     return most;
 }
 
+// The most notes that start within any one second. The tempo speeds the ticks up or down: at
+// the fastest tempo thousands of notes start within a millisecond, and the synthesiser, whose
+// voices ring on after their notes end, runs out of them. events are sorted by tick.
+std::uint64_t MostStartingInOneSecond(const std::vector<NoteEvent>& events, std::vector<TempoChange>& tempos,
+                                      std::uint16_t division) {
+    std::stable_sort(tempos.begin(), tempos.end(), [](const TempoChange& a, const TempoChange& b) { return a.Tick < b.Tick; });
+    // Ticks a second: with a frame rate in the division's top byte, fixed; else by the tempo.
+    const bool frames = division & 0x8000;
+    const double ticksPerSecondFixed = frames ? double(-static_cast<std::int8_t>(division >> 8)) * (division & 0xFF) : 0;
+    double microsPerTick = frames ? 1e6 / ticksPerSecondFixed : 500000.0 / division;
+    std::vector<double> starts;
+    std::uint64_t lastTick = 0;
+    double now = 0;
+    std::size_t nextTempo = 0;
+    for (const NoteEvent& e : events) {
+        if (!e.On) continue;
+        while (nextTempo < tempos.size() && tempos[nextTempo].Tick <= e.Tick) {
+            now += double(tempos[nextTempo].Tick - lastTick) * microsPerTick;
+            lastTick = tempos[nextTempo].Tick;
+            if (!frames) microsPerTick = double(tempos[nextTempo].MicrosPerQuarter) / division;
+            ++nextTempo;
+        }
+        now += double(e.Tick - lastTick) * microsPerTick;
+        lastTick = e.Tick;
+        starts.push_back(now);
+    }
+    std::uint64_t most = 0;
+    for (std::size_t first = 0, last = 0; last < starts.size(); ++last) {
+        while (starts[last] - starts[first] >= 1e6) ++first;
+        most = std::max<std::uint64_t>(most, last - first + 1);
+    }
+    return most;
+}
+
 }  // namespace
 
 TuneNotes CountTuneNotes(std::string_view file, std::uint64_t stopAfterNotes) {
@@ -131,7 +176,13 @@ TuneNotes CountTuneNotes(std::string_view file, std::uint64_t stopAfterNotes) {
         result.Problem = "it is no MIDI tune";
         return result;
     }
+    const auto division = static_cast<std::uint16_t>(static_cast<unsigned char>(file[12]) << 8 | static_cast<unsigned char>(file[13]));
+    if ((division & 0x8000) ? (division & 0xFF) == 0 || -static_cast<std::int8_t>(division >> 8) <= 0 : division == 0) {
+        result.Problem = "its header gives no length to a tick";
+        return result;
+    }
     std::vector<NoteEvent> events;
+    std::vector<TempoChange> tempos;
     int track = 0;
     for (std::size_t at = 0; at + 8 <= file.size() && result.Notes <= stopAfterNotes;) {
         const std::uint64_t size = Big32(file, at + 4);
@@ -142,7 +193,7 @@ TuneNotes CountTuneNotes(std::string_view file, std::uint64_t stopAfterNotes) {
         if (file.substr(at, 4) == "MTrk") {
             ++track;
             const std::string problem =
-                ReadTrack(file.substr(at + 8, static_cast<std::size_t>(size)), events, result.Notes, stopAfterNotes);
+                ReadTrack(file.substr(at + 8, static_cast<std::size_t>(size)), events, tempos, result.Notes, stopAfterNotes);
             if (!problem.empty()) {
                 result.Problem = "in track " + std::to_string(track) + ", " + problem;
                 return result;
@@ -150,7 +201,10 @@ TuneNotes CountTuneNotes(std::string_view file, std::uint64_t stopAfterNotes) {
         }
         at += 8 + static_cast<std::size_t>(size);
     }
-    if (result.Notes <= stopAfterNotes) result.MostAtOnce = MostSoundingTogether(events);
+    if (result.Notes <= stopAfterNotes) {
+        result.MostAtOnce = MostSoundingTogether(events);
+        result.MostInOneSecond = MostStartingInOneSecond(events, tempos, division);
+    }
     return result;
 }
 
