@@ -447,9 +447,10 @@ bool AnySoundPlays(Game& g) {
     return Mix_Playing(-1) > 0;
 }
 
-// The game in the current folder, with these sounds and tune damaged, and what it reports.
-void PlayWithDamagedSounds(Damage d, const std::vector<std::string>& names) {
-    ::testing::internal::CaptureStderr();
+// The game in the current folder, with these sounds and tune damaged. What it reports is
+// checked here unless a death test already captures stderr.
+void PlayWithDamagedSounds(Damage d, const std::vector<std::string>& names, bool checkReports = true) {
+    if (checkReports) ::testing::internal::CaptureStderr();
     {
         InProcessGame game(PlayAndVisitEveryDataScreen(), {.Sound = true, .States = true});
         game.RunTo(LastFrame);
@@ -462,7 +463,7 @@ void PlayWithDamagedSounds(Damage d, const std::vector<std::string>& names) {
         EXPECT_EQ(AnySoundPlays(game.G()), !Touches(d, "sounds/any.wav"));
         EXPECT_EQ(Mix_PlayingMusic(), Touches(d, "music/1.mid") ? 0 : 1);
     }
-    ExpectRefusalsReported(::testing::internal::GetCapturedStderr(), names, d);
+    if (checkReports) ExpectRefusalsReported(::testing::internal::GetCapturedStderr(), names, d);
 }
 
 TEST_P(DamagedSounds, LeaveTheGameQuietAndPlayable) {
@@ -475,17 +476,20 @@ TEST_P(DamagedSounds, LeaveTheGameQuietAndPlayable) {
     if (d != Damage::Unreadable) return PlayWithDamagedSounds(d, names);
 
     // Root reads files whatever their permission bits, so the game plays in a child process
-    // that has given root up; the child's own failures, its reports among them, decide its
-    // exit code.
+    // that has given root up; the child's own failures decide its exit code. Each file is
+    // reported once, with the system's reason.
     OpenToOtherUsers(folder.Dir());
     GTEST_FLAG_SET(death_test_style, "fast");  // the child works in this folder
     EXPECT_EXIT(
         {
             if (!DropRootInThisProcess()) std::exit(2);
-            PlayWithDamagedSounds(d, names);
+            PlayWithDamagedSounds(d, names, false);
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), ::testing::Truly([&](const std::string& reported) {
+            ExpectRefusalsReported(reported, names, d);
+            return !::testing::Test::HasFailure();
+        }));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllAtOnce, DamagedSounds, ::testing::ValuesIn(SoundDamages),
