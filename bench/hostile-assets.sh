@@ -38,6 +38,8 @@ if kind == 'one-hertz':
     out = b'RIFF' + struct.pack('<I', len(body)) + body
 elif kind == 'many-notes':
     out = midi([b'\x00\x90\x3c\x60\x01\x80\x3c\x40'] * 100000)
+elif kind == 'fastest-tempo':
+    out = midi([b'\x00\xff\x51\x03\x00\x00\x01'] + [b'\x00\x90\x3c\x60\x01\x80\x3c\x40'] * 50000)
 elif kind.startswith('notes-at-once'):
     count = int(1e6) if kind.endswith('8MB') else 1000
     out = midi([b'\x00\x90\x3c\x60'] * count + [b'\x60\x80\x3c\x40'] + [b'\x00\x80\x3c\x40'] * (count - 1))
@@ -87,3 +89,4 @@ row "window, tune padded 300 MB"         window   music  padded
 row "window, tune of 100000 notes"       window   music  many-notes
 row "window, tune of 1000 notes at once" window   music  notes-at-once
 row "window, tune of 1e6 notes (8 MB)"   window   music  notes-at-once-8MB
+row "window, 50000 notes, fastest tempo" window   music  fastest-tempo
