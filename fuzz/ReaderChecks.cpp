@@ -6,7 +6,9 @@
 #include <limits>
 #include <vector>
 
+#include "kit/FileHeaders.h"
 #include "kit/InputScript.h"
+#include "kit/MidiNotes.h"
 #include "kit/StringList.h"
 #include "shell/Constants.h"
 #include "shell/Game.h"
@@ -144,6 +146,28 @@ std::string CheckSettingsFile(std::string_view bytes) {
     std::vector<std::string> again;
     if (!(ParseSettings(SplitEveryLine(FormatSettings(settings)), again) == settings) || !again.empty())
         return "the settings do not read back once written";
+    return "";
+}
+
+std::string CheckTuneReader(std::string_view bytes) {
+    const TuneNotes all = CountTuneNotes(bytes, std::numeric_limits<std::uint64_t>::max() - 1);
+    if (all.MostAtOnce > all.Notes) return "more notes sound at once than were played";
+    if (all.MostInOneSecond > all.Notes) return "more notes start within a second than were played";
+    if (!all.Problem.empty() && all.Problem.find('\n') != std::string::npos) return "a problem takes more than one line";
+    // Counting that stops early stops right after its limit, and below it counts the same.
+    for (std::uint64_t stop : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{7}}) {
+        const TuneNotes some = CountTuneNotes(bytes, stop);
+        if (some.Notes > stop + 1) return "counting went on past its limit";
+        if (some.Notes <= stop && all.Problem.empty() &&
+            (some.Notes != all.Notes || some.MostAtOnce != all.MostAtOnce || some.MostInOneSecond != all.MostInOneSecond))
+            return "counting that stops early counts otherwise below its limit";
+    }
+    const std::string refusal = CheckTune(bytes);
+    if (refusal.find('\n') != std::string::npos) return "a refusal takes more than one line";
+    if (!CheckMidiChunks(bytes).empty() && refusal.empty()) return "a tune whose chunks do not fit is taken";
+    if (refusal.empty() && (!all.Problem.empty() || all.Notes > MaxTuneNotes || all.MostAtOnce > MaxTuneNotesAtOnce ||
+                            all.MostInOneSecond > MaxTuneNotesInOneSecond))
+        return "a tune beyond its limits is taken";
     return "";
 }
 

@@ -25,4 +25,9 @@ std::string CheckScoreFile(std::string_view bytes);
 // changes nothing the other lines say, and the settings read back the same once written.
 std::string CheckSettingsFile(std::string_view bytes);
 
+// CountTuneNotes and CheckTune: any bytes are walked to an end; a tune refused by its chunks
+// is refused whole; counting stops right after its limit and agrees with a full count below
+// it; no more notes sound at once than were played; a refusal is one line.
+std::string CheckTuneReader(std::string_view bytes);
+
 }  // namespace orvanta::fuzz

@@ -6,11 +6,15 @@
 // cannot use is kept beside and the starting one takes its place; no whole level code or
 // score entry is lost; a picture, sound or tune whose header claims more than its file is
 // reported once.
+// Pictures, sounds and the tune also come as a FIFO, a device, padded to 300 MB, in kinds the
+// decoder does not read, at a rate or with notes that would cost minutes: each one that is not
+// loaded is reported once, with its reason, and costs nothing.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +31,7 @@
 #include "Harness.h"
 #include "InGameFolder.h"
 #include "InProcessGame.h"
+#include "MidiBytes.h"
 #include "Unprivileged.h"
 #include "kit/FileLimits.h"
 #include "kit/StringList.h"
@@ -41,7 +46,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Damage { Missing, Empty, Truncated, RandomBytes, Folder, Unreadable, LyingHeader };
+enum class Damage {
+    Missing, Empty, Truncated, RandomBytes, Folder, Unreadable, LyingHeader,
+    // Pictures, sounds and the tune: what would block, cost memory or time, or is not decoded.
+    FifoInPlace, DeviceInPlace, PaddedTo300MB,
+    OneBitPixels, FourBitPixels, SixteenBitPixels, ThirtyTwoBitPixels, BitFields, Rle4, Jpeg, PaletteIndexOutOfRange,
+    SoundAtOneHertz, TuneOfManyNotes, TuneOfNotesAtOnce,
+};
 
 const char* DamageName(Damage d) {
     switch (d) {
@@ -52,6 +63,20 @@ const char* DamageName(Damage d) {
         case Damage::Folder: return "Folder";
         case Damage::Unreadable: return "Unreadable";
         case Damage::LyingHeader: return "LyingHeader";
+        case Damage::FifoInPlace: return "FifoInPlace";
+        case Damage::DeviceInPlace: return "DeviceInPlace";
+        case Damage::PaddedTo300MB: return "PaddedTo300MB";
+        case Damage::OneBitPixels: return "OneBitPixels";
+        case Damage::FourBitPixels: return "FourBitPixels";
+        case Damage::SixteenBitPixels: return "SixteenBitPixels";
+        case Damage::ThirtyTwoBitPixels: return "ThirtyTwoBitPixels";
+        case Damage::BitFields: return "BitFields";
+        case Damage::Rle4: return "Rle4";
+        case Damage::Jpeg: return "Jpeg";
+        case Damage::PaletteIndexOutOfRange: return "PaletteIndexOutOfRange";
+        case Damage::SoundAtOneHertz: return "SoundAtOneHertz";
+        case Damage::TuneOfManyNotes: return "TuneOfManyNotes";
+        case Damage::TuneOfNotesAtOnce: return "TuneOfNotesAtOnce";
     }
     return "";
 }
@@ -60,9 +85,26 @@ void PrintTo(Damage d, std::ostream* out) { *out << DamageName(d); }
 
 constexpr Damage AllDamages[] = {Damage::Missing,     Damage::Empty,  Damage::Truncated,
                                  Damage::RandomBytes, Damage::Folder, Damage::Unreadable};
-// Pictures, sounds and the tune have headers that can lie about their size.
-constexpr Damage AssetDamages[] = {Damage::Missing, Damage::Empty,      Damage::Truncated,  Damage::RandomBytes,
-                                   Damage::Folder,  Damage::Unreadable, Damage::LyingHeader};
+// Pictures, sounds and the tune have headers that can lie about their size, and kinds and
+// figures that the decoders cannot read or afford.
+constexpr Damage PictureDamages[] = {
+    Damage::Missing, Damage::Empty, Damage::Truncated, Damage::RandomBytes, Damage::Folder, Damage::Unreadable,
+    Damage::LyingHeader, Damage::FifoInPlace, Damage::DeviceInPlace, Damage::PaddedTo300MB,
+    Damage::OneBitPixels, Damage::FourBitPixels, Damage::SixteenBitPixels, Damage::ThirtyTwoBitPixels,
+    Damage::BitFields, Damage::Rle4, Damage::Jpeg, Damage::PaletteIndexOutOfRange,
+};
+constexpr Damage SoundDamages[] = {
+    Damage::Missing, Damage::Empty, Damage::Truncated, Damage::RandomBytes, Damage::Folder, Damage::Unreadable,
+    Damage::LyingHeader, Damage::FifoInPlace, Damage::DeviceInPlace, Damage::PaddedTo300MB,
+    Damage::SoundAtOneHertz, Damage::TuneOfManyNotes, Damage::TuneOfNotesAtOnce,
+};
+
+// Damages done to one kind of file only; the others are left whole.
+bool Touches(Damage d, const std::string& relative) {
+    if (d == Damage::SoundAtOneHertz) return relative.ends_with(".wav");
+    if (d == Damage::TuneOfManyNotes || d == Damage::TuneOfNotesAtOnce) return relative.ends_with(".mid");
+    return true;
+}
 
 // The game cannot open these at all; the others it reads, whatever they hold.
 bool CannotBeOpened(Damage d) { return d == Damage::Missing || d == Damage::Folder || d == Damage::Unreadable; }
@@ -118,6 +160,69 @@ std::string WithLyingHeader(const std::string& relative, std::string bytes) {
     return bytes;
 }
 
+std::uint32_t Little32(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 4; i-- > 0;) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+// A picture of the original's size, whole and valid, in a kind the decoder does not read:
+// fewer or more bits per pixel, bit masks, 4-bit runs, a JPEG inside, or (of 8 bits) pixels
+// whose colour lies past the end of a one-colour palette.
+std::string PictureOfUnreadKind(const std::string& original, Damage d) {
+    const std::uint32_t width = Little32(original, 18);
+    const auto signedHeight = static_cast<std::int32_t>(Little32(original, 22));
+    const std::uint32_t height = static_cast<std::uint32_t>(signedHeight < 0 ? -signedHeight : signedHeight);
+    std::uint32_t bits = 24, compression = 0, colours = 0;
+    std::string extra, pixels;
+    switch (d) {
+        case Damage::OneBitPixels: bits = 1; colours = 2; break;
+        case Damage::FourBitPixels: bits = 4; colours = 16; break;
+        case Damage::SixteenBitPixels: bits = 16; break;
+        case Damage::ThirtyTwoBitPixels: bits = 32; break;
+        case Damage::BitFields:
+            bits = 16;
+            compression = 3;
+            extra = std::string("\x00\xF8\x00\x00\xE0\x07\x00\x00\x1F\x00\x00\x00", 12);  // 5-6-5 masks
+            break;
+        case Damage::Rle4: bits = 4; compression = 2; colours = 16; pixels = std::string("\x00\x01", 2); break;
+        case Damage::Jpeg: bits = 0; compression = 4; pixels = "\xFF\xD8\xFF\xD9"; break;
+        default: bits = 8; colours = 1; break;  // PaletteIndexOutOfRange
+    }
+    if (pixels.empty())
+        pixels.assign((width * bits + 31) / 32 * 4 * height, d == Damage::PaletteIndexOutOfRange ? '\x01' : '\x00');
+    std::string header(54, '\0');
+    header.replace(0, 2, "BM");
+    const std::uint32_t pixelsAt = static_cast<std::uint32_t>(54 + extra.size() + 4 * colours);
+    PutLittle32(header, 2, pixelsAt + static_cast<std::uint32_t>(pixels.size()));
+    PutLittle32(header, 10, pixelsAt);
+    PutLittle32(header, 14, 40);
+    PutLittle32(header, 18, width);
+    PutLittle32(header, 22, height);
+    header[26] = 1;
+    header[28] = static_cast<char>(bits);
+    PutLittle32(header, 30, compression);
+    PutLittle32(header, 34, compression == 2 || compression == 4 ? static_cast<std::uint32_t>(pixels.size()) : 0);
+    PutLittle32(header, 46, colours);
+    return header + extra + std::string(4 * colours, '\x7F') + pixels;
+}
+
+// A 2 KB sound at 1 Hz: the mixer would stretch it to the device's rate, 800 MB.
+std::string SoundAtOneHertz() {
+    std::string s = std::string("RIFF") + std::string(4, '\0') + "WAVEfmt " + std::string(4, '\0') + std::string(16, '\0') + "data" +
+                    std::string(4, '\0') + std::string(2048, '\x80');
+    PutLittle32(s, 4, static_cast<std::uint32_t>(s.size() - 8));
+    PutLittle32(s, 16, 16);
+    s[20] = 1;  // PCM
+    s[22] = 1;  // mono
+    PutLittle32(s, 24, 1);
+    PutLittle32(s, 28, 1);
+    s[32] = 1;
+    s[34] = 8;
+    PutLittle32(s, 40, 2048);
+    return s;
+}
+
 // What is at a path: its bytes, "<folder>" or "<missing>".
 std::string WhatIsAt(const fs::path& file) {
     if (fs::is_directory(file)) return "<folder>";
@@ -130,8 +235,34 @@ std::string WhatIsAt(const fs::path& file) {
 std::string DamageFile(const DataDir& dir, const std::string& relative, Damage d) {
     OwnCopyOf(dir, fs::path(relative).parent_path());
     const fs::path file = dir.Path() / relative;
+    if (!Touches(d, relative)) return WhatIsAt(file);
     const std::string bytes = dir.ReadFile(relative);
     switch (d) {
+        // These three are not read back: a FIFO would block, a device never ends, and 300 MB
+        // of zeros need not be.
+        case Damage::FifoInPlace:
+            fs::remove(file);
+            if (mkfifo(file.c_str(), 0644) != 0) ADD_FAILURE() << "no FIFO at " << file;
+            return "<fifo>";
+        case Damage::DeviceInPlace:
+            fs::remove(file);
+            fs::create_symlink("/dev/zero", file);
+            return "<device>";
+        case Damage::PaddedTo300MB:
+            fs::resize_file(file, 300 * 1024 * 1024);  // sparse: the disk holds only the picture
+            return "<padded>";
+        case Damage::OneBitPixels:
+        case Damage::FourBitPixels:
+        case Damage::SixteenBitPixels:
+        case Damage::ThirtyTwoBitPixels:
+        case Damage::BitFields:
+        case Damage::Rle4:
+        case Damage::Jpeg:
+        case Damage::PaletteIndexOutOfRange: dir.WriteFile(relative, PictureOfUnreadKind(bytes, d)); break;
+        case Damage::SoundAtOneHertz: dir.WriteFile(relative, SoundAtOneHertz()); break;
+        // 100,000 notes one after another, 800 KB; and a thousand at once in 8 KB.
+        case Damage::TuneOfManyNotes: dir.WriteFile(relative, MidiFile({NotesOneAfterAnother(100000)})); break;
+        case Damage::TuneOfNotesAtOnce: dir.WriteFile(relative, MidiFile({NotesTogether(1000, 96)})); break;
         case Damage::Missing: fs::remove(file); break;
         case Damage::Empty: dir.WriteFile(relative, ""); break;
         case Damage::Truncated: dir.WriteFile(relative, bytes.substr(0, bytes.size() / 2)); break;
@@ -357,21 +488,43 @@ INSTANTIATE_TEST_SUITE_P(EachTable, DamagedTable, ::testing::ValuesIn(TableCases
 // nothing from one it could not load, so one case per damage meets every picture with it.
 class DamagedPictures : public ::testing::TestWithParam<Damage> {};
 
-// A file whose header claims more than it holds is reported, once, in one line naming it;
-// anything else that cannot be loaded is not. Random bytes make a header that lies, unless
-// they no longer start like the file's kind, which the loader then refuses without a word.
+// The reason a file so damaged is refused for, where it is the same for every kind of file.
+const char* ReasonFor(Damage d) {
+    switch (d) {
+        case Damage::Missing: return "no such file";
+        case Damage::Folder: return "it is a folder";
+        case Damage::Unreadable: return "Permission denied";
+        case Damage::FifoInPlace: return "it is a pipe, not a file";
+        case Damage::DeviceInPlace: return "it is a device, not a file";
+        case Damage::PaddedTo300MB: return "it is larger than";
+        case Damage::OneBitPixels: return "its pixels have 1 bit each";
+        case Damage::FourBitPixels: return "its pixels have 4 bits each";
+        case Damage::SixteenBitPixels: return "its pixels have 16 bits each";
+        case Damage::ThirtyTwoBitPixels: return "its pixels have 32 bits each";
+        case Damage::BitFields: return "BITFIELDS";
+        case Damage::Rle4: return "RLE4";
+        case Damage::Jpeg: return "JPEG";
+        case Damage::PaletteIndexOutOfRange: return "of a palette of 1";
+        case Damage::SoundAtOneHertz: return "its rate is 1 Hz";
+        case Damage::TuneOfManyNotes: return "it plays more than 50000 notes";
+        case Damage::TuneOfNotesAtOnce: return "it sounds 1000 notes at once";
+        default: return "";
+    }
+}
+
+// Every damaged file is not loaded and says so once, in one line naming it and its reason;
+// a file left whole is not reported, and nothing else is written.
 void ExpectRefusalsReported(const std::string& stderrText, const std::vector<std::string>& files, Damage d) {
     std::size_t reports = 0;
     for (const auto& file : files) {
         const std::string report = "orvanta: " + file + " not loaded: ";
         std::size_t n = 0;
-        for (auto at = stderrText.find(report); at != std::string::npos; at = stderrText.find(report, at + 1)) ++n;
-        if (d == Damage::Truncated || d == Damage::LyingHeader)
-            EXPECT_EQ(n, 1u) << file;
-        else if (d == Damage::RandomBytes)
-            EXPECT_LE(n, 1u) << file;
-        else
-            EXPECT_EQ(n, 0u) << file;
+        for (auto at = stderrText.find(report); at != std::string::npos; at = stderrText.find(report, at + 1)) {
+            ++n;
+            const std::string line = stderrText.substr(at, stderrText.find('\n', at) - at);
+            EXPECT_NE(line.find(ReasonFor(d)), std::string::npos) << line;
+        }
+        EXPECT_EQ(n, Touches(d, file) ? 1u : 0u) << file;
         reports += n;
     }
     EXPECT_EQ(static_cast<std::size_t>(std::count(stderrText.begin(), stderrText.end(), '\n')), reports)
@@ -399,7 +552,7 @@ TEST_P(DamagedPictures, LeaveTheGameQuietAndPlayable) {
     ExpectRefusalsReported(r.Stderr, names, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllAtOnce, DamagedPictures, ::testing::ValuesIn(AssetDamages),
+INSTANTIATE_TEST_SUITE_P(AllAtOnce, DamagedPictures, ::testing::ValuesIn(PictureDamages),
                          [](const auto& info) { return std::string(DamageName(info.param)); });
 
 // Sounds and the tune: the headless runner opens no sound device and so never loads them;
@@ -427,18 +580,11 @@ void PlayWithDamagedSounds(Damage d, const std::vector<std::string>& names, bool
         // The tune is opened again at every pick; it is reported only the first time.
         game.G().Music.PlayMusic();
         game.G().Music.ReplayMusic();
-        // Nothing damaged is heard: a sound cut short or with a lying header is refused, the
-        // others the decoder refuses. The MIDI player takes any bytes that do not lie about
-        // their sizes and reports what it cannot use.
-        EXPECT_FALSE(AnySoundPlays(game.G()));
-        if (CannotBeOpened(d) || d == Damage::Truncated || d == Damage::LyingHeader) {
-            EXPECT_EQ(Mix_PlayingMusic(), 0);
-        }
+        // Nothing damaged is heard, and whatever was left whole is.
+        EXPECT_EQ(AnySoundPlays(game.G()), !Touches(d, "sounds/any.wav"));
+        EXPECT_EQ(Mix_PlayingMusic(), Touches(d, "music/1.mid") ? 0 : 1);
     }
-    if (!checkReports) return;
-    const std::string reported = ::testing::internal::GetCapturedStderr();
-    // The MIDI player's own complaints about random bytes are not the game's reports.
-    if (d != Damage::RandomBytes) ExpectRefusalsReported(reported, names, d);
+    if (checkReports) ExpectRefusalsReported(::testing::internal::GetCapturedStderr(), names, d);
 }
 
 TEST_P(DamagedSounds, LeaveTheGameQuietAndPlayable) {
@@ -451,8 +597,8 @@ TEST_P(DamagedSounds, LeaveTheGameQuietAndPlayable) {
     if (d != Damage::Unreadable) return PlayWithDamagedSounds(d, names);
 
     // Root reads files whatever their permission bits, so the game plays in a child process
-    // that has given root up; the child's own failures decide its exit code. A file that
-    // cannot be read is not reported.
+    // that has given root up; the child's own failures decide its exit code. Each file is
+    // reported once, with the system's reason.
     OpenToOtherUsers(folder.Dir());
     GTEST_FLAG_SET(death_test_style, "fast");  // the child works in this folder
     EXPECT_EXIT(
@@ -461,10 +607,13 @@ TEST_P(DamagedSounds, LeaveTheGameQuietAndPlayable) {
             PlayWithDamagedSounds(d, names, false);
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
         },
-        ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr(" not loaded: ")));
+        ::testing::ExitedWithCode(0), ::testing::Truly([&](const std::string& reported) {
+            ExpectRefusalsReported(reported, names, d);
+            return !::testing::Test::HasFailure();
+        }));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllAtOnce, DamagedSounds, ::testing::ValuesIn(AssetDamages),
+INSTANTIATE_TEST_SUITE_P(AllAtOnce, DamagedSounds, ::testing::ValuesIn(SoundDamages),
                          [](const auto& info) { return std::string(DamageName(info.param)); });
 
 // The same run with whole files, so that the cases above show damage and not a silent device.

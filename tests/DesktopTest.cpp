@@ -372,6 +372,45 @@ TEST_F(WindowedGame, WindowSizeAndFullScreenAreRemembered) {
     form.FormDestroy();
 }
 
+// A window never grows past the usable part of its screen, as made from the settings, as
+// resized by the player, or back from full screen: 4096 x 4096 cost 258 MB and frames ten
+// times slower, for pixels nobody saw.
+TEST_F(WindowedGame, AWindowLargerThanItsScreenIsFittedToIt) {
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    ASSERT_LT(usable.w, 16384);
+    ASSERT_LT(usable.h, 16384);
+    NDX_Window big;
+    ASSERT_TRUE(big.Create("Orvanta", true, 16384, 16384));
+    const auto expectFitted = [&](const char* when) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(big.Native().Window, &w, &h);
+        EXPECT_EQ(w, usable.w) << when;
+        EXPECT_EQ(h, usable.h) << when;
+    };
+    expectFitted("made");
+
+    NDX_Input input;
+    Handed handed;
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.data1 = 16384;
+    resized.window.data2 = 16384;
+    Push(resized);
+    big.ProcessMessages(handed, input);
+    expectFitted("resized");
+    // The size remembered is the fitted one.
+    int settledW = 0, settledH = 0;
+    for (int tries = 0; tries < 100 && !big.TakeSettledSize(settledW, settledH); ++tries) SDL_Delay(50);
+    EXPECT_EQ(settledW, usable.w);
+    EXPECT_EQ(settledH, usable.h);
+
+    big.ToggleFullScreen();
+    big.ToggleFullScreen();
+    expectFitted("back from full screen");
+}
+
 std::vector<nlohmann::json> ParseLines(const std::string& text) {
     std::vector<nlohmann::json> lines;
     std::istringstream in(text);

@@ -22,6 +22,7 @@ TEST(FuzzCorpora, EveryInputPassesItsReadersChecks) {
         {"line-splitter", CheckLineSplitter},
         {"score-file", CheckScoreFile},
         {"settings-file", CheckSettingsFile},
+        {"tune-reader", CheckTuneReader},
     };
     for (const auto& reader : readers) {
         const fs::path folder = fs::path(ORVANTA_SOURCE_DIR) / "fuzz" / "corpus" / reader.folder;

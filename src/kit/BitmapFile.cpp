@@ -82,15 +82,38 @@ bool DecodeRle8(std::string_view data, int pitch, int height, std::vector<std::u
     }
 }
 
+// Why a picture of these bits and compression is not read: the game reads pictures of 8 or 24
+// bits per pixel, uncompressed, or 8-bit run-length packed from the bottom row up.
+std::string UnreadKind(unsigned bits, std::uint32_t compression, bool topDown) {
+    const std::string readable = "; the game reads 8 or 24 bits per pixel, uncompressed or RLE8";
+    switch (compression) {
+        case kRgb: return "its pixels have " + std::to_string(bits) + (bits == 1 ? " bit" : " bits") + " each" + readable;
+        case kRle8:
+            if (topDown) return "its run-length rows run from the top, which RLE8 does not allow";
+            return "its RLE8 pixels have " + std::to_string(bits) + " bits each" + readable;
+        case 2: return "its pixels are RLE4 packed" + readable;
+        case 3: return "its pixels are laid out by bit masks (BITFIELDS)" + readable;
+        case 4: return "its pixels are JPEG compressed" + readable;
+        case 5: return "its pixels are PNG compressed" + readable;
+        default: return "its compression kind " + std::to_string(compression) + " is unknown" + readable;
+    }
+}
+
 }  // namespace
 
 bool DecodeBitmap(std::string_view file, DecodedBitmap& out, std::string* refusal) {
     out = {};
-    if (std::string problem = CheckBitmapHeader(file.substr(0, BitmapHeaderBytes), file.size()); !problem.empty()) {
-        if (refusal) *refusal = std::move(problem);
+    const auto refuse = [&](std::string why) {
+        if (refusal) *refusal = std::move(why);
+        out = {};
         return false;
-    }
-    if (file.size() < kFileHeader + kInfoHeader || file[0] != 'B' || file[1] != 'M') return false;
+    };
+    if (file.empty()) return refuse("the file is empty");
+    if (std::string problem = CheckBitmapHeader(file.substr(0, BitmapHeaderBytes), file.size()); !problem.empty())
+        return refuse(std::move(problem));
+    if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') return refuse("it is no BMP picture");
+    if (file.size() < kFileHeader + kInfoHeader || Read32(file, 14) < kInfoHeader)
+        return refuse("its header is of the old 12-byte kind, which the game does not read");
     const std::uint32_t dataAt = Read32(file, 10);
     const std::uint32_t infoSize = Read32(file, 14);
     const auto width = static_cast<std::int32_t>(Read32(file, 18));
@@ -98,21 +121,20 @@ bool DecodeBitmap(std::string_view file, DecodedBitmap& out, std::string* refusa
     const std::uint16_t bits = Read16(file, 28);
     const std::uint32_t compression = Read32(file, 30);
     std::uint32_t colours = Read32(file, 46);
-    if (infoSize < kInfoHeader || kFileHeader + infoSize > file.size()) return false;
+    // CheckBitmapHeader has refused these already; the decoder does not lean on it alone.
     if (width <= 0 || width > MaxPictureSide || signedHeight == 0 || signedHeight < -MaxPictureSide ||
-        signedHeight > MaxPictureSide)
-        return false;
+        signedHeight > MaxPictureSide || kFileHeader + infoSize > file.size() || dataAt > file.size())
+        return refuse("its header does not fit the file");
     const bool topDown = signedHeight < 0;
     const int height = topDown ? -signedHeight : signedHeight;
     const bool rle8 = bits == 8 && compression == kRle8 && !topDown;
-    if (!((bits == 8 || bits == 24) && compression == kRgb) && !rle8) return false;
-    if (dataAt > file.size()) return false;
+    if (!((bits == 8 || bits == 24) && compression == kRgb) && !rle8) return refuse(UnreadKind(bits, compression, topDown));
 
     std::array<std::uint16_t, 256> palette{};
     if (bits == 8) {
         if (colours == 0 || colours > 256) colours = 256;
         const std::size_t paletteAt = kFileHeader + infoSize;
-        if (paletteAt + 4 * colours > file.size()) return false;
+        if (paletteAt + 4 * colours > file.size()) return refuse("the file ends inside its palette");
         for (std::uint32_t c = 0; c < colours; ++c) {
             const std::size_t at = paletteAt + 4 * c;
             palette[c] = Rgb565(static_cast<unsigned char>(file[at + 2]), static_cast<unsigned char>(file[at + 1]),
@@ -124,10 +146,11 @@ bool DecodeBitmap(std::string_view file, DecodedBitmap& out, std::string* refusa
     std::string_view data = file.substr(dataAt);
     std::vector<std::uint8_t> unpacked;
     if (rle8) {
-        if (!DecodeRle8(data, static_cast<int>(pitch), height, unpacked)) return false;
+        if (!DecodeRle8(data, static_cast<int>(pitch), height, unpacked))
+            return refuse("its run-length pixels end before their end mark");
         data = std::string_view(reinterpret_cast<const char*>(unpacked.data()), unpacked.size());
     } else if (data.size() < pitch * height) {
-        return false;
+        return refuse("the file ends inside its pixels");
     }
 
     out.Width = width;
@@ -141,10 +164,9 @@ bool DecodeBitmap(std::string_view file, DecodedBitmap& out, std::string* refusa
             if (bits == 24) {
                 to[x] = Rgb565(from[3 * x + 2], from[3 * x + 1], from[3 * x]);
             } else {
-                if (from[x] >= colours) {
-                    out = {};
-                    return false;
-                }
+                if (from[x] >= colours)
+                    return refuse("pixel " + std::to_string(x) + ", " + std::to_string(y) + " is colour " +
+                                  std::to_string(from[x]) + " of a palette of " + std::to_string(colours));
                 to[x] = palette[from[x]];
             }
         }

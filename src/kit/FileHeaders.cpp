@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "kit/MidiNotes.h"
+#include "kit/Printable.h"
+
 namespace orvanta {
 
 namespace {
@@ -20,7 +23,7 @@ std::uint32_t Big(std::string_view b, std::size_t at) {
 
 std::string Bytes(std::uint64_t n) { return std::to_string(n) + " bytes"; }
 
-constexpr std::uint32_t BitmapRgb = 0, BitmapRle8 = 1, BitmapRle4 = 2, BitmapFields = 3;
+constexpr std::uint32_t BitmapRgb = 0, BitmapRle8 = 1, BitmapRle4 = 2, BitmapFields = 3, BitmapJpeg = 4, BitmapPng = 5;
 
 }  // namespace
 
@@ -50,7 +53,8 @@ std::string CheckBitmapHeader(std::string_view head, std::uint64_t fileSize) {
     if (width < 1 || height < 1 || width > MaxPictureSide || height > MaxPictureSide)
         return "its header claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels (at most " +
                std::to_string(MaxPictureSide) + " x " + std::to_string(MaxPictureSide) + ")";
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    const bool embedded = compression == BitmapJpeg || compression == BitmapPng;  // these have 0 bits
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32 && !(embedded && bits == 0))
         return "its header claims " + std::to_string(bits) + " bits per pixel";
     if (pixelsAt < FileHeader + infoSize || pixelsAt >= fileSize)
         return "its pixels start at byte " + std::to_string(pixelsAt) + " of its " + Bytes(fileSize);
@@ -101,8 +105,60 @@ std::string CheckMidiChunks(std::string_view file) {
     return "";
 }
 
+std::string CheckWaveFormat(std::string_view file, SoundOutput output) {
+    if (file.size() < 12 || file.substr(0, 4) != "RIFF" || file.substr(8, 4) != "WAVE") return "it is no WAV sound";
+    if (std::string problem = CheckWaveChunks(file); !problem.empty()) return problem;
+    const std::uint64_t riffEnd = 8 + static_cast<std::uint64_t>(Little(file, 4, 4));
+    std::string_view format;
+    for (std::uint64_t at = 12; at + 8 <= riffEnd;) {
+        const auto chunk = static_cast<std::size_t>(at);
+        const std::uint32_t size = Little(file, chunk + 4, 4);
+        if (file.substr(chunk, 4) == "fmt " && format.empty()) format = file.substr(chunk + 8, size);
+        if (file.substr(chunk, 4) == "data") {
+            if (format.size() < 16) return "its samples come before their format";
+            const std::uint32_t tag = Little(format, 0, 2), channels = Little(format, 2, 2), rate = Little(format, 4, 4),
+                                blockAlign = Little(format, 12, 2), bits = Little(format, 14, 2);
+            // WAVE_FORMAT_EXTENSIBLE holds the format's own tag at the start of its sub-format.
+            const bool extensiblePcm = tag == 0xFFFE && format.size() >= 26 && Little(format, 24, 2) == 1;
+            if (tag != 1 && !extensiblePcm) return "its samples are of format " + std::to_string(tag) + ", not PCM";
+            if (channels < 1 || channels > 2) return "it has " + std::to_string(channels) + " channels (1 or 2 are read)";
+            if (bits != 8 && bits != 16) return "its samples have " + std::to_string(bits) + " bits (8 or 16 are read)";
+            if (rate < MinSoundRate || rate > MaxSoundRate)
+                return "its rate is " + std::to_string(rate) + " Hz (" + std::to_string(MinSoundRate) + " to " +
+                       std::to_string(MaxSoundRate) + " Hz are read)";
+            if (blockAlign != channels * bits / 8)
+                return "its frames of " + std::to_string(blockAlign) + " bytes do not fit its channels and bits";
+            const std::uint64_t frames = size / blockAlign;
+            const std::uint64_t converted =
+                (frames * static_cast<std::uint64_t>(output.Rate) + rate - 1) / rate * static_cast<std::uint64_t>(output.BytesPerFrame);
+            if (converted > MaxConvertedSoundBytes)
+                return "its " + Bytes(size) + " of samples become " + Bytes(converted) + " once converted for output (at most " +
+                       Bytes(MaxConvertedSoundBytes) + ")";
+            return "";
+        }
+        at += 8 + size + (size & 1);
+    }
+    return "it holds no samples";
+}
+
+std::string CheckTune(std::string_view file) {
+    if (std::string problem = CheckMidiChunks(file); !problem.empty()) return problem;
+    const TuneNotes notes = CountTuneNotes(file, MaxTuneNotes);
+    if (!notes.Problem.empty()) return notes.Problem;
+    if (notes.Notes > MaxTuneNotes) return "it plays more than " + std::to_string(MaxTuneNotes) + " notes";
+    if (notes.MostAtOnce > MaxTuneNotesAtOnce)
+        return "it sounds " + std::to_string(notes.MostAtOnce) + " notes at once (at most " +
+               std::to_string(MaxTuneNotesAtOnce) + ")";
+    if (notes.MostInOneSecond > MaxTuneNotesInOneSecond)
+        return "it starts " + std::to_string(notes.MostInOneSecond) + " notes within one second (at most " +
+               std::to_string(MaxTuneNotesInOneSecond) + ")";
+    return "";
+}
+
 void ReportRefusedFile(const std::string& path, const std::string& reason) {
-    std::fprintf(stderr, "orvanta: %s not loaded: %s\n", path.c_str(), reason.c_str());
+    // The file readers' reasons ("is a folder") read as the file's.
+    const std::string said = reason.starts_with("is ") ? "it " + reason : reason;
+    std::fprintf(stderr, "orvanta: %s not loaded: %s\n", Printable(path, 200).c_str(), Printable(said, 200).c_str());
 }
 
 }  // namespace orvanta

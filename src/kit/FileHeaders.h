@@ -22,6 +22,30 @@ std::string CheckWaveChunks(std::string_view file);
 // The whole file: every chunk, header and tracks, must fit.
 std::string CheckMidiChunks(std::string_view file);
 
+// What a sound costs once the mixer has converted it to the output's format.
+struct SoundOutput {
+    int Rate = 44100;        // frames a second
+    int BytesPerFrame = 4;   // all channels of one frame
+};
+// Sounds are plain PCM WAV files of 1 or 2 channels of 8 or 16 bits, at a rate from 4 kHz to
+// 192 kHz; a lower rate is stretched by the conversion (2 KB at 1 Hz would become 800 MB).
+inline constexpr int MinSoundRate = 4000, MaxSoundRate = 192000;
+// Our longest sound converts to a few hundred KiB; this is three minutes of CD-quality stereo.
+inline constexpr std::uint64_t MaxConvertedSoundBytes = 32ull * 1024 * 1024;
+
+// The whole file: a WAV whose chunks fit (CheckWaveChunks), whose format is one of the above,
+// and whose samples take at most MaxConvertedSoundBytes once converted for output.
+std::string CheckWaveFormat(std::string_view file, SoundOutput output);
+
+// The synthesiser's cost grows with the notes, and with the notes sounding at once; and since
+// its voices ring on after their notes end, with the notes starting close together in time.
+// Our tune plays 4527 notes, at most 15 at once and at most 39 starting within one second.
+inline constexpr std::uint64_t MaxTuneNotes = 50000, MaxTuneNotesAtOnce = 64, MaxTuneNotesInOneSecond = 128;
+
+// The whole file: a MIDI tune whose chunks fit (CheckMidiChunks), whose tracks can be walked
+// and whose notes stay within the three limits above.
+std::string CheckTune(std::string_view file);
+
 // One line on stderr: the file is not loaded, and why.
 void ReportRefusedFile(const std::string& path, const std::string& reason);
 

@@ -25,6 +25,9 @@ inline constexpr std::size_t MaxScoreFileBytes = 64 * KiB;
 inline constexpr std::size_t MaxLevelCodeFileBytes = 64 * KiB;
 inline constexpr std::size_t MaxSettingsFileBytes = 64 * KiB;
 inline constexpr std::size_t MaxHelpFileBytes = 1 * MiB;
+// A table too large to use is still kept beside it; the browser's storage needs its bytes,
+// and holds no more than a few MiB anyway.
+inline constexpr std::size_t MaxKeptTableBytes = 16 * MiB;
 // The web build's pre-drawn system-font texts.
 inline constexpr std::size_t MaxBakedTextsFileBytes = 16 * MiB;
 

@@ -22,9 +22,9 @@ void NDX_Surface::Create(int width, int height) {
 bool NDX_Surface::LoadBitmap(const std::string& path) {
     DecodedBitmap bitmap;
     std::string refusal;
-    const auto bytes = ReadFileBytes(path, MaxPictureFileBytes);
+    const auto bytes = ReadFileBytes(path, MaxPictureFileBytes, &refusal);
     if (!bytes || !DecodeBitmap(*bytes, bitmap, &refusal)) {
-        if (!refusal.empty()) ReportRefusedFile(path, refusal);
+        ReportRefusedFile(path, refusal);
         pixels_.clear();
         width_ = height_ = 0;
         return false;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "kit/FileLimits.h"
 #include "kit/NdxSystem.h"
 #include "kit/Printable.h"
 #include "kit/StringList.h"
@@ -95,7 +96,9 @@ bool KeepBeside(const std::string& real, const Reading& r, std::string& why) {
         why = SystemReason(errno);
         return false;
     }
-    if (r.Bytes && !PersistPlayerFile(kept, *r.Bytes)) {
+    // A file too large to use is still kept whole where the browser's storage can hold it.
+    const auto bytes = r.Bytes ? r.Bytes : ReadFileBytes(kept, MaxKeptTableBytes);
+    if (bytes && !PersistPlayerFile(kept, *bytes)) {
         ::rename(kept.c_str(), real.c_str());
         why = "the browser's storage refused it";
         return false;

@@ -105,8 +105,7 @@ describe('saves in the browser', () => {
   const damaged = { binary: Buffer.from(Array.from({ length: 600 }, (_, i) => (i * 37 + 11) & 255)),
     empty: Buffer.alloc(0), 'text of 2 MB': Buffer.from('x'.repeat(2 * 1024 * 1024)) };
   for (const file of ['scores.sco', 'pass.txt']) {
-    test(`a damaged ${file} in the storage is set aside and the game goes on with a working one`,
-      { todo: 'needs the game to set damaged files aside (the reliability branch)' }, async () => {
+    test(`a damaged ${file} in the storage is set aside and the game goes on with a working one`, async () => {
         for (const [kind, bytes] of Object.entries(damaged)) {
           const page = await openPage(run.browser, { storage: storageOf(file, bytes) });
           try {

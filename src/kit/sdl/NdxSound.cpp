@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "kit/FileHeaders.h"
 #include "kit/FileLimits.h"
@@ -19,22 +21,23 @@ const char* const kSoundFonts[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
 };
 
-// SDL opens a folder like a file and its MIDI loader then crashes on it: only plain files are
-// handed over.
-bool IsPlainFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+// The file's bytes when they pass check, or nothing; what is wrong is reported, when asked.
+std::optional<std::string> CheckedFile(const std::string& path, std::size_t maxBytes,
+                                       const std::function<std::string(std::string_view)>& check, bool report) {
+    std::string why;
+    auto bytes = ReadFileBytes(path, maxBytes, &why);
+    if (bytes) why = check(*bytes);
+    if (why.empty()) return bytes;
+    if (report) ReportRefusedFile(path, why);
+    return std::nullopt;
 }
 
-// A file whose chunks claim more than it holds is refused before the decoder sees it; what
-// cannot be read at all is left to the decoder, which fails quietly.
-bool ChunksFit(const std::string& path, std::size_t maxBytes, std::string (*check)(std::string_view), bool report) {
-    const auto file = ReadFileBytes(path, maxBytes);
-    if (!file) return true;
-    const std::string problem = check(*file);
-    if (problem.empty()) return true;
-    if (report) ReportRefusedFile(path, problem);
-    return false;
+// The format the mixer converts every sound to.
+SoundOutput MixerOutput() {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels)) return {};
+    return {rate, static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels};
 }
 }  // namespace
 
@@ -44,6 +47,7 @@ struct NDX_Sample::Clip {
 
 struct NDX_Midi::Tune {
     Mix_Music* Music = nullptr;
+    std::string Bytes;  // the file, which the music reads from while it plays
     std::string RefusedFile;
 };
 
@@ -102,9 +106,15 @@ void NDX_Sample::Free() {
 bool NDX_Sample::LoadSample(NDX_Sound& device, const std::string& path, int /*voices*/) {
     Free();
     device_ = &device;
-    if (!device.IsOpen() || !IsPlainFile(path) || !ChunksFit(path, MaxSoundFileBytes, CheckWaveChunks, true)) return false;
-    clip_->Chunk = Mix_LoadWAV(path.c_str());
-    if (!clip_->Chunk) return false;
+    if (!device.IsOpen()) return false;
+    const SoundOutput output = MixerOutput();
+    const auto bytes = CheckedFile(path, MaxSoundFileBytes, [&](std::string_view file) { return CheckWaveFormat(file, output); }, true);
+    if (!bytes) return false;
+    clip_->Chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    if (!clip_->Chunk) {
+        ReportRefusedFile(path, Mix_GetError());
+        return false;
+    }
     if (channel_ < 0) channel_ = device.AllocateVoice();
     return channel_ >= 0;
 }
@@ -124,15 +134,19 @@ void NDX_Midi::Free() {
         Mix_FreeMusic(tune_->Music);
     }
     tune_->Music = nullptr;
+    tune_->Bytes.clear();
 }
 
 void NDX_Midi::OpenAndPlay() {
-    if (!IsPlainFile(file_)) return;
     // The tune is opened again at every pick: its refusal is reported once.
-    const bool refused = !ChunksFit(file_, MaxTuneFileBytes, CheckMidiChunks, file_ != tune_->RefusedFile);
-    tune_->RefusedFile = refused ? file_ : "";
-    if (refused) return;
-    tune_->Music = Mix_LoadMUS(file_.c_str());
+    const bool report = file_ != tune_->RefusedFile;
+    auto bytes = CheckedFile(file_, MaxTuneFileBytes, CheckTune, report);
+    if (bytes) {
+        tune_->Bytes = std::move(*bytes);
+        tune_->Music = Mix_LoadMUS_RW(SDL_RWFromConstMem(tune_->Bytes.data(), static_cast<int>(tune_->Bytes.size())), 1);
+        if (!tune_->Music && report) ReportRefusedFile(file_, Mix_GetError());
+    }
+    tune_->RefusedFile = tune_->Music ? "" : file_;
     if (tune_->Music) Mix_PlayMusic(tune_->Music, 0);
 }
 

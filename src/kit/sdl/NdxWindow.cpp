@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "kit/NdxInput.h"
@@ -60,6 +61,18 @@ void CoverScreen(SDL_Window* window) {
     SDL_SetWindowSize(window, bounds.w, bounds.h);
 }
 
+// A window no larger than the usable part of its screen: a larger one costs memory and frame
+// time for pixels nobody sees. True when the size had to shrink.
+bool FitToScreen(int display, int& width, int& height) {
+    SDL_Rect usable;
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return false;
+    const int fittedWidth = std::min(width, usable.w), fittedHeight = std::min(height, usable.h);
+    const bool shrunk = fittedWidth != width || fittedHeight != height;
+    width = fittedWidth;
+    height = fittedHeight;
+    return shrunk;
+}
+
 }  // namespace
 
 int DirectInputScanCode(int sdlScanCode) { return KeyCodeOf(static_cast<SDL_Scancode>(sdlScanCode)); }
@@ -78,6 +91,7 @@ bool NDX_Window::Create(const std::string& caption, bool windowed, int width, in
         SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     fullScreen_ = !windowed;
+    FitToScreen(0, width, height);  // centred windows open on the first screen
     windowedWidth_ = width;
     windowedHeight_ = height;
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
@@ -110,6 +124,7 @@ void NDX_Window::ToggleFullScreen() {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window, 0);
+        FitToScreen(SDL_GetWindowDisplayIndex(window), windowedWidth_, windowedHeight_);
         SDL_SetWindowSize(window, windowedWidth_, windowedHeight_);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
@@ -190,9 +205,14 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    if (!fullScreen_) NoteResize(e.window.data1, e.window.data2);
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    if (fullScreen_) break;
+                    int width = e.window.data1, height = e.window.data2;
+                    if (FitToScreen(SDL_GetWindowDisplayIndex(platform_->Window), width, height))
+                        SDL_SetWindowSize(platform_->Window, width, height);
+                    NoteResize(width, height);
                     break;
+                }
                 default: break;
             }
             break;

@@ -41,10 +41,12 @@ bool NDX_Sample::LoadSample(NDX_Sound& device, const std::string& path, int /*vo
     Free();
     device_ = &device;
     if (!device.IsOpen()) return false;
-    const auto bytes = ReadFileBytes(path, MaxSoundFileBytes);
-    if (!bytes || bytes->empty()) return false;
-    if (const std::string problem = CheckWaveChunks(*bytes); !problem.empty()) {
-        ReportRefusedFile(path, problem);
+    std::string why;
+    const auto bytes = ReadFileBytes(path, MaxSoundFileBytes, &why);
+    // The page decodes each sound to 32-bit floats at the context's rate, 48 kHz at most.
+    if (bytes) why = CheckWaveFormat(*bytes, {.Rate = 48000, .BytesPerFrame = 8});
+    if (!why.empty()) {
+        ReportRefusedFile(path, why);
         return false;
     }
     clip_->Sound = orvanta_audio_load(bytes->data(), static_cast<int>(bytes->size()));
