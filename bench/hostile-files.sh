@@ -88,7 +88,7 @@ row() {
     # The last line: a failed run's report starts with a line of its own.
     read -r kib user system wall < <(tail -n 1 "$work/time")
     printf '%-42s %7.1f MB %6.2f s %6.2f s %5d %5s\n' "$name" "$(awk "BEGIN { print $kib / 1024 }")" \
-        "$(awk "BEGIN { print $user + $system }")" "$wall" "$code" "$(grep -c -e 'not loaded' -e 'cannot read' "$work/stderr" || true)"
+        "$(awk "BEGIN { print $user + $system }")" "$wall" "$code" "$(grep -c -e 'not loaded' -e 'cannot read' -e 'could not be used' -e 'input script' "$work/stderr" || true)"
 }
 
 printf '%-42s %10s %8s %8s %5s %5s\n' "row" "peak" "CPU" "wall" "exit" "refused"
