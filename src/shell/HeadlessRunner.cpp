@@ -95,7 +95,7 @@ int RunHeadless(const Options& o) {
         if (!out.State.IsOpen()) return true;
         line.str("");
         WriteStateLine(line, game, k, o.Draws);
-        if (out.State.Write(line.view())) return true;
+        if (out.State.Write(line.str())) return true;
         out.Failure = OutputFailure("state file", o.StateFile, out.State.Why());
         return false;
     };
