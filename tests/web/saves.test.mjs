@@ -93,7 +93,8 @@ describe('saves in the browser', () => {
       const started = await runPage(page, run.server.page, { frames: 5, fast: 1 });
       assert.equal(started.frame, 5);
       assert.deepEqual(started.state.ScoreTable, scoreEntries(table), 'the score table was restored');
-      assert.equal(await page.evaluate(() => Module.FS.stat('/player/pass.txt').size), 2 * 1024 * 1024,
+      // Restored whole, then set aside as too large to be a list of level codes.
+      assert.equal(await page.evaluate(() => Module.FS.stat('/player/pass.txt.damaged').size), 2 * 1024 * 1024,
         'the 2 MB value was restored whole');
     } finally {
       await page.closeAll();
