@@ -106,6 +106,14 @@ protected:
         e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
         Push(e);
     }
+    static void Resize(int width, int height) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        e.window.data1 = width;
+        e.window.data2 = height;
+        Push(e);
+    }
     static void MouseTo(int x, int y) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
@@ -350,12 +358,7 @@ TEST_F(WindowedGame, WindowSizeAndFullScreenAreRemembered) {
     form.FormCreate();
     form.LoopPass();
 
-    SDL_Event resized{};
-    resized.type = SDL_WINDOWEVENT;
-    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    resized.window.data1 = 1000;
-    resized.window.data2 = 700;
-    Push(resized);
+    Resize(1000, 700);
     form.LoopPass();
     SDL_Delay(700);  // the player has stopped dragging the window's edge
     form.LoopPass();
@@ -392,12 +395,7 @@ TEST_F(WindowedGame, AWindowLargerThanItsScreenIsFittedToIt) {
 
     NDX_Input input;
     Handed handed;
-    SDL_Event resized{};
-    resized.type = SDL_WINDOWEVENT;
-    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    resized.window.data1 = 16384;
-    resized.window.data2 = 16384;
-    Push(resized);
+    Resize(16384, 16384);
     big.ProcessMessages(handed, input);
     expectFitted("resized");
     // The size remembered is the fitted one.
