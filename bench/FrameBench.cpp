@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "Screens.h"
-#include "shell/FrameDriver.h"
-#include "text/HighScores.h"
+#include "app/FrameDriver.h"
+#include "screens/HighScores.h"
+#include "progress/ScoreTable.h"
 
 namespace orvanta::bench {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/Form1.h"
-#include "shell/Game.h"
+#include "app/Form1.h"
+#include "game/Game.h"
 
 namespace orvanta::bench {
 

@@ -20,12 +20,12 @@ if(NOT EXISTS ${ORVANTA_JSON_INCLUDE}/nlohmann)
   file(CREATE_LINK /usr/include/nlohmann ${ORVANTA_JSON_INCLUDE}/nlohmann SYMBOLIC)
 endif()
 
-file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/kit/sdl/")
-list(REMOVE_ITEM GAME_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
-add_library(orvanta_game STATIC ${GAME_SOURCES})
-target_include_directories(orvanta_game PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_include_directories(orvanta_game SYSTEM PUBLIC ${ORVANTA_JSON_INCLUDE})
+# The json library as the native build's target is named, so the layers link it the same way.
+add_library(nlohmann_json INTERFACE)
+target_include_directories(nlohmann_json SYSTEM INTERFACE ${ORVANTA_JSON_INCLUDE})
+add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+
+add_subdirectory(src)
 
 set(SITE ${CMAKE_BINARY_DIR}/site)
 set(ASSETS ${CMAKE_BINARY_DIR}/assets)
@@ -87,8 +87,8 @@ set(GAME_FILES -sLZ4=1
   "SHELL:--preload-file ${ASSETS}/data@/game/data"
   "SHELL:--preload-file ${ASSETS}/fonts@/game/fonts")
 
-add_executable(orvanta src/shell/main.cpp)
-target_link_libraries(orvanta PRIVATE orvanta_game)
+add_executable(orvanta src/app/main.cpp)
+target_link_libraries(orvanta PRIVATE orvanta_app orvanta_kit_${ORVANTA_BACKEND})
 target_link_options(orvanta PRIVATE ${WEB_LINK_OPTIONS} ${GAME_FILES})
 set_target_properties(orvanta PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE} SUFFIX ".js"
   LINK_DEPENDS "${KIT_LIBRARY};${ASSETS}/stamp")
@@ -113,7 +113,7 @@ add_custom_target(site_worker ALL DEPENDS ${SITE}/sw.js)
 # tests/web/bench.mjs.
 set(BENCH ${CMAKE_BINARY_DIR}/bench)
 add_executable(orvanta_web_bench bench/Screens.cpp bench/web/WebBench.cpp)
-target_link_libraries(orvanta_web_bench PRIVATE orvanta_game)
+target_link_libraries(orvanta_web_bench PRIVATE orvanta_app orvanta_kit_web)
 target_link_options(orvanta_web_bench PRIVATE ${WEB_LINK_OPTIONS} ${GAME_FILES})
 set_target_properties(orvanta_web_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BENCH} SUFFIX ".js"
   LINK_DEPENDS "${KIT_LIBRARY};${ASSETS}/stamp")

@@ -10,11 +10,13 @@
 #include "kit/InputScript.h"
 #include "kit/MidiNotes.h"
 #include "kit/StringList.h"
-#include "shell/Constants.h"
-#include "shell/Game.h"
-#include "shell/Settings.h"
-#include "text/GameCodes.h"
-#include "text/HighScores.h"
+#include "game/Constants.h"
+#include "game/Game.h"
+#include "app/Settings.h"
+#include "game/GameCodes.h"
+#include "screens/HighScores.h"
+#include "progress/ScoreTable.h"
+#include "progress/LevelCodes.h"
 
 namespace orvanta::fuzz {
 

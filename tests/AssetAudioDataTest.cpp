@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "DataFileBytes.h"
-#include "text/GameCodes.h"
+#include "game/GameCodes.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "GlyphDraws.h"
 #include "Harness.h"
-#include "play/LevelMaps.h"
-#include "shell/Game.h"
-#include "shell/Screens.h"
+#include "field/LevelMaps.h"
+#include "game/Game.h"
+#include "screens/Screens.h"
 
 namespace orvanta::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Game.h"
+#include "game/Game.h"
 #include "text/BitmapFont.h"
 
 namespace orvanta {

@@ -35,11 +35,13 @@
 #include "Unprivileged.h"
 #include "kit/FileLimits.h"
 #include "kit/StringList.h"
-#include "shell/Assets.h"
-#include "shell/Constants.h"
-#include "shell/Settings.h"
-#include "text/GameCodes.h"
-#include "text/HighScores.h"
+#include "game/Assets.h"
+#include "game/Constants.h"
+#include "app/Settings.h"
+#include "game/GameCodes.h"
+#include "screens/HighScores.h"
+#include "progress/ScoreTable.h"
+#include "progress/LevelCodes.h"
 
 namespace orvanta::test {
 namespace {

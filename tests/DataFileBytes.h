@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "text/GameCodes.h"
+#include "game/GameCodes.h"
 
 namespace orvanta::test {
 

@@ -18,11 +18,11 @@
 #include "kit/NdxWindow.h"
 #include "kit/sdl/SdlWindow.h"
 #include "kit/Viewport.h"
-#include "shell/Form1.h"
-#include "shell/Game.h"
-#include "shell/InputRecorder.h"
-#include "shell/Settings.h"
-#include "shell/StateFile.h"
+#include "app/Form1.h"
+#include "game/Game.h"
+#include "app/InputRecorder.h"
+#include "app/Settings.h"
+#include "app/StateFile.h"
 
 namespace orvanta {
 namespace {

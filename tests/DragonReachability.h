@@ -6,7 +6,7 @@
 #include <array>
 #include <bitset>
 
-#include "play/LevelMaps.h"
+#include "field/LevelMaps.h"
 
 namespace orvanta::test {
 

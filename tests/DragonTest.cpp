@@ -6,7 +6,7 @@
 #include "InGameFolder.h"
 #include "PlayFixture.h"
 #include "play/Dragon.h"
-#include "play/LevelMaps.h"
+#include "field/LevelMaps.h"
 
 namespace orvanta::test {
 namespace {

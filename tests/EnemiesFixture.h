@@ -12,7 +12,7 @@
 #include "FieldDrawing.h"
 #include "kit/NdxSurface.h"
 #include "play/Playfield.h"
-#include "shell/Game.h"
+#include "game/Game.h"
 
 namespace orvanta::test {
 

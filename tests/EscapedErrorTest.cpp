@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/EscapedError.h"
+#include "app/EscapedError.h"
 
 namespace orvanta {
 namespace {

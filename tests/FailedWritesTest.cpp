@@ -18,8 +18,8 @@
 #include "Harness.h"
 #include "InProcessGame.h"
 #include "Unprivileged.h"
-#include "shell/Constants.h"
-#include "text/GameCodes.h"
+#include "game/Constants.h"
+#include "game/GameCodes.h"
 
 namespace orvanta::test {
 namespace {

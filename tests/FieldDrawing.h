@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Game.h"
+#include "game/Game.h"
 
 namespace orvanta::test {
 

@@ -4,8 +4,10 @@
 
 #include <set>
 
-#include "shell/FrameDriver.h"
-#include "shell/Game.h"
+#include "app/FrameDriver.h"
+#include "game/Game.h"
+#include "game/InputLock.h"
+#include "play/PlayBlock.h"
 
 namespace orvanta {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kit/NdxSurface.h"
-#include "shell/Constants.h"
+#include "game/Constants.h"
 #include "text/BitmapFont.h"
 
 namespace orvanta::test {

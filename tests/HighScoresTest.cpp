@@ -19,11 +19,14 @@
 #include "GlyphDraws.h"
 #include "InGameFolder.h"
 #include "kit/StringList.h"
-#include "shell/Form1.h"
-#include "shell/FrameDriver.h"
-#include "shell/Game.h"
-#include "text/GameCodes.h"
-#include "text/HighScores.h"
+#include "app/Form1.h"
+#include "app/FrameDriver.h"
+#include "game/Game.h"
+#include "game/GameCodes.h"
+#include "screens/HighScores.h"
+#include "progress/ScoreTable.h"
+#include "game/InputLock.h"
+#include "play/PlayBlock.h"
 
 namespace orvanta::test {
 namespace {

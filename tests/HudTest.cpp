@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Harness.h"
-#include "shell/Game.h"
+#include "game/Game.h"
 #include "text/BitmapFont.h"
 #include "text/Hud.h"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "kit/InputScript.h"
-#include "shell/StateFile.h"
+#include "app/StateFile.h"
 
 namespace orvanta::test {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/Form1.h"
-#include "shell/Game.h"
-#include "shell/ScriptPlayer.h"
+#include "app/Form1.h"
+#include "game/Game.h"
+#include "app/ScriptPlayer.h"
 
 namespace orvanta::test {
 

@@ -13,7 +13,7 @@
 #include "DataFileBytes.h"
 #include "Harness.h"
 #include "Unprivileged.h"
-#include "shell/Constants.h"
+#include "game/Constants.h"
 
 namespace orvanta::test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "DrawLog.h"
 #include "Harness.h"
-#include "shell/Game.h"
-#include "shell/Screens.h"
+#include "game/Game.h"
+#include "screens/Screens.h"
 
 namespace orvanta::test {
 namespace {

@@ -13,10 +13,10 @@
 #include "kit/InputScript.h"
 #include "kit/NdxInput.h"
 #include "kit/StringList.h"
-#include "shell/Assets.h"
-#include "shell/CommandLine.h"
-#include "shell/ObjectList.h"
-#include "shell/Random.h"
+#include "game/Assets.h"
+#include "app/CommandLine.h"
+#include "game/ObjectList.h"
+#include "game/Random.h"
 
 namespace orvanta {
 namespace {

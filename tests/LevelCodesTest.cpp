@@ -16,10 +16,11 @@
 #include "GlyphDraws.h"
 #include "InGameFolder.h"
 #include "kit/StringList.h"
-#include "play/LevelMaps.h"
-#include "shell/Game.h"
-#include "text/GameCodes.h"
-#include "text/LevelCodes.h"
+#include "field/LevelMaps.h"
+#include "game/Game.h"
+#include "game/GameCodes.h"
+#include "screens/LoadLevel.h"
+#include "progress/LevelCodes.h"
 
 namespace orvanta::test {
 namespace {

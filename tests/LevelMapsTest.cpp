@@ -15,7 +15,7 @@
 #include "DragonReachability.h"
 #include "PlayFixture.h"
 #include "play/Dragon.h"
-#include "play/LevelMaps.h"
+#include "field/LevelMaps.h"
 
 namespace orvanta::test {
 

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/FrameDriver.h"
-#include "shell/Game.h"
-#include "shell/Music.h"
+#include "app/FrameDriver.h"
+#include "game/Game.h"
+#include "game/Music.h"
+#include "game/InputLock.h"
+#include "play/PlayBlock.h"
 
 namespace orvanta {
 namespace {

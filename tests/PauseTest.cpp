@@ -10,7 +10,7 @@
 #include "DrawLog.h"
 #include "Harness.h"
 #include "kit/NdxSurface.h"
-#include "shell/Constants.h"
+#include "game/Constants.h"
 
 namespace orvanta::test {
 namespace {

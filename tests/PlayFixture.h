@@ -10,8 +10,10 @@
 #include "FieldDrawing.h"
 #include "kit/NdxSurface.h"
 #include "play/Playfield.h"
-#include "shell/FrameDriver.h"
-#include "shell/Game.h"
+#include "app/FrameDriver.h"
+#include "game/Game.h"
+#include "game/InputLock.h"
+#include "play/PlayBlock.h"
 
 namespace orvanta::test {
 

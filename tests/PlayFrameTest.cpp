@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Harness.h"
-#include "shell/Constants.h"
+#include "game/Constants.h"
 
 namespace orvanta::test {
 namespace {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "play/LevelMaps.h"
+#include "field/LevelMaps.h"
 #include "play/Playfield.h"
-#include "shell/Game.h"
+#include "game/Game.h"
 
 namespace orvanta {
 namespace {

@@ -8,8 +8,9 @@
 #include "Harness.h"
 #include "Unprivileged.h"
 #include "kit/StringList.h"
-#include "shell/Constants.h"
-#include "shell/Settings.h"
+#include "game/Constants.h"
+#include "app/Settings.h"
+#include "progress/PlayerFiles.h"
 
 namespace orvanta::test {
 namespace {

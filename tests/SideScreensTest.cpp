@@ -10,7 +10,7 @@
 
 #include "DrawLog.h"
 #include "Harness.h"
-#include "shell/Game.h"
+#include "game/Game.h"
 #include "text/BitmapFont.h"
 
 namespace orvanta::test {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/Game.h"
-#include "shell/StateFile.h"
+#include "game/Game.h"
+#include "app/StateFile.h"
 
 namespace orvanta {
 namespace {

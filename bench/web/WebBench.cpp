@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "../Screens.h"
-#include "shell/FrameDriver.h"
+#include "app/FrameDriver.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "enemies/Bonuses.h"
 
-#include "play/GridCell.h"
-#include "play/Playfield.h"
-#include "play/Sprite.h"
-#include "shell/Game.h"
+#include "field/GridCell.h"
+#include "field/Tiles.h"
+#include "field/Sprite.h"
+#include "game/Game.h"
 
 namespace orvanta {
 

@@ -1,9 +1,9 @@
 #include "enemies/Bullets.h"
 
-#include "play/GridCell.h"
-#include "play/Sprite.h"
+#include "field/GridCell.h"
+#include "field/Sprite.h"
 #include "enemies/KillDragon.h"
-#include "shell/Game.h"
+#include "game/Game.h"
 
 namespace orvanta {
 

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "play/GridCell.h"
-#include "play/Sprite.h"
+#include "field/GridCell.h"
+#include "field/Sprite.h"
 #include "enemies/KillDragon.h"
-#include "shell/Game.h"
+#include "game/Game.h"
 
 namespace orvanta {
 

@@ -2,12 +2,12 @@
 
 #include "enemies/Bonuses.h"
 #include "enemies/Bullets.h"
-#include "play/GridCell.h"
+#include "field/GridCell.h"
 #include "enemies/KillDragon.h"
 #include "enemies/Powers.h"
-#include "play/Playfield.h"
-#include "play/Sprite.h"
-#include "shell/Game.h"
+#include "field/Tiles.h"
+#include "field/Sprite.h"
+#include "game/Game.h"
 
 namespace orvanta {
 

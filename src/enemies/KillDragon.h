@@ -1,7 +1,7 @@
 #pragma once
 // How every enemy, bullet and the catcher kills the dragon; the dragon plays out the rest.
 
-#include "shell/Game.h"
+#include "game/Game.h"
 
 namespace orvanta {
 

@@ -1,11 +1,11 @@
 #include "enemies/Powers.h"
 
 #include "enemies/Bonuses.h"
-#include "play/GridCell.h"
+#include "field/GridCell.h"
 #include "enemies/PowerEffects.h"
-#include "play/Playfield.h"
-#include "play/Sprite.h"
-#include "shell/Game.h"
+#include "field/Tiles.h"
+#include "field/Sprite.h"
+#include "game/Game.h"
 
 namespace orvanta {
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "enemies/PowerEffects.h"
-#include "play/Playfield.h"
-#include "shell/Game.h"
+#include "field/Tiles.h"
+#include "game/Game.h"
 
 namespace orvanta {
 

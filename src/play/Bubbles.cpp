@@ -1,8 +1,8 @@
 #include "play/Bubbles.h"
 
-#include "play/GridCell.h"
-#include "play/Sprite.h"
-#include "shell/Game.h"
+#include "field/GridCell.h"
+#include "field/Sprite.h"
+#include "game/Game.h"
 
 namespace orvanta {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "play/GridCell.h"
+#include "field/GridCell.h"
 #include "play/Playfield.h"
-#include "play/Sprite.h"
-#include "shell/Game.h"
-#include "text/LevelCodes.h"
+#include "field/Sprite.h"
+#include "game/Game.h"
+#include "progress/LevelCodes.h"
 
 namespace orvanta {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/Game.h"
+#include "game/Game.h"
 
 namespace orvanta {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "shell/Game.h"
+#include "game/Game.h"
 #include "text/BitmapFont.h"
 
 namespace orvanta {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "shell/Constants.h"
-#include "shell/Form1.h"
-#include "shell/Game.h"
+#include "game/Constants.h"
+#include "app/Form1.h"
+#include "game/Game.h"
 
 namespace orvanta {
 

@@ -25,10 +25,10 @@
 #include "RandomPlayer.h"
 #include "SoakWatch.h"
 #include "kit/NdxSystem.h"
-#include "shell/Form1.h"
-#include "shell/Game.h"
-#include "shell/InputRecorder.h"
-#include "text/GameCodes.h"
+#include "app/Form1.h"
+#include "game/Game.h"
+#include "app/InputRecorder.h"
+#include "game/GameCodes.h"
 
 namespace {
 

@@ -9,9 +9,10 @@
 #include <sstream>
 
 #include "kit/StringList.h"
-#include "shell/Game.h"
-#include "text/GameCodes.h"
-#include "text/HighScores.h"
+#include "game/Game.h"
+#include "game/GameCodes.h"
+#include "screens/HighScores.h"
+#include "progress/ScoreTable.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the AddressSanitizer runtime (g++ ships no header for it): malloc's own counts do not

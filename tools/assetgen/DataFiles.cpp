@@ -6,7 +6,7 @@
 
 #include "FileOutput.h"
 #include "Generators.h"
-#include "text/GameCodes.h"
+#include "game/GameCodes.h"
 
 namespace assetgen {
 namespace {

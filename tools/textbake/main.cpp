@@ -10,7 +10,7 @@
 #include "kit/BakedTexts.h"
 #include "kit/NdxScreen.h"
 #include "kit/NdxSystem.h"
-#include "text/SystemTexts.h"
+#include "game/SystemTexts.h"
 
 int main(int argc, char** argv) {
     using namespace orvanta;

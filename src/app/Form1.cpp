@@ -1,0 +1,244 @@
+#include "app/Form1.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "kit/FileLimits.h"
+#include "kit/Printable.h"
+#include "kit/StringList.h"
+#include "play/Playfield.h"
+#include "app/FrameDriver.h"
+#include "game/Game.h"
+#include "app/InputRecorder.h"
+#include "game/Music.h"
+#include "screens/Pause.h"
+#include "app/ScriptPlayer.h"
+#include "app/Settings.h"
+#include "app/StateFile.h"
+#include "screens/HighScores.h"
+#include "screens/LoadLevel.h"
+#include "progress/ScoreTable.h"
+#include "progress/LevelCodes.h"
+
+namespace orvanta {
+
+namespace {
+
+int CountBits(std::uint32_t mask) {
+    int n = 0;
+    for (; mask; mask &= mask - 1) ++n;
+    return n;
+}
+
+int LowestBit(std::uint32_t mask) {
+    if (!mask) return 0;
+    int n = 0;
+    while (!(mask & 1u)) {
+        mask >>= 1;
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+std::uint16_t ComputeGreyKey(std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask) {
+    std::uint32_t key = 0;
+    for (std::uint32_t mask : {redMask, greenMask, blueMask})
+        key |= (128u >> (8 - CountBits(mask))) << LowestBit(mask);
+    return static_cast<std::uint16_t>(key);
+}
+
+// Input that arrives while no frame runs only discards, for a replay in a window.
+class IgnoredEvents : public NDX_WindowEvents {
+public:
+    explicit IgnoredEvents(Game& game) : game_(game) {}
+    void OnMouseMove(int, int) override {}
+    void OnKeyPress(char) override {}
+    void OnCloseRequest() override { game_.QuitRequested = 1; }
+
+private:
+    Game& game_;
+};
+
+TForm1::TForm1(Game& game, NDX_Window* window, FormSetup setup)
+    : game_(game), window_(window), setup_(std::move(setup)) {
+    game_.Window = window;
+    if (window) {
+        game_.ShowFileError = [window](const std::string& message) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+            NDX_Window::ShowMessage("Orvanta", message, window);
+        };
+    }
+    game_.CalendarTime = [this] { return ReadCalendarTime(); };
+    // A host watching the game sees the state-file line of the frame last run.
+    game_.Display.SetFrameDescription([this] {
+        std::ostringstream line;
+        WriteStateLine(line, game_, frame_, false);
+        return line.str();
+    });
+    if (InputRecorder* recorder = setup_.Recorder) {
+        game_.Input.OnKeyChange = [this, recorder](int code, bool down) { recorder->Key(frame_ + 1, code, down); };
+        game_.Input.OnButtonChange = [this, recorder](bool down) { recorder->Button(frame_ + 1, down); };
+    }
+}
+
+TForm1::~TForm1() { game_.Display.SetFrameDescription(nullptr); }
+
+std::int64_t TForm1::ReadCalendarTime() {
+    std::int64_t seconds = 0;
+    if (auto given = setup_.Script ? setup_.Script->ClockAt(frame_) : std::nullopt)
+        seconds = *given;
+    else
+        seconds = setup_.Clock();
+    if (setup_.Recorder) setup_.Recorder->Clock(frame_, seconds);
+    return seconds;
+}
+
+bool TForm1::Replaying() const { return window_ && setup_.Script && !setup_.Script->Finished(); }
+
+void TForm1::LoadAssets() {
+    Game& g = game_;
+    for (const auto& [member, key] : PictureTable) {
+        NDX_Surface& picture = g.Pictures.*member;
+        picture.LoadBitmap(picture.Name());
+        if (key == ColourKey::Black) picture.SetColorKey(0);
+        if (key == ColourKey::Grey) picture.SetColorKey(g.GreyKey);
+    }
+}
+
+// Each data file is read on its own: one that is missing is reported, and the others are
+// still read. The player's two tables mend themselves: one that cannot be used is kept beside
+// and the starting one takes its place.
+void TForm1::ReadDataFiles() {
+    Game& g = game_;
+    std::string why;
+    if (auto lines = LoadLines("data/help.dat", MaxHelpFileBytes, &why)) {
+        g.HelpLines = std::move(*lines);
+    } else {
+        g.ShowFileError("Cannot open file data/help.dat");
+        ReportFileFailure(RedirectedPath("data/help.dat"), why);
+    }
+    LoadLevelCodes(g);
+    LoadScoreTable(g);
+}
+
+void TForm1::FormCreate() {
+    Game& g = game_;
+    g.Display.CreateDisplay(window_, ScreenWidth, ScreenHeight, 16);
+    g.GreyKey = ComputeGreyKey(g.Display.RedMask, g.Display.GreenMask, g.Display.BlueMask);
+    g.Input.CreateInput();
+    // Headless runs make no sound.
+    if (window_) g.SoundDevice.CreateSoundDevice();
+    LoadAssets();
+    g.Music.SetMusicWindow(g.SoundDevice);
+    for (auto sound : SoundTable) {
+        NDX_Sample& sample = g.Sounds.*sound;
+        sample.LoadSample(g.SoundDevice, sample.Name(), 1);
+    }
+    if (window_) window_->ShowCursor(false);
+    ReadDataFiles();
+    PickMusic(g);
+    ResetLevel(g);
+    BuildTileTable(g);
+    if (setup_.Settings) setup_.Settings->ApplyAtStart(g, window_);
+}
+
+void TForm1::FormPaint() {
+    do LoopPass();
+    while (game_.Running);
+}
+
+// In the background (minimised, or another window has the keyboard) no frame runs and the
+// music holds; a quit still goes through. The music holds as well while play is paused, and
+// play left in the background is paused when the player comes back.
+bool TForm1::LoopPass() {
+    if (window_ && window_->TakeLeft()) NoteLeftDuringPlay();
+    if (window_ && !window_->IsActive() && !game_.QuitRequested) {
+        SetMusicHeld(true);
+        DispatchEvents(true);
+        return false;
+    }
+    SetMusicHeld(game_.Paused);
+    if (window_) window_->SetPadPointerMode(game_.MenuActive || game_.LoadLevelActive, game_.Input);
+    if (setup_.Script) setup_.Script->DeliverUpTo(frame_ + 1, game_.Input, *this);
+    PressPauseForLeaving();
+    // The kit logs one frame's sounds and music commands; a long game must not pile them up.
+    ClearFrameLogs(game_);
+    ++frame_;
+    RunFrame(game_);
+    ReleasePauseForLeaving();
+    SetMusicHeld(game_.Paused);
+    // A recording that can no longer be written ends the run; its caller says why.
+    if (setup_.Recorder && !setup_.Recorder->Flush()) game_.Running = 0;
+    ProcessMessages();
+    if (setup_.Settings) setup_.Settings->Observe(game_, window_);
+    return true;
+}
+
+// Not while a replay drives the game: the recording already holds the pauses it had.
+void TForm1::NoteLeftDuringPlay() {
+    const Game& g = game_;
+    if (leavingPause_ == LeavingPause::None && g.GameActive && !g.Paused && !g.PauseRequested && !Replaying())
+        leavingPause_ = LeavingPause::Due;
+}
+
+// Pressed only now, after the window's last events: the release of every key on leaving must
+// not take it back.
+void TForm1::PressPauseForLeaving() {
+    if (leavingPause_ != LeavingPause::Due) return;
+    leavingPause_ = LeavingPause::Held;
+    game_.Input.SetKey(KeyP, true);
+}
+
+void TForm1::ReleasePauseForLeaving() {
+    if (leavingPause_ != LeavingPause::Held) return;
+    leavingPause_ = LeavingPause::None;
+    game_.Input.SetKey(KeyP, false);
+}
+
+void TForm1::SetMusicHeld(bool held) {
+    if (held == musicHeld_) return;
+    musicHeld_ = held;
+    if (held)
+        game_.Music.Pause();
+    else
+        game_.Music.Resume();
+}
+
+void TForm1::ProcessMessages() { DispatchEvents(false); }
+
+// While a recording plays in a window, the player's own input waits until it has ended.
+void TForm1::DispatchEvents(bool waitForOne) {
+    if (!window_) return;
+    auto dispatch = [&](NDX_WindowEvents& handlers, NDX_Input& input) {
+        if (waitForOne)
+            window_->WaitMessages(handlers, input);
+        else
+            window_->ProcessMessages(handlers, input);
+    };
+    if (!Replaying()) return dispatch(*this, game_.Input);
+    IgnoredEvents ignored(game_);
+    NDX_Input unused;
+    dispatch(ignored, unused);
+}
+
+void TForm1::FormDestroy() {
+    game_.Display.DestroyDisplay();
+    game_.Input.DestroyInput();
+}
+
+void TForm1::FormKeyPress(char key) {
+    if (setup_.Recorder) setup_.Recorder->Char(frame_ + 1, key);
+    NameEntryKeyPress(game_, key);
+}
+
+void TForm1::FormMouseMove(int x, int y) {
+    if (setup_.Recorder) setup_.Recorder->Mouse(frame_ + 1, x, y);
+    MovePointer(game_, x, y);
+}
+
+// Closing the window from outside quits the way the menu's quit item does.
+void TForm1::OnCloseRequest() { game_.QuitRequested = 1; }
+
+}  // namespace orvanta

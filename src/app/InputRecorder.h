@@ -1,0 +1,36 @@
+#pragma once
+// Records what a played game reads, as an input script that replays it exactly.
+
+#include <cstdint>
+#include <string>
+
+#include "kit/InputScript.h"
+#include "app/OutputFile.h"
+
+namespace orvanta {
+
+class InputRecorder {
+public:
+    // Opens the file; false if it cannot be written.
+    bool Open(const std::string& path);
+    bool IsOpen() const { return out_.IsOpen(); }
+
+    // Input that arrives between frames belongs to the next frame to run.
+    void Key(int nextFrame, int scanCode, bool down);
+    void Button(int nextFrame, bool down);
+    void Mouse(int nextFrame, int x, int y);
+    void Char(int nextFrame, char c);
+    // A reading of the calendar time in the frame running now (0: start-up).
+    void Clock(int frame, std::int64_t seconds);
+    // False once a write has failed; the file says why.
+    bool Flush() { return out_.Flush(); }
+    bool Close() { return out_.Close(); }
+    const OutputFile& File() const { return out_; }
+
+private:
+    void Write(const ScriptEvent& e);
+
+    OutputFile out_;
+};
+
+}  // namespace orvanta

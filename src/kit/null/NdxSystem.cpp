@@ -1,0 +1,32 @@
+// The null back end's process: the data folder is found beside the executable (or given on
+// the command line), and the player's files stay in it.
+
+#include "kit/NdxSystem.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace orvanta {
+
+std::string ExecutableFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "";
+    return exe.parent_path().string() + "/";
+}
+
+std::string FindDataFolder() { return ExecutableFolder(); }
+
+bool IsInstalledLayout(const std::string& /*dataFolder*/) { return false; }
+
+std::string PlayerFolder() { return ""; }
+
+bool PersistPlayerFile(const std::string& /*path*/, const std::string& /*content*/) { return true; }
+
+bool OfferNewGame() { return false; }
+
+void ShutdownKit() {}
+
+}  // namespace orvanta
