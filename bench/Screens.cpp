@@ -1,11 +1,9 @@
 #include "Screens.h"
 
-#include "kit/NdxSystem.h"
-
 namespace orvanta::bench {
 
 StartedGame::StartedGame(const std::string& dataFolder) {
-    ChangeFolder(dataFolder);
+    game.Files.DataFolder = dataFolder;
     form.FormCreate();
     game.IntroActive = 0;
 }

@@ -23,16 +23,16 @@ mutant() {
   programs+=("$2")
   whats+=("$3")
 }
-mutant src/shell/FrameDriver.cpp '/^    UpdateBubbles(g);$/d' "the play block no longer moves the bubbles"
-mutant src/shell/FrameDriver.cpp 's/^        UpdateKillers(g);$/        UpdateMonsters(g);/' \
+mutant src/play/PlayBlock.cpp '/^    UpdateBubbles(g);$/d' "the play block no longer moves the bubbles"
+mutant src/play/PlayBlock.cpp 's/^        UpdateKillers(g);$/        UpdateMonsters(g);/' \
   "killer levels run the monsters' pass instead of the killers'"
-mutant src/shell/FrameDriver.cpp '/^    UpdatePowers(g);$/d; s/^    UpdateDragon(g);$/    UpdateDragon(g);\n    UpdatePowers(g);/' \
+mutant src/play/PlayBlock.cpp '/^    UpdatePowers(g);$/d; s/^    UpdateDragon(g);$/    UpdateDragon(g);\n    UpdatePowers(g);/' \
   "the item and bonus pass runs after the dragon's"
-mutant src/shell/FrameDriver.cpp '/^    UpdateCatcher(g);$/d' "the monster catcher never comes"
-mutant src/shell/FrameDriver.cpp '/^    DrawHud(g);$/d' "play shows no HUD"
-mutant src/shell/FrameDriver.cpp '/^    LockStepTestFirst(g);$/d' "play never steps the input lock"
-mutant src/shell/Form1.cpp '/^    ResetLevel(g);$/d' "start-up does not prepare level 1"
-mutant src/shell/HeadlessRunner.cpp \
+mutant src/play/PlayBlock.cpp '/^    UpdateCatcher(g);$/d' "the monster catcher never comes"
+mutant src/play/PlayBlock.cpp '/^    DrawHud(g);$/d' "play shows no HUD"
+mutant src/play/PlayBlock.cpp '/^    LockStepTestFirst(g);$/d' "play never steps the input lock"
+mutant src/app/Form1.cpp '/^    ResetLevel(g);$/d' "start-up does not prepare level 1"
+mutant src/app/HeadlessRunner.cpp \
   's/game.BackBuffer().SaveBitmap24(path)/{ NDX_Surface blank; blank.Create(ScreenWidth, ScreenHeight); blank.SaveBitmap24(path); }/' \
   "screenshots are blank"
 mutant src/play/Playfield.cpp '/^    d.Dying = 0;$/d' "a level start leaves a death playing"
@@ -40,12 +40,12 @@ mutant src/enemies/Bonuses.cpp 's/(b.Kind + 1) \* BonusPoints/b.Kind * BonusPoin
 mutant src/enemies/Enemies.cpp \
   '/^            FaceDragon(g, e);$/d; s/^            WalkOffLedge(g, e);$/            FaceDragon(g, e);\n            WalkOffLedge(g, e);/' \
   "a walking monster turns to face the dragon"
-mutant src/shell/PlayerFiles.cpp 's/ && CanWriteInto(shipped)//' "a read-only data folder keeps the player's files"
-mutant src/text/HighScores.cpp 's/if (!now || \*now == g.ScoreFileLines) return g.ScoreTable;/return g.ScoreTable;/' \
+mutant src/progress/PlayerFiles.cpp 's/ && CanWriteInto(shipped)//' "a read-only data folder keeps the player's files"
+mutant src/progress/ScoreTable.cpp 's/if (!now || \*now == g.ScoreFileLines) return g.ScoreTable;/return g.ScoreTable;/' \
   "a saved score table drops the entries another copy wrote meanwhile"
-mutant src/text/LevelCodes.cpp 's/return now ? MergedCodes(g.PassList, \*now) : g.PassList;/return g.PassList;/' \
+mutant src/progress/LevelCodes.cpp 's/return now ? MergedCodes(g.PassList, \*now) : g.PassList;/return g.PassList;/' \
   "a completed level shortens the list of level codes another copy wrote"
-mutant src/text/TableFile.cpp 's/if (!now.Usable \&\& !now.Missing) {/if (false) {/' \
+mutant src/progress/TableFile.cpp 's/if (!now.Usable \&\& !now.Missing) {/if (false) {/' \
   "a table that cannot be used is overwritten instead of kept beside"
 mutant src/kit/NdxWindow.cpp \
   's/if (sym == SDLK_F11 || (sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {/if (sym == SDLK_F11) {/' \

@@ -12,7 +12,7 @@ class BubblesTest : public PlayFixture {
 protected:
     BubblesTest() { g.Dragon.Cell = -1000; }  // out of every bubble's way unless a test says so
 
-    Bubbles& Blow(double x, double y, double dirX) { return g.BubbleList.Append(Bubbles{x, y, dirX, 0.0, 0.0, 2.0, ""}); }
+    Bubbles& Blow(double x, double y, double dirX) { return g.BubbleList.Append(Bubbles{x, y, dirX, 0.0, 0.0, 2.0, Direction::None}); }
 
     Monsters& AddMonster(double x, double y) {
         Monsters m;
@@ -47,14 +47,14 @@ TEST_F(BubblesTest, FliesFiftyStepsThenFloatsUpAndBurstsUnderTheTop) {
     for (int i = 0; i < 49; ++i) Update();
     ASSERT_EQ(g.BubbleList.Count(), 1u);
     EXPECT_EQ(g.BubbleList[0].X, 178);
-    EXPECT_EQ(g.BubbleList[0].Dir, "");
+    EXPECT_EQ(g.BubbleList[0].Dir, Direction::None);
     // The 50th step turns it, and it takes its first half pixel up in the same frame.
     Update();
     ASSERT_EQ(g.BubbleList.Count(), 1u);
     const Bubbles& b = g.BubbleList[0];
     EXPECT_EQ(b.X, 180);
     EXPECT_EQ(b.Y, 519.5);
-    EXPECT_EQ(b.Dir, "up");
+    EXPECT_EQ(b.Dir, Direction::Up);
     EXPECT_EQ(b.DirX, 0.0);
     EXPECT_EQ(b.DirY, -1.0);
     EXPECT_EQ(b.Speed, 0.5);
@@ -105,7 +105,7 @@ TEST_F(BubblesTest, TrapsAFreeMonsterInItsCell) {
         g.SoundDevice.PlayLog.clear();
         Bubbles& b = Blow(c.BubbleX, 520, 1.0);
         if (c.Floating) {
-            b.Dir = "up";
+            b.Dir = Direction::Up;
             b.DirX = 0;
             b.DirY = -1;
             b.Speed = 0.5;
@@ -152,7 +152,7 @@ TEST_F(BubblesTest, TheDragonBurstsOnlyFloatingBubbles) {
     Bubbles& flying = Blow(80, 520, 1.0);
     Update();
     EXPECT_EQ(g.BubbleList.Count(), 1u);
-    flying.Dir = "up";
+    flying.Dir = Direction::Up;
     flying.X = 80;
     Update();
     EXPECT_EQ(g.BubbleList.Count(), 0u);

@@ -83,14 +83,14 @@ TEST_F(CatcherField, MovesAlongTheLargerDistanceAndKeepsItsRatiosOnEqualDistance
     struct Case {
         double DragonX, DragonY;
         double StepX, StepY;
-        const char* Dir;
+        Direction Dir;
     };
     // The catcher starts at (200, 200) having last flown with ratios 1 and 0.5.
     const Case cases[] = {
-        {600, 400, 0.8, 0.4, "right"},   // 400 across, 200 down
-        {100, 0, -0.4, -0.8, "left"},    // 100 across, 200 up
-        {300, 300, 0.8, 0.4, "right"},   // equal: the ratios stay
-        {199.5, 300, 0.0, 0.8, "left"},  // less than a whole pixel across counts as none
+        {600, 400, 0.8, 0.4, Direction::Right},   // 400 across, 200 down
+        {100, 0, -0.4, -0.8, Direction::Left},    // 100 across, 200 up
+        {300, 300, 0.8, 0.4, Direction::Right},   // equal: the ratios stay
+        {199.5, 300, 0.0, 0.8, Direction::Left},  // less than a whole pixel across counts as none
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.DragonX);

@@ -570,12 +570,13 @@ bool AnySoundPlays(Game& g) {
     return Mix_Playing(-1) > 0;
 }
 
-// The game in the current folder, with these sounds and tune damaged. What it reports is
-// checked here unless a death test already captures stderr.
-void PlayWithDamagedSounds(Damage d, const std::vector<std::string>& names, bool checkReports = true) {
+// The game in the folder, with these sounds and tune damaged. What it reports is checked here
+// unless a death test already captures stderr.
+void PlayWithDamagedSounds(const GameFiles& files, Damage d, const std::vector<std::string>& names,
+                           bool checkReports = true) {
     if (checkReports) ::testing::internal::CaptureStderr();
     {
-        InProcessGame game(PlayAndVisitEveryDataScreen(), {.Sound = true, .States = true});
+        InProcessGame game(PlayAndVisitEveryDataScreen(), {.Sound = true, .States = true, .Files = files});
         game.RunTo(LastFrame);
         ExpectPlayedThrough(game.States());
         EXPECT_TRUE(game.FileErrors().empty());
@@ -596,7 +597,7 @@ TEST_P(DamagedSounds, LeaveTheGameQuietAndPlayable) {
     std::vector<std::string> names = {"music/1.mid"};
     for (auto sound : SoundTable) names.push_back((sounds.*sound).Name());
     for (const auto& name : names) DamageFile(folder.Dir(), name, d);
-    if (d != Damage::Unreadable) return PlayWithDamagedSounds(d, names);
+    if (d != Damage::Unreadable) return PlayWithDamagedSounds(folder.Files(), d, names);
 
     // Root reads files whatever their permission bits, so the game plays in a child process
     // that has given root up; the child's own failures decide its exit code. Each file is
@@ -606,7 +607,7 @@ TEST_P(DamagedSounds, LeaveTheGameQuietAndPlayable) {
     EXPECT_EXIT(
         {
             if (!DropRootInThisProcess()) std::exit(2);
-            PlayWithDamagedSounds(d, names, false);
+            PlayWithDamagedSounds(folder.Files(), d, names, false);
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), ::testing::Truly([&](const std::string& reported) {
@@ -622,7 +623,7 @@ INSTANTIATE_TEST_SUITE_P(AllAtOnce, DamagedSounds, ::testing::ValuesIn(SoundDama
 TEST(WholeSounds, AreLoadedAndPlayedOnTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     InGameFolder folder;
-    InProcessGame game(PlayAndVisitEveryDataScreen(), {.Sound = true, .States = true});
+    InProcessGame game(PlayAndVisitEveryDataScreen(), {.Sound = true, .States = true, .Files = folder.Files()});
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     game.RunTo(LastFrame);
     ExpectPlayedThrough(game.States());

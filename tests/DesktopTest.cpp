@@ -70,12 +70,8 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     void SetUp() override {
-        startFolder_ = std::filesystem::current_path();
-        ASSERT_TRUE(ChangeFolder(test::BuildDir().string()));
         ASSERT_TRUE(window.Create("Orvanta", true));
     }
-    // The game opens its files relative to the current folder; later tests expect theirs back.
-    void TearDown() override { ChangeFolder(startFolder_.string()); }
 
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
     static void Key(SDL_Scancode code, bool down, Uint16 modifiers = KMOD_NONE) {
@@ -137,7 +133,6 @@ protected:
     NDX_Window window;
 
 private:
-    std::filesystem::path startFolder_;
 };
 
 // What the game reads after the window has dispatched its events and the next poll.
@@ -149,6 +144,7 @@ std::array<std::uint8_t, 256> PolledKeys(TForm1& form, Game& game) {
 
 TEST_F(WindowedGame, GamepadGivesTheSameInputAsTheKeyboard) {
     Game game;
+    game.Files.DataFolder = test::BuildDir().string();
     TForm1 form(game, &window);
 
     Key(SDL_SCANCODE_LEFT, true);
@@ -208,19 +204,20 @@ TEST_F(WindowedGame, AltEnterAndF11SwitchFullScreenAndNeverReachTheGameAsEnter) 
         Key(c.Code, true, c.Modifiers);
         window.ProcessMessages(handed, input);
         input.PollInput();
-        EXPECT_EQ(input.KeyHeld(KeyEnter), c.ToTheGame);
+        EXPECT_EQ(input.DeviceHolds(KeyEnter), c.ToTheGame);
         EXPECT_EQ(handed.typed, c.ToTheGame ? "\r" : "");
         EXPECT_EQ((SDL_GetWindowFlags(window.Native().Window) & SDL_WINDOW_FULLSCREEN) != 0, fullScreen != !c.ToTheGame);
         Key(c.Code, false, c.Modifiers);
         window.ProcessMessages(handed, input);
         input.PollInput();
-        EXPECT_FALSE(input.KeyHeld(KeyEnter));
+        EXPECT_FALSE(input.DeviceHolds(KeyEnter));
         for (int code = 0; code < 256; ++code) ASSERT_EQ(input.KeyState[static_cast<std::size_t>(code)], 0) << code;
     }
 }
 
 TEST_F(WindowedGame, OnPointerScreensThePadMovesThePointerAndClicks) {
     Game game;
+    game.Files.DataFolder = test::BuildDir().string();
     TForm1 form(game, &window);
     window.SetPadPointerMode(true, game.Input);
     MouseTo(400, 300);
@@ -237,6 +234,7 @@ TEST_F(WindowedGame, OnPointerScreensThePadMovesThePointerAndClicks) {
 
 TEST_F(WindowedGame, NoFrameRunsWhileTheWindowIsInTheBackground) {
     Game game;
+    game.Files.DataFolder = test::BuildDir().string();
     TForm1 form(game, &window);
     form.FormCreate();
     EXPECT_TRUE(form.LoopPass());
@@ -244,7 +242,7 @@ TEST_F(WindowedGame, NoFrameRunsWhileTheWindowIsInTheBackground) {
     Focus(false);
     form.ProcessMessages();
     // Held keys count as released once the keyboard has gone elsewhere.
-    EXPECT_FALSE(game.Input.KeyHeld(KeySpace));
+    EXPECT_FALSE(game.Input.DeviceHolds(KeySpace));
     const int frame = form.Frame();
     const double intro = game.IntroProgress;
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(form.LoopPass());
@@ -261,6 +259,7 @@ TEST_F(WindowedGame, NoFrameRunsWhileTheWindowIsInTheBackground) {
 // Paused with P, play stays paused through a focus loss, and the music waits until it goes on.
 TEST_F(WindowedGame, APauseOutlastsAFocusLossAndHoldsTheMusic) {
     Game game;
+    game.Files.DataFolder = test::BuildDir().string();
     TForm1 form(game, &window);
     form.FormCreate();
     ASSERT_EQ(Mix_PlayingMusic(), 1);
@@ -298,6 +297,7 @@ TEST_F(WindowedGame, LeavingTheWindowDuringPlayPausesItWithARecordedPress) {
     test::DataDir dir;
     const std::string recording = (dir.Path() / "recording.txt").string();
     Game game;
+    game.Files.DataFolder = test::BuildDir().string();
     InputRecorder recorder;
     ASSERT_TRUE(recorder.Open(recording));
     FormSetup setup;
@@ -352,6 +352,7 @@ TEST_F(WindowedGame, WindowSizeAndFullScreenAreRemembered) {
     dir.WriteFile("orvanta.cfg", FormatSettings(expected));
     RememberedSettings settings(file);
     Game game;
+    game.Files.DataFolder = test::BuildDir().string();
     FormSetup setup;
     setup.Settings = &settings;
     TForm1 form(game, &window, setup);
@@ -418,11 +419,11 @@ std::vector<nlohmann::json> ParseLines(const std::string& text) {
 
 TEST_F(WindowedGame, ARecordedGameReplaysHeadlessFrameForFrame) {
     test::DataDir dir;
-    ASSERT_TRUE(ChangeFolder(dir.Path().string()));
     const std::string recording = (dir.Path() / "recording.txt").string();
     std::ostringstream played;
     {
         Game game;
+        game.Files.DataFolder = dir.Path().string();
         InputRecorder recorder;
         ASSERT_TRUE(recorder.Open(recording));
         FormSetup setup;

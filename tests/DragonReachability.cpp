@@ -9,7 +9,6 @@ namespace orvanta::test {
 namespace {
 
 constexpr int Speed = 2;
-constexpr int ClimbSteps = 50;  // CellSize * JumpFactor rising steps
 
 bool IsWall(const LevelMap& map, int cell) { return cell >= 0 && cell < FieldCells && map[cell] == 1; }
 

@@ -23,7 +23,7 @@ struct DragonMotion {
     int Y = 520;
     bool Airborne = false;
     bool SideJump = false;
-    bool Rising = false;  // VertDir "up"; "down" otherwise
+    bool Rising = false;  // VertDir Direction::Up; Direction::Down otherwise
     int ClimbTimer = 0;
 
     bool operator==(const DragonMotion&) const = default;

@@ -97,7 +97,7 @@ TEST_F(DragonTest, PictureFollowsTheWalkAndTheDeath) {
     ASSERT_EQ(DrawsOf(g.Pictures.Dragon).size(), 1u);
     EXPECT_EQ(DrawsOf(g.Pictures.Dragon)[0].Source, (NDX_Rect{120, 40, 160, 80}));
     EXPECT_EQ(DrawsOf(g.Pictures.Dragon)[0].Target, (NDX_Rect{198, 520, 238, 560}));
-    EXPECT_EQ(g.Dragon.Facing, "left");
+    EXPECT_EQ(g.Dragon.Facing, Direction::Left);
 
     Hold(KeyLeft, false);
     StepLogged();
@@ -154,7 +154,7 @@ TEST_F(DragonTest, StraightJumpsUnderPlatforms) {
         EXPECT_EQ(landing, c.LandingFrame);
         EXPECT_EQ(g.Dragon.Y, c.LandedY);
         EXPECT_EQ(g.Dragon.ClimbTimer, 0);
-        EXPECT_EQ(g.Dragon.VertDir, "down");
+        EXPECT_EQ(g.Dragon.VertDir, Direction::Down);
     }
 }
 
@@ -166,11 +166,11 @@ TEST_F(DragonTest, AJumpRisesFiftyStepsThenTurns) {
     Step(48);
     EXPECT_EQ(g.Dragon.Y, 422);
     EXPECT_EQ(g.Dragon.ClimbTimer, 49);
-    EXPECT_EQ(g.Dragon.VertDir, "up");
+    EXPECT_EQ(g.Dragon.VertDir, Direction::Up);
     // The 50th step up turns the jump, and the fall begins in the same frame.
     Step();
     EXPECT_EQ(g.Dragon.ClimbTimer, 50);
-    EXPECT_EQ(g.Dragon.VertDir, "down");
+    EXPECT_EQ(g.Dragon.VertDir, Direction::Down);
     EXPECT_EQ(g.Dragon.Y, 422);
     Step();
     EXPECT_EQ(g.Dragon.Y, 424);
@@ -233,7 +233,7 @@ TEST_F(DragonTest, WalkingOffALedgeFallsWithoutAKey) {
     Hold(KeyRight, false);
     // It goes over the edge once its centre is past the platform.
     EXPECT_EQ(g.Dragon.X, 342);
-    EXPECT_EQ(g.Dragon.VertDir, "down");
+    EXPECT_EQ(g.Dragon.VertDir, Direction::Down);
     EXPECT_EQ(FramesUntilLanded(100), 41);
     EXPECT_EQ(g.Dragon.Y, FloorY);
     EXPECT_EQ(g.Dragon.X, 342);
@@ -304,7 +304,7 @@ TEST_F(DragonTest, SteeringInTheAirStopsAboveTheBottomRow) {
         SCOPED_TRACE(c.Y);
         PlaceDragon(370, c.Y);
         g.Dragon.Airborne = 1;
-        g.Dragon.VertDir = "down";
+        g.Dragon.VertDir = Direction::Down;
         Hold(KeyRight);
         Step();
         EXPECT_EQ(g.Dragon.X, c.ExpectedX);
@@ -340,14 +340,14 @@ TEST_F(DragonTest, PressesWhileTheLockIsSetAreIgnored) {
 }
 
 struct BlowCase {
-    const char* Facing;
+    Direction Facing;
     double BubbleX, DirX;
 };
 
 TEST_F(DragonTest, ABubbleIsBlownBesideTheDragonEvenIntoAWall) {
-    const BlowCase cases[] = {{"right", 80, 1.0}, {"left", 0, -1.0}};
+    const BlowCase cases[] = {{Direction::Right, 80, 1.0}, {Direction::Left, 0, -1.0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Facing);
+        SCOPED_TRACE(DirectionName(c.Facing));
         g.BubbleList.Clear();
         g.InputLock = 0;
         PlaceDragon(StartX, FloorY);
@@ -365,7 +365,7 @@ TEST_F(DragonTest, ABubbleIsBlownBesideTheDragonEvenIntoAWall) {
         EXPECT_EQ(b.DirY, 0.0);
         EXPECT_EQ(b.FlightTimer, 0.0);
         EXPECT_EQ(b.Speed, 2.0);
-        EXPECT_EQ(b.Dir, "");
+        EXPECT_EQ(b.Dir, Direction::None);
         EXPECT_EQ(g.Dragon.FireCount, 0);
         EXPECT_TRUE(g.InputLock);
     }
@@ -387,9 +387,9 @@ TEST_F(DragonTest, ADyingDragonHangsWhereItWasHitThenTheLevelRestarts) {
     ParkEnemies();
     PlaceDragon(300, 300);
     g.Dragon.Airborne = 1;
-    g.Dragon.VertDir = "up";
+    g.Dragon.VertDir = Direction::Up;
     g.Dragon.ClimbTimer = 10;
-    g.BubbleList.Append(Bubbles{500, 300, 1, 0, 0, 2, ""});
+    g.BubbleList.Append(Bubbles{500, 300, 1, 0, 0, 2, Direction::None});
     g.Lives = 2;
     g.Score = 700;
     Kill(g);
@@ -445,6 +445,7 @@ TEST_F(DragonTest, TheCountdownRunsOnlyWhileAListIsEmpty) {
 
 TEST_F(DragonTest, TheCountdownEndsAfter1000FramesAndStartsTheScroll) {
     InGameFolder folder;  // a finished level writes its code file
+    g.Files = folder.Files();
     g.Level = 6;
     g.DeathCycles = 2;
     Step(999);
@@ -468,6 +469,7 @@ TEST_F(DragonTest, TheCountdownEndsAfter1000FramesAndStartsTheScroll) {
 
 TEST_F(DragonTest, TheCountdownKeepsItsPlaceAcrossADeath) {
     InGameFolder folder;  // a finished level writes its code file
+    g.Files = folder.Files();
     Step(400);
     Kill(g);
     Step(DeathFrames - 1);
@@ -497,6 +499,7 @@ TEST_F(DragonTest, TheCountdownKeepsItsPlaceAcrossADeath) {
 // without taking a life.
 TEST_F(DragonTest, ADeathStillPlayingWhenTheNextLevelScrollsInCostsNoLife) {
     InGameFolder folder;  // a finished level writes its code file
+    g.Files = folder.Files();
     g.LevelEndTimer = 999;
     g.LevelCleared = 1;
     g.Lives = 2;
@@ -518,6 +521,7 @@ TEST_F(DragonTest, ADeathStillPlayingWhenTheNextLevelScrollsInCostsNoLife) {
 
 TEST_F(DragonTest, TheLastLevelsCountdownWinsTheGame) {
     InGameFolder folder;  // a finished level writes its code file
+    g.Files = folder.Files();
     g.Level = LevelCount;
     g.LevelEndTimer = 999;
     g.LevelCleared = 1;

@@ -51,7 +51,7 @@ protected:
 
     // A monster standing on the floor of its cell, in the middle of a decision.
     template <typename Enemy = Monsters>
-    static Enemy Standing(double x, double y, int choice, std::string dir = "left") {
+    static Enemy Standing(double x, double y, int choice, Direction dir = Direction::Left) {
         Enemy e;
         e.X = x;
         e.Y = y;
@@ -59,7 +59,7 @@ protected:
         e.Choice = choice;
         e.WalkTimer = 1;
         e.Dir = std::move(dir);
-        e.Facing = "left";
+        e.Facing = Direction::Left;
         return e;
     }
 

@@ -36,6 +36,7 @@ namespace fs = std::filesystem;
 class ScoresTest : public ::testing::Test {
 protected:
     ScoresTest() {
+        g.Files = folder.Files();
         g.IntroActive = 0;
         g.ScoresActive = 1;
         g.ShowFileError = [this](const std::string& message) { errors.push_back(message); };
@@ -461,6 +462,7 @@ namespace {
 TEST(GameEnd, LastLifeLostToTheCatcherEndsInTheBannerAndTheHighScores) {
     InGameFolder folder;
     Game g;
+    g.Files = folder.Files();
     TForm1 form(g, nullptr);
     form.FormCreate();
     ASSERT_EQ(g.ScoreTable.size(), 10u);
@@ -528,9 +530,10 @@ namespace {
 TEST(TwoCopies, SavingScoresAtOnceKeepsBothEntries) {
     InGameFolder folder;
     const std::vector<std::string> start{"A|500", "B|400", "C|300", "D|200"};
-    auto copy = [](const char* name, int score) {
-        return [=](const std::function<void()>& together) {
+    auto copy = [&folder](const char* name, int score) {
+        return [=, &folder](const std::function<void()>& together) {
             Game g;
+            g.Files = folder.Files();
             std::vector<std::string> errors;
             g.ShowFileError = [&](const std::string& message) { errors.push_back(message); };
             g.IntroActive = 0;

@@ -31,6 +31,7 @@ InProcessGame::InProcessGame(const std::string& script, InProcessOptions options
         fileErrors_.push_back(message);
         std::fprintf(stderr, "%s\n", message.c_str());
     };
+    game_.Files = options.Files;
     if (options.Sound) game_.SoundDevice.CreateSoundDevice();
     form_.FormCreate();
     Record();

@@ -1,5 +1,5 @@
 #pragma once
-// The real game headless in this process, started in the current folder and driven by an
+// The real game headless in this process, started in the given folder and driven by an
 // input script, as the headless runner drives it. For what the runner cannot show or reach:
 // sounds and music (the runner never opens a sound device, so it never loads them), a level
 // cleared on purpose, and limits set on the game's own writes alone.
@@ -18,6 +18,7 @@ namespace orvanta::test {
 struct InProcessOptions {
     bool Sound = false;   // the sound device opens first (on SDL's dummy driver: set SDL_AUDIODRIVER)
     bool States = false;  // keep every frame's state line
+    GameFiles Files;      // where the game's files are; the current folder when empty
 };
 
 class InProcessGame {

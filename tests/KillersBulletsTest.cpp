@@ -25,12 +25,12 @@ protected:
         SetWalls(OpenBox);
         SetLevel(4);
     }
-    MonstersKiller& AddKiller(double x, double y, int choice, std::string dir) {
+    MonstersKiller& AddKiller(double x, double y, int choice, Direction dir) {
         return g.KillerList.Append(Standing<MonstersKiller>(x, y, choice, std::move(dir)));
     }
-    Bullets& AddBullet(double x, double y, std::string dir) {
+    Bullets& AddBullet(double x, double y, Direction dir) {
         MonstersKiller k;
-        k.X = dir == "left" ? x + 40 : x - 40;
+        k.X = dir == Direction::Left ? x + 40 : x - 40;
         k.Y = y;
         k.Dir = std::move(dir);
         FireBullet(g, k);
@@ -47,7 +47,7 @@ TEST_F(Killers, AreDrawnFromTheKillersSheetInTheRowsOfTheirLevel) {
         SCOPED_TRACE(c.Level);
         SetLevel(c.Level);
         draws.clear();
-        AddKiller(CellX(5), CellY(12), 2, "right");
+        AddKiller(CellX(5), CellY(12), 2, Direction::Right);
         UpdateKillers(g);
         const auto pictures = DrawsOf("images/monstersKiller.bmp");
         ASSERT_EQ(pictures.size(), 1u);
@@ -58,11 +58,11 @@ TEST_F(Killers, AreDrawnFromTheKillersSheetInTheRowsOfTheirLevel) {
 
 TEST_F(Killers, EachFreeKillerRollsForAShotRightAfterItsOwnDecision) {
     g.Rand.SetState(777);
-    MonstersKiller& first = AddKiller(CellX(3), CellY(12), 0, "down");
+    MonstersKiller& first = AddKiller(CellX(3), CellY(12), 0, Direction::Down);
     first.WalkTimer = 0;  // draws a decision first
-    MonstersKiller& trapped = AddKiller(CellX(8), CellY(12), 0, "down");
+    MonstersKiller& trapped = AddKiller(CellX(8), CellY(12), 0, Direction::Down);
     trapped.Trapped = true;
-    MonstersKiller& third = AddKiller(CellX(12), CellY(12), 0, "down");
+    MonstersKiller& third = AddKiller(CellX(12), CellY(12), 0, Direction::Down);
     const std::uint32_t before = g.Rand.State();
     UpdateKillers(g);
     // From state 777 the next three numbers give the decision 2, then the rolls 202 and 164.
@@ -75,23 +75,23 @@ TEST_F(Killers, EachFreeKillerRollsForAShotRightAfterItsOwnDecision) {
 TEST_F(Killers, AKillerShootsOnARollOfZeroOnlyWhileHeadingLeftOrRight) {
     struct Case {
         double X;
-        const char* Dir;
+        Direction Dir;
         std::size_t BulletsLeft;
         std::vector<int> BulletDrawsAt;
     };
     const Case cases[] = {
-        {CellX(18), "right", 1, {761}},  // starts a cell ahead and moves in the same pass
-        {CellX(1), "left", 0, {0}},      // starts outside the band: removed, drawn once
-        {CellX(9), "down", 0, {}},
+        {CellX(18), Direction::Right, 1, {761}},  // starts a cell ahead and moves in the same pass
+        {CellX(1), Direction::Left, 0, {0}},      // starts outside the band: removed, drawn once
+        {CellX(9), Direction::Down, 0, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Dir);
+        SCOPED_TRACE(DirectionName(c.Dir));
         g.KillerList.Clear();
         g.BulletList.Clear();
         draws.clear();
         g.Rand.SetState(StateBeforeAShot());
         // Held at the side walls by its own decision, or standing after a landing.
-        AddKiller(c.X, CellY(12), std::string(c.Dir) == "down" ? 0 : (std::string(c.Dir) == "left" ? 1 : 2), c.Dir);
+        AddKiller(c.X, CellY(12), c.Dir == Direction::Down ? 0 : (c.Dir == Direction::Left ? 1 : 2), c.Dir);
         UpdateKillers(g);
         ASSERT_EQ(g.KillerList.Count(), 1u);
         EXPECT_EQ(g.KillerList[0].FireRoll, 0);
@@ -111,8 +111,8 @@ TEST_F(Killers, BulletsMoveAndShowOncePerFreeKillerInAFrame) {
         g.KillerList.Clear();
         g.BulletList.Clear();
         draws.clear();
-        for (int k = 0; k < 4; ++k) AddKiller(CellX(2 + 4 * k), CellY(12), 0, "down").Trapped = k >= free;
-        const Bullets& b = AddBullet(400, CellY(5), "right");
+        for (int k = 0; k < 4; ++k) AddKiller(CellX(2 + 4 * k), CellY(12), 0, Direction::Down).Trapped = k >= free;
+        const Bullets& b = AddBullet(400, CellY(5), Direction::Right);
         UpdateKillers(g);
         UpdateKillers(g);
         EXPECT_EQ(b.X, 400.0 + 2 * free);
@@ -129,8 +129,8 @@ TEST_F(Killers, ABulletKillsTheDragonEvenWhileDyingAndThePassGoesOnToTheNextBull
         PlaceDragon(CellX(6), CellY(8));
         g.Dragon.Dying = dying;
         g.Dragon.Frame = 3;
-        AddBullet(CellX(6), CellY(8), "right");  // fired from the next cell to the left
-        const Bullets& other = AddBullet(300, CellY(2), "left");
+        AddBullet(CellX(6), CellY(8), Direction::Right);  // fired from the next cell to the left
+        const Bullets& other = AddBullet(300, CellY(2), Direction::Left);
         UpdateBullets(g);
         EXPECT_TRUE(g.Dragon.Dying);
         EXPECT_EQ(g.Dragon.Frame, 0);
@@ -146,7 +146,7 @@ TEST_F(Killers, ABulletKillsTheDragonEvenWhileDyingAndThePassGoesOnToTheNextBull
 }
 
 TEST_F(Killers, ABulletLeavesTheBandInThePassThatTakesItToTheScreenEdge) {
-    const Bullets& b = AddBullet(760, CellY(3), "right");
+    const Bullets& b = AddBullet(760, CellY(3), Direction::Right);
     for (int pass = 1; pass <= 39; ++pass) UpdateBullets(g);
     EXPECT_EQ(b.X, 799.0);
     ASSERT_EQ(g.BulletList.Count(), 1u);

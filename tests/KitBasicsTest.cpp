@@ -117,20 +117,20 @@ TEST(TwoInputDevices, HoldKeysTogetherAndThePadLetsGoOfOnlyItsOwn) {
     input.SetKey(Space, true, Source::Pad);
     input.SetButton(true, Source::Pad);
     input.SetKey(Left, false, Source::Keyboard);
-    EXPECT_TRUE(input.KeyHeld(Left)) << "the pad still holds it";
+    EXPECT_TRUE(input.DeviceHolds(Left)) << "the pad still holds it";
     input.SetKey(Left, true, Source::Keyboard);
 
     input.ReleaseSource(Source::Pad);
     input.PollInput();
-    EXPECT_TRUE(input.KeyHeld(Left));
+    EXPECT_TRUE(input.DeviceHolds(Left));
     EXPECT_EQ(input.KeyState[Left], 0x80);
-    EXPECT_FALSE(input.KeyHeld(Space));
+    EXPECT_FALSE(input.DeviceHolds(Space));
     EXPECT_FALSE(input.ButtonHeld());
     EXPECT_TRUE(input.LeftButtonPressed) << "the press before the unplugging still counts once";
     EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{Left, true}, {Space, true}, {Space, false}}));
 
     input.ReleaseAll();
-    EXPECT_FALSE(input.KeyHeld(Left));
+    EXPECT_FALSE(input.DeviceHolds(Left));
 }
 
 TEST(InputScriptReader, ReadsEveryEventKindInFrameOrder) {

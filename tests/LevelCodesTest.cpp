@@ -43,7 +43,10 @@ TEST(LevelCodeTable, FortyDifferentCodesOfTenSmallLetters) {
 
 class PassFileTest : public ::testing::Test {
 protected:
-    PassFileTest() { g.ShowFileError = [this](const std::string& message) { errors.push_back(message); }; }
+    PassFileTest() {
+        g.Files = folder.Files();
+        g.ShowFileError = [this](const std::string& message) { errors.push_back(message); };
+    }
     std::string PassFile() const { return folder.Dir().ReadFile("data/pass.txt"); }
 
     InGameFolder folder;
@@ -173,9 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
 // writes last or first, and the level the other opened stays opened either way.
 TEST(TwoCopies, CompletingLevelsAtOnceNeverShortensTheList) {
     InGameFolder folder;
-    auto copy = [](int level) {
-        return [=](const std::function<void()>& together) {
+    auto copy = [&folder](int level) {
+        return [=, &folder](const std::function<void()>& together) {
             Game g;
+            g.Files = folder.Files();
             std::vector<std::string> errors;
             g.ShowFileError = [&](const std::string& message) { errors.push_back(message); };
             LoadLevelCodes(g);

@@ -251,12 +251,12 @@ protected:
     ::testing::AssertionResult GameAgrees(const DragonMotion& model) const {
         const object& d = g.Dragon;
         if (d.X == model.X && d.Y == model.Y && (d.Airborne != 0) == model.Airborne &&
-            (d.SideJump != 0) == model.SideJump && (d.VertDir == "up") == model.Rising &&
+            (d.SideJump != 0) == model.SideJump && (d.VertDir == Direction::Up) == model.Rising &&
             d.ClimbTimer == model.ClimbTimer)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
                << "game: X " << d.X << ", Y " << d.Y << ", Airborne " << int(d.Airborne) << ", SideJump "
-               << int(d.SideJump) << ", VertDir " << d.VertDir << ", ClimbTimer " << d.ClimbTimer
+               << int(d.SideJump) << ", VertDir " << DirectionName(d.VertDir) << ", ClimbTimer " << d.ClimbTimer
                << "; model: " << ::testing::PrintToString(model);
     }
 };

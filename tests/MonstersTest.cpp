@@ -45,8 +45,8 @@ TEST_F(MonstersField, EnemiesSpawnInRowOneAtRandomColumnsMonstersFirst) {
             if (e.X < 0) return;
             EXPECT_EQ(e.Y, 80.0);
             EXPECT_TRUE(e.Airborne);
-            EXPECT_EQ(e.Dir, "down");
-            EXPECT_EQ(e.Facing, "left");
+            EXPECT_EQ(e.Dir, Direction::Down);
+            EXPECT_EQ(e.Facing, Direction::Left);
             EXPECT_EQ(e.Speed, 2.0);
             EXPECT_FALSE(e.Trapped || e.Dead || e.FlightStarted);
         };
@@ -132,7 +132,7 @@ TEST_F(MonstersField, AWalkerStopsFlushAtAWallAndStandsThereForTheRestOfItsDecis
         UpdateMonsters(g);
         EXPECT_EQ(m.X, std::max(CellX(1), CellX(3) - 2.0 * frame)) << frame;
     }
-    EXPECT_EQ(m.Dir, "left");
+    EXPECT_EQ(m.Dir, Direction::Left);
 }
 
 // A monster turns to the dragon on its row only when it does not walk: its walk sets its way
@@ -141,12 +141,12 @@ TEST_F(MonstersField, OnlyAMonsterThatCannotWalkTurnsToFaceTheDragonOnItsRow) {
     struct Case {
         const char* Name;
         double X, XAfter;
-        const char* Dir;
+        Direction Dir;
         int PictureTop;  // 0: the left-facing row of level 1, 40: the right-facing one
     };
     const Case cases[] = {
-        {"held at the wall on its left", CellX(1), CellX(1), "right", 40},
-        {"walking left in the open", CellX(10), CellX(10) - 100, "left", 0},
+        {"held at the wall on its left", CellX(1), CellX(1), Direction::Right, 40},
+        {"walking left in the open", CellX(10), CellX(10) - 100, Direction::Left, 0},
     };
     SetWalls(OpenBox);
     PlaceDragon(CellX(15), CellY(12));
@@ -211,7 +211,7 @@ TEST_F(MonstersField, AJumpRisesThroughAOneCellPlatformAndLandsOnItButNotThrough
 
 TEST_F(MonstersField, AWalkerFallsOffALedgeOnlyOnceFlushWithTheFreeCell) {
     // On the first level's platform in row 5 (columns 6 to 13), walking right.
-    g.MonsterList.Append(Standing(CellX(12), CellY(4), 2, "right"));
+    g.MonsterList.Append(Standing(CellX(12), CellY(4), 2, Direction::Right));
     const Monsters& m = g.MonsterList[0];
     double xWhenFalling = -1;
     for (int frame = 0; frame < 80 && xWhenFalling < 0; ++frame) {
@@ -231,7 +231,7 @@ TEST_F(MonstersField, AMonsterFallingThroughABottomGapComesBackThroughTheTopGap)
     walls[13] = walls[0];
     walls[3] = "X........X.........X";
     SetWalls(walls);
-    Monsters m = Standing(CellX(9), CellY(12), 0, "down");
+    Monsters m = Standing(CellX(9), CellY(12), 0, Direction::Down);
     m.Airborne = true;
     g.MonsterList.Append(m);
     const Monsters& falling = g.MonsterList[0];
@@ -400,7 +400,7 @@ TEST_F(MonstersField, APassThatRemovesMonstersStillUpdatesEveryOtherMonsterOnce)
     g.MonsterList.Append(leaving(CellX(3)));
     g.MonsterList.Append(Standing(CellX(5), CellY(12), 1));
     g.MonsterList.Append(leaving(CellX(7)));
-    g.MonsterList.Append(Standing(CellX(9), CellY(12), 2, "right"));
+    g.MonsterList.Append(Standing(CellX(9), CellY(12), 2, Direction::Right));
     UpdateMonsters(g);
     ASSERT_EQ(g.MonsterList.Count(), 2u);
     EXPECT_EQ(g.BonusList.Count(), 2u);

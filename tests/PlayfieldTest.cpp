@@ -67,8 +67,8 @@ TEST(ResetLevel, RestartsTheLevelAndKeepsTheGameAsItWas) {
     d.X = 300;
     d.Y = 100;
     d.Dying = d.Moving = d.Airborne = 1;
-    d.Facing = "left";
-    d.VertDir = "up";
+    d.Facing = Direction::Left;
+    d.VertDir = Direction::Up;
     d.ClimbTimer = 12;
     d.FireCount = 1;
     d.Frame = 3;
@@ -90,8 +90,8 @@ TEST(ResetLevel, RestartsTheLevelAndKeepsTheGameAsItWas) {
     EXPECT_EQ(d.Width, 40);
     EXPECT_EQ(d.Height, 40);
     EXPECT_EQ(d.Speed, 2.0);
-    EXPECT_EQ(d.Facing, "right");
-    EXPECT_EQ(d.VertDir, "down");
+    EXPECT_EQ(d.Facing, Direction::Right);
+    EXPECT_EQ(d.VertDir, Direction::Down);
     EXPECT_FALSE(d.Moving);
     EXPECT_FALSE(d.Dying);
     EXPECT_EQ(g.MonsterKind.Count, 6);

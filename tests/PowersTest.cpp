@@ -156,21 +156,21 @@ TEST_F(Powers, TheWaterStreamFallsFromAboveTheDragonRunsAlongAPlatformFallsAndRu
 
 TEST_F(Powers, TheBoltFliesFromTheDragonAlongItsRowAndEndsOneStepOutsideTheField) {
     struct Case {
-        const char* Dir;
-        const char* Facing;
+        Direction Dir;
+        Direction Facing;
         double StartX;
         int Step;
         int Frames;
         int PictureLeft;
     };
     const Case cases[] = {
-        {"right", "left", 680, 4, 32, 0},   // ends in the frame after X passes 800
-        {"left", "right", 120, -4, 22, 40},
-        {"", "left", 120, -4, 22, 40},  // the dragon has not walked yet: the way it faces
-        {"", "right", 680, 4, 32, 0},
+        {Direction::Right, Direction::Left, 680, 4, 32, 0},   // ends in the frame after X passes 800
+        {Direction::Left, Direction::Right, 120, -4, 22, 40},
+        {Direction::None, Direction::Left, 120, -4, 22, 40},  // the dragon has not walked yet: the way it faces
+        {Direction::None, Direction::Right, 680, 4, 32, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.Dir) + "/" + c.Facing);
+        SCOPED_TRACE(std::string(DirectionName(c.Dir)) + "/" + std::string(DirectionName(c.Facing)));
         draws.clear();
         ItemUnderTheDragon(LightningPower, c.StartX, CellY(12));
         g.Dragon.Dir = c.Dir;

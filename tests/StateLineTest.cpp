@@ -36,7 +36,7 @@ void FillAwkwardValues(Game& g, std::vector<NDX_DrawRecord>& draws) {
     g.Dragon.RatioX = 123456789012345680.0;
     g.Dragon.RatioY = 2.0 / 3.0;
     g.Dragon.Timer = -2147483647 - 1;
-    g.Dragon.Facing = "left";
+    g.Dragon.Facing = Direction::Left;
     g.Rand.SetState(4000000000u);
     g.MouseX = 799.75;
     g.PlayerName = "A\"B\\C\x01\x7F\xC9\xFF\t";  // quote, backslash, control bytes, Latin-1 bytes
@@ -46,7 +46,7 @@ void FillAwkwardValues(Game& g, std::vector<NDX_DrawRecord>& draws) {
     Monsters& m = g.MonsterList.Append({});
     m.X = 3.25;
     m.Dead = true;
-    m.Dir = "up";
+    m.Dir = Direction::Up;
     g.KillerList.Append({});
     g.BubbleList.Append({});
     g.BonusList.Append({}).KindChosen = true;

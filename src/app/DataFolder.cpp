@@ -9,19 +9,23 @@
 #include "kit/Printable.h"
 #include "kit/NdxSystem.h"
 #include "app/CommandLine.h"
+#include "game/GameFiles.h"
 #include "progress/PlayerFiles.h"
 
 namespace orvanta {
 
 namespace fs = std::filesystem;
 
-bool EnterDataFolder(const Options& o, std::string& error, std::string* settingsFile) {
+bool FindGameFiles(const Options& o, GameFiles& files, std::string& error, std::string* settingsFile) {
     const std::string folder = o.DataDir.empty() ? FindDataFolder() : AbsolutePath(o.DataDir);
-    if (!folder.empty() && !ChangeFolder(folder)) {
+    std::error_code ec;
+    if (!folder.empty() && (!fs::is_directory(folder, ec) || ::access(folder.c_str(), X_OK) != 0)) {
         error = "cannot enter data folder " + Printable(o.DataDir, 200);
         return false;
     }
     const PlayerFilePlaces places = ChoosePlayerFileFolder(folder.empty() ? "." : folder);
+    files.DataFolder = folder;
+    files.PlayerFolder = places.Folder;
     if (settingsFile) *settingsFile = places.SettingsFile;
     return true;
 }

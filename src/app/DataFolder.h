@@ -5,12 +5,14 @@
 
 namespace orvanta {
 
+struct GameFiles;
 struct Options;
 
-// Enters the game's data folder (--data-dir, or the one found beside the executable) and
+// Finds the game's data folder (--data-dir, or the one found beside the executable) and
 // settles where the player's files live; settingsFile, when given, is set to the player's
-// settings file. False, with error set, if the folder cannot be entered.
-bool EnterDataFolder(const Options& options, std::string& error, std::string* settingsFile = nullptr);
+// settings file. False, with error set, if the folder cannot be used. The current folder
+// stays as it is.
+bool FindGameFiles(const Options& options, GameFiles& files, std::string& error, std::string* settingsFile = nullptr);
 
 // A file the run is to write (what: "state file", "recording", ...), planned before the data
 // folder is entered: path is made absolute and checked, but nothing is created. False, with

@@ -101,7 +101,7 @@ void TForm1::LoadAssets() {
     Game& g = game_;
     for (const auto& [member, key] : PictureTable) {
         NDX_Surface& picture = g.Pictures.*member;
-        picture.LoadBitmap(picture.Name());
+        picture.LoadBitmap(g.Files.PathOf(picture.Name()));
         if (key == ColourKey::Black) picture.SetColorKey(0);
         if (key == ColourKey::Grey) picture.SetColorKey(g.GreyKey);
     }
@@ -113,11 +113,12 @@ void TForm1::LoadAssets() {
 void TForm1::ReadDataFiles() {
     Game& g = game_;
     std::string why;
-    if (auto lines = LoadLines("data/help.dat", MaxHelpFileBytes, &why)) {
+    const std::string help = g.Files.PathOf("data/help.dat");
+    if (auto lines = LoadLines(help, MaxHelpFileBytes, &why)) {
         g.HelpLines = std::move(*lines);
     } else {
         g.ShowFileError("Cannot open file data/help.dat");
-        ReportFileFailure(RedirectedPath("data/help.dat"), why);
+        ReportFileFailure(g.Files.Shown("data/help.dat"), why);
     }
     LoadLevelCodes(g);
     LoadScoreTable(g);
@@ -125,16 +126,17 @@ void TForm1::ReadDataFiles() {
 
 void TForm1::FormCreate() {
     Game& g = game_;
-    g.Display.CreateDisplay(window_, ScreenWidth, ScreenHeight, 16);
+    g.Display.CreateDisplay(window_, ScreenWidth, ScreenHeight, 16, g.Files.DataFolder);
     g.GreyKey = ComputeGreyKey(g.Display.RedMask, g.Display.GreenMask, g.Display.BlueMask);
     g.Input.CreateInput();
     // Headless runs make no sound.
     if (window_) g.SoundDevice.CreateSoundDevice();
     LoadAssets();
     g.Music.SetMusicWindow(g.SoundDevice);
+    g.Music.SetDataFolder(g.Files.DataFolder);
     for (auto sound : SoundTable) {
         NDX_Sample& sample = g.Sounds.*sound;
-        sample.LoadSample(g.SoundDevice, sample.Name(), 1);
+        sample.LoadSample(g.SoundDevice, g.Files.PathOf(sample.Name()), 1);
     }
     if (window_) window_->ShowCursor(false);
     ReadDataFiles();

@@ -51,7 +51,8 @@ int RunHeadless(const Options& o) {
     if (!o.InputFile.empty() && !ReadScriptFile(o.InputFile, script, error)) return ReportFailure(error);
     Outputs out;
     if (!PlanOutputs(o, out, error)) return ReportFailure(error);
-    if (!EnterDataFolder(o, error)) return ReportFailure(error);
+    GameFiles files;
+    if (!FindGameFiles(o, files, error)) return ReportFailure(error);
     if (!out.StatePath.empty() && !out.State.Open(out.StatePath))
         return ReportFailure(OutputFailure("state file", o.StateFile, out.State.Why()));
     InputRecorder recorder;
@@ -63,6 +64,7 @@ int RunHeadless(const Options& o) {
     if (!out.SettingsPath.empty()) settings.emplace(out.SettingsPath);
 
     Game game;
+    game.Files = files;
     std::vector<NDX_DrawRecord> draws;
     if (o.Draws) game.BackBuffer().DrawLog = &draws;
 

@@ -67,6 +67,7 @@ public:
         out_ += '"';
     }
     void Value(const std::string& text) { Value(std::string_view(text)); }
+    void Value(Direction d) { Value(DirectionName(d)); }
     void Value(const std::vector<std::string>& texts) {
         BeginArray();
         for (const auto& t : texts) Value(t);

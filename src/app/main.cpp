@@ -31,14 +31,15 @@ int RunInWindow(const orvanta::Options& o) {
         if (!ReadScriptFile(o.Replay, script, error)) return ReportFailure(error);
         replay.emplace(std::move(script));
     }
-    // The recording is made only once the data folder has been entered, so that a mistake
+    // The recording is made only once the data folder has been found, so that a mistake
     // on the command line leaves no file behind.
     std::string recording, settingsFile;
     if (!o.Record.empty() && !PlanOutputFile(o.Record, "recording", recording, error)) return ReportFailure(error);
     if (!o.SettingsFile.empty() && !PlanOutputFile(o.SettingsFile, "settings file", settingsFile, error, true))
         return ReportFailure(error);
     std::string playersSettings;
-    if (!EnterDataFolder(o, error, &playersSettings)) return ReportFailure(error);
+    GameFiles files;
+    if (!FindGameFiles(o, files, error, &playersSettings)) return ReportFailure(error);
     InputRecorder recorder;
     if (!recording.empty() && !recorder.Open(recording))
         return ReportFailure(OutputFailure("recording", o.Record, recorder.File().Why()));
@@ -51,6 +52,7 @@ int RunInWindow(const orvanta::Options& o) {
         return ReportFailure("cannot open a window (no display? try --headless)", 1);
     window.SetScaling(o.Scale.value_or(saved.Scale));
     Game game;
+    game.Files = files;
     game.SoundDevice.SetVolumes(saved.SoundVolume, saved.MusicVolume);
     FormSetup setup;
     setup.Clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };

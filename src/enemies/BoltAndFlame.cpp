@@ -19,7 +19,7 @@ constexpr int FlameFrames = 2;
 constexpr int BoltSheetRow = 1;
 constexpr int FireSheetRow = 2;
 
-bool IsSideways(const std::string& dir) { return dir == "left" || dir == "right"; }
+bool IsSideways(Direction dir) { return dir == Direction::Left || dir == Direction::Right; }
 
 // Before the dragon has ever walked its Dir is empty; the bolt then flies the way it faces.
 void SetUpBolt(Game& g) {
@@ -28,7 +28,7 @@ void SetUpBolt(Game& g) {
     bolt.X = g.Dragon.X;
     bolt.Y = g.Dragon.Y;
     bolt.Speed = BoltSpeed;
-    const std::string& heading = IsSideways(g.Dragon.Dir) ? g.Dragon.Dir : g.Dragon.Facing;
+    const Direction heading = IsSideways(g.Dragon.Dir) ? g.Dragon.Dir : g.Dragon.Facing;
     if (IsSideways(heading)) bolt.Dir = heading;
 }
 
@@ -57,11 +57,11 @@ void RunLightning(Game& g) {
     g.Sounds.Lightning.PlaySample();
     StoreGridCell(bolt, bolt.X, bolt.Y, CellSize);
     if (bolt.X < CellSize || bolt.X > FieldCols * CellSize) EndPower(g);
-    if (bolt.Dir == "right")
+    if (bolt.Dir == Direction::Right)
         bolt.X += bolt.Speed;
-    else if (bolt.Dir == "left")
+    else if (bolt.Dir == Direction::Left)
         bolt.X -= bolt.Speed;
-    const int column = bolt.Dir == "left" ? 1 : 0;
+    const int column = bolt.Dir == Direction::Left ? 1 : 0;
     DrawSprite(g.BackBuffer(), g.Pictures.Powers, bolt.X, bolt.Y, SheetCell(column, BoltSheetRow, CellSize, CellSize));
 }
 

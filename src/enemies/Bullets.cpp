@@ -19,7 +19,7 @@ constexpr double BandRight = ScreenWidth;
 void FireBullet(Game& g, const MonstersKiller& killer) {
     Bullets b;
     b.Dir = killer.Dir;
-    b.X = killer.Dir == "left" ? killer.X - CellSize : killer.X + CellSize;
+    b.X = killer.Dir == Direction::Left ? killer.X - CellSize : killer.X + CellSize;
     b.Y = killer.Y;
     b.Speed = BulletSpeed;
     g.BulletList.Append(std::move(b));
@@ -34,8 +34,8 @@ void UpdateBullets(Game& g) {
             g.BulletList.Remove(&b);
             KillDragon(g);
         }
-        if (b.Dir == "left" && b.X > BandLeft) b.X -= b.Speed;
-        if (b.Dir == "right" && b.X < BandRight) b.X += b.Speed;
+        if (b.Dir == Direction::Left && b.X > BandLeft) b.X -= b.Speed;
+        if (b.Dir == Direction::Right && b.X < BandRight) b.X += b.Speed;
         if (b.X <= BandLeft || b.X >= BandRight) g.BulletList.Remove(&b);
         DrawSprite(g.BackBuffer(), picture, b.X, b.Y, picture.Bounds());
     });

@@ -28,10 +28,10 @@ void AimAtDragon(object& c, const object& dragon) {
     }
     if (c.X < dragon.X) {
         c.StepX = 1;
-        c.Dir = "right";
+        c.Dir = Direction::Right;
     } else if (c.X > dragon.X) {
         c.StepX = -1;
-        c.Dir = "left";
+        c.Dir = Direction::Left;
     }
     if (c.Y < dragon.Y)
         c.StepY = 1;
@@ -50,7 +50,7 @@ void UpdateCatcher(Game& g) {
         c.X = CellSize;
         c.Y = 2 * CellSize;
         c.Speed = CatcherSpeed;
-        c.Dir = "right";
+        c.Dir = Direction::Right;
     }
     if (c.Active) {
         // The catcher is monster-sized.
@@ -62,7 +62,7 @@ void UpdateCatcher(Game& g) {
         AimAtDragon(c, g.Dragon);
         c.X += c.StepX * c.Speed * c.RatioX;
         c.Y += c.StepY * c.Speed * c.RatioY;
-        const int column = c.Dir == "left" ? 0 : 1;
+        const int column = c.Dir == Direction::Left ? 0 : 1;
         DrawSprite(g.BackBuffer(), g.Pictures.MonsterCatcher, c.X, c.Y, SheetCell(g.MonsterKind, column, 0));
     }
     ++c.Timer;

@@ -14,7 +14,6 @@ namespace orvanta {
 namespace {
 
 constexpr int MonsterWalkPhase = 100;
-constexpr int ClimbSteps = CellSize * 5 / 4;  // CellSize x JumpFactor (1.25)
 constexpr double WalkSpeed = 2.0;
 constexpr double FlightSpeed = 4.0;
 constexpr double BubbleRise = 0.5;
@@ -41,8 +40,8 @@ void Spawn(Game& g, ObjectList<Enemy>& list) {
     e.X = RandomEntryX(g);
     e.Y = EntryY;
     e.Speed = WalkSpeed;
-    e.Dir = "down";
-    e.Facing = "left";
+    e.Dir = Direction::Down;
+    e.Facing = Direction::Left;
     e.Airborne = true;
     list.Append(std::move(e));
 }
@@ -60,9 +59,9 @@ template <typename Enemy>
 void FaceDragon(const Game& g, Enemy& e) {
     if (e.Airborne || e.Row != g.Dragon.Row) return;
     if (e.Col < g.Dragon.Col)
-        e.Dir = "right";
+        e.Dir = Direction::Right;
     else if (e.Col > g.Dragon.Col)
-        e.Dir = "left";
+        e.Dir = Direction::Left;
 }
 
 // The 100-frame decisions. The wall tests run every frame, so a walker stops flush at a wall
@@ -78,24 +77,24 @@ void DecideAndWalk(Game& g, Enemy& e) {
             if (IsWall(table, e.Cell - FieldCols) && !IsWall(table, e.Cell - 2 * FieldCols) && e.Row > 1 &&
                 e.Col > 0 && e.Col < FieldCols) {
                 e.Airborne = true;
-                e.Dir = "up";
+                e.Dir = Direction::Up;
             }
             break;
         case WalkLeft:
             if (!IsWall(table, e.Cell - 1) || e.X > cellX) {
                 e.Moving = true;
-                e.Dir = "left";
+                e.Dir = Direction::Left;
             }
             break;
         case WalkRight:
             if (!IsWall(table, e.Cell + 1) || e.X < cellX) {
                 e.Moving = true;
-                e.Dir = "right";
+                e.Dir = Direction::Right;
             }
             break;
     }
     if (e.WalkTimer < MonsterWalkPhase) {
-        if (e.Moving) e.X += e.Dir == "left" ? -e.Speed : e.Speed;
+        if (e.Moving) e.X += e.Dir == Direction::Left ? -e.Speed : e.Speed;
         ++e.WalkTimer;
     }
     if (e.WalkTimer >= MonsterWalkPhase) e.WalkTimer = 0;
@@ -107,12 +106,12 @@ void DecideAndWalk(Game& g, Enemy& e) {
 template <typename Enemy>
 void JumpAndFall(const Game& g, Enemy& e) {
     if (!e.Airborne) return;
-    if (e.ClimbTimer < ClimbSteps && e.Dir == "up") {
+    if (e.ClimbTimer < ClimbSteps && e.Dir == Direction::Up) {
         e.Y -= e.Speed;
         ++e.ClimbTimer;
     }
-    if (e.ClimbTimer >= ClimbSteps && e.Dir == "up") e.Dir = "down";
-    if (e.Dir != "down") return;
+    if (e.ClimbTimer >= ClimbSteps && e.Dir == Direction::Up) e.Dir = Direction::Down;
+    if (e.Dir != Direction::Down) return;
     const bool wallBelow = IsWall(g.TileTable, e.Cell + FieldCols);
     if (!wallBelow) e.Y += e.Speed;
     if (wallBelow && e.Y - CellTop(e.Row) <= e.Speed) {
@@ -126,7 +125,7 @@ template <typename Enemy>
 void WalkOffLedge(const Game& g, Enemy& e) {
     if (!IsWall(g.TileTable, e.Cell + FieldCols) && e.X == CellLeft(e.Col) && !e.Airborne) {
         e.Airborne = true;
-        e.Dir = "down";
+        e.Dir = Direction::Down;
     }
 }
 
@@ -140,12 +139,12 @@ template <typename Enemy>
 void DrawWalker(Game& g, const NDX_Surface& sheet, const object& kind, Enemy& e) {
     const int leftRow = kind.SpriteRow;
     const int rightRow = kind.SpriteRow + 1;
-    NDX_Rect source = SheetCell(kind, 0, e.Facing == "right" ? rightRow : leftRow);
-    if (e.Dir == "left") {
-        e.Facing = "left";
+    NDX_Rect source = SheetCell(kind, 0, e.Facing == Direction::Right ? rightRow : leftRow);
+    if (e.Dir == Direction::Left) {
+        e.Facing = Direction::Left;
         source = SheetCell(kind, e.Frame, leftRow);
-    } else if (e.Dir == "right") {
-        e.Facing = "right";
+    } else if (e.Dir == Direction::Right) {
+        e.Facing = Direction::Right;
         source = SheetCell(kind, e.Frame, rightRow);
     }
     DrawFrom(g, sheet, e, source);
@@ -224,7 +223,7 @@ void UpdateEnemies(Game& g, ObjectList<Enemy>& list, object& kind, const NDX_Sur
 void ShootAndMoveBullets(Game& g, MonstersKiller& killer) {
     killer.Moving = false;
     killer.FireRoll = g.Rand.Next() % 256;
-    if (killer.FireRoll == 0 && (killer.Dir == "left" || killer.Dir == "right")) FireBullet(g, killer);
+    if (killer.FireRoll == 0 && (killer.Dir == Direction::Left || killer.Dir == Direction::Right)) FireBullet(g, killer);
     UpdateBullets(g);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The fixed numbers of the game: grid, screen, timings. Every duration is a count of frames.
 
+#include "kit/KeyCodes.h"
+
 namespace orvanta {
 
 inline constexpr int ScreenWidth = 800;
@@ -20,6 +22,9 @@ constexpr bool IsKillerLevel(int level) {
     return level >= KillerLevelStep && level <= 10 * KillerLevelStep && level % KillerLevelStep == 0;
 }
 
+// A jump rises for CellSize x 1.25 frames, for the dragon and for the enemies alike.
+inline constexpr int ClimbSteps = CellSize * 5 / 4;
+
 inline constexpr int InputLockFrames = 20;
 inline constexpr int MusicPeriod = 12000;
 inline constexpr int MusicTrackCount = 1;
@@ -32,14 +37,5 @@ inline constexpr int LargeGlyphHeight = 23;
 inline constexpr int SmallGlyphWidth = 10;
 inline constexpr int SmallGlyphHeight = 15;
 
-// DirectInput scan codes, the numbering KeyState is indexed by.
-inline constexpr int KeyEsc = 1;
-inline constexpr int KeyP = 25;
-inline constexpr int KeyEnter = 28;
-inline constexpr int KeySpace = 57;
-inline constexpr int KeyPause = 197;
-inline constexpr int KeyUp = 200;
-inline constexpr int KeyLeft = 203;
-inline constexpr int KeyRight = 205;
 
 }  // namespace orvanta

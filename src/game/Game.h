@@ -14,6 +14,7 @@
 #include "kit/NdxWindow.h"
 #include "game/Assets.h"
 #include "game/Constants.h"
+#include "game/GameFiles.h"
 #include "game/ObjectList.h"
 #include "game/Random.h"
 #include "game/Records.h"
@@ -45,6 +46,8 @@ struct Game {
     // and showing a file error ("Cannot open file data/help.dat").
     std::function<std::int64_t()> CalendarTime = [] { return std::int64_t{0}; };
     std::function<void(const std::string&)> ShowFileError;
+    // Where the game's pictures, sounds, tune and data files are read from and written to.
+    GameFiles Files;
 
     Random Rand;
 

@@ -4,10 +4,26 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orvanta {
 
-// Fields in declaration order; every instance starts with numbers 0 and texts empty.
+// Which way a thing moves or faces; None until it is given one.
+enum class Direction : std::uint8_t { None, Left, Right, Up, Down };
+
+// As the state file writes it: "left", "right", "up", "down", and "" for none.
+constexpr std::string_view DirectionName(Direction d) {
+    switch (d) {
+        case Direction::Left: return "left";
+        case Direction::Right: return "right";
+        case Direction::Up: return "up";
+        case Direction::Down: return "down";
+        case Direction::None: break;
+    }
+    return "";
+}
+
+// Fields in declaration order; every instance starts with numbers 0 and no direction.
 struct object {
     double X = 0, Y = 0;
     std::int32_t StepX = 0, StepY = 0, Col = 0, Row = 0, Pick = 0, Width = 0, Height = 0, Count = 0,
@@ -15,14 +31,14 @@ struct object {
                  FireCount = 0, Frame = 0, FrameCount = 0;
     double DistX = 0, DistY = 0, RatioX = 0, RatioY = 0, Speed = 0, AnimTimer = 0, ClimbTimer = 0;
     std::uint8_t Present = 0, Moving = 0, Active = 0, Airborne = 0, SideJump = 0, SetUp = 0, Dying = 0;
-    std::string Dir, VertDir, Facing;
+    Direction Dir = Direction::None, VertDir = Direction::None, Facing = Direction::None;
 };
 
 struct Monsters {
     std::int32_t Col = 0, Row = 0, Cell = 0, WalkTimer = 0, ClimbTimer = 0, Choice = 0, Frame = 0;
     double X = 0, Y = 0, Speed = 0;
     bool Moving = false, Trapped = false, Dead = false, FlightStarted = false, Airborne = false;
-    std::string Dir, Facing;
+    Direction Dir = Direction::None, Facing = Direction::None;
 };
 
 // The fields of Monsters in the same order, with FireRoll after Choice.
@@ -30,12 +46,12 @@ struct MonstersKiller {
     std::int32_t Col = 0, Row = 0, Cell = 0, WalkTimer = 0, ClimbTimer = 0, Choice = 0, FireRoll = 0, Frame = 0;
     double X = 0, Y = 0, Speed = 0;
     bool Moving = false, Trapped = false, Dead = false, FlightStarted = false, Airborne = false;
-    std::string Dir, Facing;
+    Direction Dir = Direction::None, Facing = Direction::None;
 };
 
 struct Bubbles {
     double X = 0, Y = 0, DirX = 0, DirY = 0, FlightTimer = 0, Speed = 0;
-    std::string Dir;
+    Direction Dir = Direction::None;
 };
 
 struct Bonuses {
@@ -47,7 +63,7 @@ struct Bonuses {
 struct Bullets {
     std::int32_t Col = 0, Row = 0, Cell = 0;
     double X = 0, Y = 0, Speed = 0;
-    std::string Dir;
+    Direction Dir = Direction::None;
 };
 
 struct Tile {

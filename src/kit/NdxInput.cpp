@@ -2,7 +2,7 @@
 
 namespace orvanta {
 
-bool NDX_Input::KeyHeld(int scanCode) const {
+bool NDX_Input::DeviceHolds(int scanCode) const {
     if (scanCode < 0 || scanCode >= 256) return false;
     return keys_[0][static_cast<std::size_t>(scanCode)] || keys_[1][static_cast<std::size_t>(scanCode)];
 }
@@ -17,9 +17,9 @@ void NDX_Input::PollInput() {
 
 void NDX_Input::SetKey(int scanCode, bool down, Source source) {
     if (scanCode <= 0 || scanCode >= 256) return;
-    const bool was = KeyHeld(scanCode);
+    const bool was = DeviceHolds(scanCode);
     keys_[static_cast<std::size_t>(source)][static_cast<std::size_t>(scanCode)] = down ? 1 : 0;
-    if (KeyHeld(scanCode) != was && OnKeyChange) OnKeyChange(scanCode, !was);
+    if (DeviceHolds(scanCode) != was && OnKeyChange) OnKeyChange(scanCode, !was);
 }
 
 void NDX_Input::SetButton(bool down, Source source) {

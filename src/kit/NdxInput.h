@@ -7,12 +7,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "kit/KeyCodes.h"
+
 namespace orvanta {
 
-// The DirectInput scan codes of the keys the kit itself presses (for the pad and touch keys).
-namespace KeyCode {
-inline constexpr int Esc = 1, Enter = 28, Space = 57, Pause = 197, Up = 200, Left = 203, Right = 205;
-}
 
 class NDX_Input {
 public:
@@ -31,7 +29,8 @@ public:
     void ReleaseSource(Source source);
     // Everything counts as released (the window lost the keyboard).
     void ReleaseAll();
-    bool KeyHeld(int scanCode) const;
+    // What the devices hold now; the game reads KeyState, as the last poll latched it.
+    bool DeviceHolds(int scanCode) const;
     bool ButtonHeld() const { return buttons_[0] || buttons_[1]; }
 
     // Told of every change of what the game will read: a key or the button going down or up.

@@ -22,7 +22,8 @@ public:
     ~NDX_Screen();
 
     // Opens the display with a black back buffer; without a window the display is headless.
-    bool CreateDisplay(NDX_Window* window, int width, int height, int bitsPerPixel);
+    // A back end without a font renderer reads its texts drawn ahead of time from dataFolder.
+    bool CreateDisplay(NDX_Window* window, int width, int height, int bitsPerPixel, const std::string& dataFolder = "");
     void DestroyDisplay();
 
     // Text in the system font, colour 0x00BBGGRR, top-left at (x, y), background showing through.

@@ -76,6 +76,9 @@ public:
 
     // The player plays through the sound device when it is open.
     void SetMusicWindow(NDX_Sound& device) { device_ = &device; }
+    // Music files are named as in the data folder ("music/1.mid"), which the player opens
+    // them from.
+    void SetDataFolder(std::string folder) { folder_ = std::move(folder); }
     void SetMusicFile(const std::string& path);
     // Closes any music, opens the file and plays it once from its start.
     void PlayMusic();
@@ -99,7 +102,7 @@ private:
     void Restart();
 
     NDX_Sound* device_ = nullptr;
-    std::string file_;
+    std::string folder_, file_;
     // The open tune, as the back end keeps it.
     struct Tune;
     std::unique_ptr<Tune> tune_;

@@ -7,12 +7,6 @@ namespace orvanta {
 
 namespace fs = std::filesystem;
 
-bool ChangeFolder(const std::string& dir) {
-    std::error_code ec;
-    fs::current_path(dir, ec);
-    return !ec;
-}
-
 std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
     auto absolute = fs::absolute(path, ec);

@@ -14,9 +14,7 @@ std::string FindDataFolder();
 bool IsInstalledLayout(const std::string& dataFolder);
 // The player's own folder for saved files ("" if there is none).
 std::string PlayerFolder();
-// Makes dir the current folder; false if it cannot be entered.
-bool ChangeFolder(const std::string& dir);
-// Turns a path given on the command line into one that still holds after ChangeFolder.
+// The path made absolute, so that what is checked and reported names one place.
 std::string AbsolutePath(const std::string& path);
 // Whether a file could be made at path: its folder exists and the path is no folder itself.
 // Nothing is created; a missing permission shows only when the file is opened.

@@ -19,8 +19,9 @@ public:
     NDX_TextRenderer& operator=(const NDX_TextRenderer&) = delete;
     ~NDX_TextRenderer();
 
-    // Opens the first font found; without one, texts are not drawn.
-    bool Open(int pointSize);
+    // Opens the first font found (or the texts drawn ahead of time, in dataFolder); without
+    // one, texts are not drawn.
+    bool Open(int pointSize, const std::string& dataFolder = "");
     void Close();
 
     // Draws text with its top-left at (x, y) in colour 0x00BBGGRR, background showing through.

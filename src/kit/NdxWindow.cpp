@@ -53,14 +53,14 @@ void NDX_Window::OnPadButton(PadButton button, bool down, NDX_Input& input) {
     switch (button) {
         case PadButton::South:
             if (padPointer_ || !down) input.SetButton(down, pad);
-            if (!padPointer_ || !down) input.SetKey(KeyCode::Space, down, pad);
+            if (!padPointer_ || !down) input.SetKey(KeySpace, down, pad);
             break;
         // Start also stands for Pause, which only play reads: Enter confirms a name, Pause pauses.
         case PadButton::Start:
-            input.SetKey(KeyCode::Enter, down, pad);
-            input.SetKey(KeyCode::Pause, down, pad);
+            input.SetKey(KeyEnter, down, pad);
+            input.SetKey(KeyPause, down, pad);
             break;
-        case PadButton::Back: input.SetKey(KeyCode::Esc, down, pad); break;
+        case PadButton::Back: input.SetKey(KeyEsc, down, pad); break;
         case PadButton::Left: dpadLeft_ = down; UpdatePadDirections(input); break;
         case PadButton::Right: dpadRight_ = down; UpdatePadDirections(input); break;
         case PadButton::Up: dpadUp_ = down; UpdatePadDirections(input); break;
@@ -83,9 +83,9 @@ void NDX_Window::OnPadRemoved(NDX_Input& input) {
 void NDX_Window::UpdatePadDirections(NDX_Input& input) {
     const bool stick = !padPointer_;
     constexpr auto pad = NDX_Input::Source::Pad;
-    input.SetKey(KeyCode::Left, dpadLeft_ || (stick && stickX_ < -kStickDeadZone), pad);
-    input.SetKey(KeyCode::Right, dpadRight_ || (stick && stickX_ > kStickDeadZone), pad);
-    input.SetKey(KeyCode::Up, dpadUp_ || (stick && stickY_ < -kStickDeadZone), pad);
+    input.SetKey(KeyLeft, dpadLeft_ || (stick && stickX_ < -kStickDeadZone), pad);
+    input.SetKey(KeyRight, dpadRight_ || (stick && stickX_ > kStickDeadZone), pad);
+    input.SetKey(KeyUp, dpadUp_ || (stick && stickY_ < -kStickDeadZone), pad);
 }
 
 void NDX_Window::SetPadPointerMode(bool on, NDX_Input& input) {

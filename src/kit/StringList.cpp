@@ -18,10 +18,6 @@ namespace orvanta {
 
 namespace {
 
-std::vector<std::pair<std::string, std::string>>& Redirects() {
-    static std::vector<std::pair<std::string, std::string>> redirects;
-    return redirects;
-}
 
 // A FIFO that nothing writes into, or a writer that stops, is given up after this long.
 constexpr int StreamIdleMilliseconds = 10'000;
@@ -114,14 +110,9 @@ std::optional<std::string> ReadBounded(const std::string& path, std::size_t maxB
 
 }  // namespace
 
-void RedirectFile(const std::string& gamePath, const std::string& realPath) {
-    Redirects().emplace_back(gamePath, realPath);
-}
-
-std::string RedirectedPath(const std::string& path) {
-    for (const auto& [from, to] : Redirects())
-        if (from == path) return to;
-    return path;
+std::string InFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -154,16 +145,16 @@ std::optional<std::string> ReadFileOrStream(const std::string& path, std::size_t
     return ReadBounded(path, maxBytes, true, why);
 }
 
-std::optional<std::vector<std::string>> LoadLines(const std::string& gamePath, std::size_t maxBytes, std::string* why) {
-    auto content = ReadFileBytes(RedirectedPath(gamePath), maxBytes, why);
+std::optional<std::vector<std::string>> LoadLines(const std::string& path, std::size_t maxBytes, std::string* why) {
+    auto content = ReadFileBytes(path, maxBytes, why);
     if (!content) return std::nullopt;
     return SplitLines(*content);
 }
 
-bool SaveLines(const std::string& gamePath, const std::vector<std::string>& lines, std::string* why) {
+bool SaveLines(const std::string& path, const std::vector<std::string>& lines, std::string* why) {
     std::string content;
     for (const auto& line : lines) content += line + "\r\n";
-    return WriteFileAtomically(RedirectedPath(gamePath), content, why);
+    return WriteFileAtomically(path, content, why);
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* why) {

@@ -36,14 +36,11 @@ std::optional<std::vector<std::string>> LoadLines(const std::string& path, std::
 // why, when given, says what went wrong, in the system's words where it gave any.
 bool SaveLines(const std::string& path, const std::vector<std::string>& lines, std::string* why = nullptr);
 
-// Writes content to path all or nothing, as SaveLines does, without redirection. A file in the
+// Writes content to path all or nothing, as SaveLines does. A file in the
 // player's folder goes to the platform's own storage first where it has one (PersistPlayerFile).
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* why = nullptr);
 
-// The real path of one of the game's files, after RedirectFile.
-std::string RedirectedPath(const std::string& gamePath);
-
-// From now on the game's file gamePath is read from and written to realPath instead.
-void RedirectFile(const std::string& gamePath, const std::string& realPath);
+// name inside folder; an empty folder is the current one.
+std::string InFolder(const std::string& folder, const std::string& name);
 
 }  // namespace orvanta

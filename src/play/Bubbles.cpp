@@ -11,7 +11,7 @@ namespace {
 constexpr double BubbleFlightFrames = 50;
 constexpr double FloatSpeed = 0.5;
 
-bool Floating(const Bubbles& b) { return b.Dir == "up"; }
+bool Floating(const Bubbles& b) { return b.Dir == Direction::Up; }
 
 void Burst(Game& g, const Bubbles& b) {
     g.BubbleList.Remove(&b);
@@ -27,7 +27,7 @@ void FlyOrFloat(Game& g, Bubbles& b) {
         b.DirX = 0.0;
         b.DirY = -1.0;
         b.Speed = FloatSpeed;
-        b.Dir = "up";
+        b.Dir = Direction::Up;
     }
     if (Floating(b) && b.Y > CellSize) b.Y += b.DirY * b.Speed;
     // Bursts under the top wall.

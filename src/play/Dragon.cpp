@@ -12,8 +12,6 @@ namespace orvanta {
 
 namespace {
 
-constexpr double JumpFactor = 1.25;
-constexpr double ClimbSteps = CellSize * JumpFactor;  // 50 rising steps of 2 pixels
 constexpr int LevelEndDelay = 1000;
 constexpr int WalkFrameTime = 8;
 constexpr int DeathFrameTime = 10;
@@ -62,16 +60,16 @@ void TakeSideStep(object& d, bool leftAllowed, bool rightAllowed) {
     }
     if (leftAllowed) {
         d.Moving = 1;
-        d.Dir = "left";
+        d.Dir = Direction::Left;
     }
     // Right is tested after left, so with both allowed the dragon goes right.
     if (rightAllowed) {
         d.Moving = 1;
-        d.Dir = "right";
+        d.Dir = Direction::Right;
     }
     if (!d.Moving) return;
-    if (d.Dir == "left") d.X -= d.Speed;
-    if (d.Dir == "right") d.X += d.Speed;
+    if (d.Dir == Direction::Left) d.X -= d.Speed;
+    if (d.Dir == Direction::Right) d.X += d.Speed;
     if (OutsideField(d)) d.X = std::clamp(d.X, FirstColumnX, LastColumnX);
 }
 
@@ -91,27 +89,27 @@ void StartJumps(object& d, const Surroundings& s, const HeldKeys& keys) {
     const bool inJumpRange = d.Row > 1 && d.Col > 0 && d.Col < FieldCols;
     if (keys.Up && !keys.Left && !keys.Right && inJumpRange && !d.Airborne && !s.AboveBlockedTwice()) {
         d.Airborne = 1;
-        d.VertDir = "up";
+        d.VertDir = Direction::Up;
     }
     if (keys.Left && keys.Up && inJumpRange && s.LeftFree() && s.AboveLeftFree() && !d.Airborne) {
         d.SideJump = 1;
-        d.VertDir = "up";
+        d.VertDir = Direction::Up;
     }
     if (keys.Right && keys.Up && inJumpRange && s.RightFree() && s.AboveRightFree() && !d.Airborne) {
         d.SideJump = 1;
-        d.VertDir = "up";
+        d.VertDir = Direction::Up;
     }
 }
 
 // Steps of 2 from even positions reach a row's top exactly, which is the only place to land.
 void RiseAndFall(object& d, const Surroundings& s) {
     if (!d.Airborne && !d.SideJump) return;
-    if (d.ClimbTimer < ClimbSteps && d.VertDir == "up") {
+    if (d.ClimbTimer < ClimbSteps && d.VertDir == Direction::Up) {
         d.Y -= d.Speed;
         d.ClimbTimer += 1;
     }
-    if (d.ClimbTimer >= ClimbSteps && d.VertDir == "up") d.VertDir = "down";
-    if (d.VertDir != "down") return;
+    if (d.ClimbTimer >= ClimbSteps && d.VertDir == Direction::Up) d.VertDir = Direction::Down;
+    if (d.VertDir != Direction::Down) return;
     if (s.BelowFree() || s.CellY() < d.Y) d.Y += d.Speed;
     if (!s.BelowFree() && d.Y - s.CellY() <= d.Speed) {
         d.Y = s.CellY();
@@ -124,7 +122,7 @@ void RiseAndFall(object& d, const Surroundings& s) {
 void WalkOff(object& d, const Surroundings& s) {
     if (s.BelowFree() && !d.Airborne && !d.SideJump) {
         d.Airborne = 1;
-        d.VertDir = "down";
+        d.VertDir = Direction::Down;
     }
 }
 
@@ -136,7 +134,7 @@ void Wrap(object& d) {
 void BlowBubble(Game& g) {
     const object& d = g.Dragon;
     Bubbles b;
-    const double side = d.Facing == "left" ? -1.0 : 1.0;
+    const double side = d.Facing == Direction::Left ? -1.0 : 1.0;
     b.X = d.X + side * CellSize;
     b.Y = d.Y;
     b.DirX = side;
@@ -161,13 +159,13 @@ void Blow(Game& g, const HeldKeys& keys) {
 
 void DrawDragon(Game& g) {
     object& d = g.Dragon;
-    NDX_Rect source = d.Facing == "left" ? SheetCell(d, 1, 1) : SheetCell(d, 0, 0);
-    if (d.Moving && d.Dir == "left") {
-        d.Facing = "left";
+    NDX_Rect source = d.Facing == Direction::Left ? SheetCell(d, 1, 1) : SheetCell(d, 0, 0);
+    if (d.Moving && d.Dir == Direction::Left) {
+        d.Facing = Direction::Left;
         source = SheetCell(d, d.Frame, 1);
     }
-    if (d.Moving && d.Dir == "right") {
-        d.Facing = "right";
+    if (d.Moving && d.Dir == Direction::Right) {
+        d.Facing = Direction::Right;
         source = SheetCell(d, d.Frame, 0);
     }
     if (d.Dying) source = SheetCell(d, d.Frame, 2);

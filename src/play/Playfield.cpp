@@ -28,9 +28,9 @@ void PlaceDragonAtStart(object& d) {
     d.Width = CellSize;
     d.Height = CellSize;
     d.Speed = 2.0;
-    d.Facing = "right";
+    d.Facing = Direction::Right;
     d.Moving = 0;
-    d.VertDir = "down";
+    d.VertDir = Direction::Down;
     d.Dying = 0;
 }
 

@@ -46,7 +46,7 @@ std::vector<std::string> MergedCodes(const std::vector<std::string>& mine, const
 }  // namespace
 
 void LoadLevelCodes(Game& g) {
-    g.PassList = LoadTable(LevelCodeFile, {std::string(LevelCodes[0])}, g.ShowFileError).Lines;
+    g.PassList = LoadTable(LevelCodeFile, g.Files, {std::string(LevelCodes[0])}, g.ShowFileError).Lines;
 }
 
 // Adds the next level's code the first time a level is completed in order; the file is
@@ -55,7 +55,7 @@ void LoadLevelCodes(Game& g) {
 void OpenNextLevel(Game& g) {
     if (g.Level < LevelCount && LineCount(g) <= static_cast<std::size_t>(g.Level))
         g.PassList.emplace_back(CodeOf(g.Level + 1));
-    auto written = WriteTable(LevelCodeFile, [&](const auto& now) { return now ? MergedCodes(g.PassList, *now) : g.PassList; },
+    auto written = WriteTable(LevelCodeFile, g.Files, [&](const auto& now) { return now ? MergedCodes(g.PassList, *now) : g.PassList; },
                               g.ShowFileError);
     if (written) g.PassList = std::move(*written);
 }

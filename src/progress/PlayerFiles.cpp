@@ -47,7 +47,6 @@ PlayerFilePlaces ChoosePlayerFileFolder(const std::string& dataFolder) {
         const fs::path mine = fs::path(own) / name;
         // First start: begin with the shipped table and level 1's code.
         if (!fs::exists(mine, ec)) fs::copy_file(shipped / name, mine, ec);
-        RedirectFile(std::string("data/") + name, mine.string());
     }
     return {own, (fs::path(own) / SettingsFileName).string()};
 }

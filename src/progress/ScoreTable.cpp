@@ -115,7 +115,7 @@ void PlaceScore(Game& g) {
 std::vector<std::string> ScoreEntriesOf(std::string_view fileBytes) { return Unscrambled(SplitLines(fileBytes)); }
 
 bool LoadScoreTable(Game& g) {
-    LoadedTable loaded = LoadTable(ScoreTableFile, StartingScoreLines(), g.ShowFileError);
+    LoadedTable loaded = LoadTable(ScoreTableFile, g.Files, StartingScoreLines(), g.ShowFileError);
     g.ScoreFileLines = std::move(loaded.Lines);
     g.ScoreTable = Unscrambled(g.ScoreFileLines);
     return loaded.AsItWas;
@@ -125,7 +125,7 @@ bool LoadScoreTable(Game& g) {
 // memory stays as it is and the game goes on. The file lines stay as last read or written,
 // so that a later save still knows which entries are new.
 void SaveScoreTable(Game& g) {
-    auto written = WriteTable(ScoreTableFile, [&](const auto& now) { return Scrambled(TableToWrite(g, now)); }, g.ShowFileError);
+    auto written = WriteTable(ScoreTableFile, g.Files, [&](const auto& now) { return Scrambled(TableToWrite(g, now)); }, g.ShowFileError);
     if (!written) return;
     g.ScoreFileLines = std::move(*written);
     g.ScoreTable = Unscrambled(g.ScoreFileLines);

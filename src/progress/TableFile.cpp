@@ -1,5 +1,7 @@
 #include "progress/TableFile.h"
 
+#include "game/GameFiles.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -74,9 +76,8 @@ struct Reading {
     bool Missing = false;
 };
 
-Reading ReadNow(const TableFile& table) {
+Reading ReadNow(const TableFile& table, const std::string& real) {
     Reading r;
-    const std::string real = RedirectedPath(table.GamePath);
     r.Bytes = ReadFileBytes(real, table.MaxBytes, &r.Why);
     if (r.Bytes) {
         r.Lines = SplitLines(*r.Bytes);
@@ -107,35 +108,35 @@ bool KeepBeside(const std::string& real, const Reading& r, std::string& why) {
 }
 
 std::optional<std::vector<std::string>> WriteUnderLock(
-    const TableFile& table,
+    const TableFile& table, const GameFiles& files,
     const std::function<std::vector<std::string>(const std::optional<std::vector<std::string>>&)>& linesFor,
     const TellPlayer& tell, const std::string& replacement) {
-    const std::string path = table.GamePath, real = RedirectedPath(path);
+    const std::string path = table.GamePath, real = files.PathOf(path), shown = files.Shown(path);
     const TableLock lock(real + ".lock");
     if (lock.Result() == TableLock::Outcome::NoLockFile) {
         tell("Cannot create file " + path);
-        ReportFileFailure(real + ".lock", lock.Why());
+        ReportFileFailure(shown + ".lock", lock.Why());
         return std::nullopt;
     }
     if (lock.Result() == TableLock::Outcome::Busy) {
         tell(path + " is in use by another copy of the game and was not written.");
         return std::nullopt;
     }
-    const Reading now = ReadNow(table);
+    const Reading now = ReadNow(table, real);
     if (!now.Usable && !now.Missing) {
         std::string why;
         if (!KeepBeside(real, now, why)) {
             tell("Cannot create file " + path + ".damaged");
-            ReportFileFailure(real + ".damaged", why);
+            ReportFileFailure(shown + ".damaged", why);
             return std::nullopt;
         }
-        tell(path + " could not be used: it is kept as " + real + ".damaged, and " + replacement + " takes its place.");
+        tell(path + " could not be used: it is kept as " + shown + ".damaged, and " + replacement + " takes its place.");
     }
     std::vector<std::string> lines = linesFor(now.Usable ? std::optional(now.Lines) : std::nullopt);
     std::string why;
-    if (!SaveLines(path, lines, &why)) {
+    if (!SaveLines(real, lines, &why)) {
         tell("Cannot create file " + path);
-        ReportFileFailure(real, why);
+        ReportFileFailure(shown, why);
         return std::nullopt;
     }
     return lines;
@@ -143,27 +144,28 @@ std::optional<std::vector<std::string>> WriteUnderLock(
 
 }  // namespace
 
-LoadedTable LoadTable(const TableFile& table, const std::vector<std::string>& starting, const TellPlayer& tell) {
-    const Reading first = ReadNow(table);
+LoadedTable LoadTable(const TableFile& table, const GameFiles& files, const std::vector<std::string>& starting,
+                      const TellPlayer& tell) {
+    const Reading first = ReadNow(table, files.PathOf(table.GamePath));
     if (first.Usable) return {first.Lines, true};
     const std::string path = table.GamePath;
     if (!first.Bytes) {
         tell("Cannot open file " + path);
-        ReportFileFailure(RedirectedPath(path), first.Why);
+        ReportFileFailure(files.Shown(path), first.Why);
     }
     // Read again under the lock: another copy starting at the same time may have mended it.
     const std::string replacement = std::string("the starting ") + table.What;
     const auto written = WriteUnderLock(
-        table, [&](const auto& now) { return now ? *now : starting; }, tell, replacement);
+        table, files, [&](const auto& now) { return now ? *now : starting; }, tell, replacement);
     if (first.Missing) tell("The starting " + std::string(table.What) + " takes its place.");
     return {written ? *written : starting, false};
 }
 
 std::optional<std::vector<std::string>> WriteTable(
-    const TableFile& table,
+    const TableFile& table, const GameFiles& files,
     const std::function<std::vector<std::string>(const std::optional<std::vector<std::string>>& now)>& linesFor,
     const TellPlayer& tell) {
-    return WriteUnderLock(table, linesFor, tell, std::string("this game's ") + table.What);
+    return WriteUnderLock(table, files, linesFor, tell, std::string("this game's ") + table.What);
 }
 
 }  // namespace orvanta

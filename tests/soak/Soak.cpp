@@ -103,9 +103,10 @@ private:
 };
 
 // One start of the game, until it quits or the run has its frames.
-void RunSession(RandomPlayer& player, SoakWatch& watch, const SoakOptions& o, std::int64_t& frames,
-                InputRecorder* recorder = nullptr) {
+void RunSession(const SoakFolder& folder, RandomPlayer& player, SoakWatch& watch, const SoakOptions& o,
+                std::int64_t& frames, InputRecorder* recorder = nullptr) {
     Game game;
+    game.Files.DataFolder = folder.Path().string();
     FormSetup setup;
     const auto seconds = static_cast<std::int64_t>(o.Seed % 1'000'000'000);
     setup.Clock = [&] { return seconds + frames / 60; };
@@ -127,7 +128,7 @@ void RunSession(RandomPlayer& player, SoakWatch& watch, const SoakOptions& o, st
     }
     form.FormDestroy();
     player.Reset();
-    watch.CheckFiles();
+    watch.CheckFiles(game.Files);
 }
 
 }  // namespace
@@ -139,10 +140,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     SoakFolder folder;
-    if (!ChangeFolder(folder.Path().string())) {
-        std::fprintf(stderr, "soak: cannot enter %s\n", folder.Path().c_str());
-        return 1;
-    }
     const auto start = std::chrono::steady_clock::now();
     RandomPlayer player(o.Seed);
     SoakWatch watch(ScoreEntries, o.Frames);
@@ -158,14 +155,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "soak: cannot write %s\n", o.Script.c_str());
             return 1;
         }
-        RunSession(player, watch, o, frames, &recorder);
+        RunSession(folder, player, watch, o, frames, &recorder);
         ShutdownKit();
         std::printf("soak script: %lld frames of input in %s\n", static_cast<long long>(frames), o.Script.c_str());
         return watch.Failed() ? 1 : 0;
     }
     while (frames < o.Frames && !watch.Failed()) {
         folder.ResetScores();
-        RunSession(player, watch, o, frames);
+        RunSession(folder, player, watch, o, frames);
     }
     ShutdownKit();
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

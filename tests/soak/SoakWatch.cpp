@@ -125,9 +125,9 @@ void SoakWatch::AfterFrame(const Game& g, std::int64_t frame) {
 }
 
 // The files stay whole: level codes only, and as many score entries as ever, each with its "|".
-void SoakWatch::CheckFiles() {
-    const auto pass = ReadBytes("data/pass.txt");
-    const auto scores = ReadBytes("data/scores.sco");
+void SoakWatch::CheckFiles(const GameFiles& files) {
+    const auto pass = ReadBytes(files.PathOf("data/pass.txt"));
+    const auto scores = ReadBytes(files.PathOf("data/scores.sco"));
     if (!pass || !scores) return Fail("a data file cannot be read back");
     const auto codes = SplitLines(*pass);
     if (codes.size() > static_cast<std::size_t>(LevelCodeCount)) Fail("data/pass.txt holds more than 40 lines");

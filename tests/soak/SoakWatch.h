@@ -21,7 +21,7 @@ public:
     void SessionStarted(const Game& g);
     void AfterFrame(const Game& g, std::int64_t frame);
     // The data files on disk, read back once a session has ended.
-    void CheckFiles();
+    void CheckFiles(const GameFiles& files);
     void FileError(const std::string& message) { Fail("file error: " + message); }
 
     bool Failed() const { return !failure_.empty(); }

@@ -20,9 +20,9 @@ NDX_TextRenderer::NDX_TextRenderer() : font_(std::make_unique<Font>()) {}
 
 NDX_TextRenderer::~NDX_TextRenderer() { Close(); }
 
-bool NDX_TextRenderer::Open(int pointSize) {
+bool NDX_TextRenderer::Open(int pointSize, const std::string& dataFolder) {
     if (font_->Open) return true;
-    const auto file = ReadFileBytes(BakedTextsFile, MaxBakedTextsFileBytes);
+    const auto file = ReadFileBytes(InFolder(dataFolder, BakedTextsFile), MaxBakedTextsFileBytes);
     int bakedSize = 0;
     if (!file || !DecodeBakedTexts(*file, bakedSize, font_->Texts) || bakedSize != pointSize) {
         font_->Texts.clear();

@@ -19,9 +19,10 @@ NDX_Screen::NDX_Screen() = default;
 
 NDX_Screen::~NDX_Screen() { DestroyDisplay(); }
 
-bool NDX_Screen::CreateDisplay(NDX_Window* window, int width, int height, int /*bitsPerPixel*/) {
+bool NDX_Screen::CreateDisplay(NDX_Window* window, int width, int height, int /*bitsPerPixel*/,
+                               const std::string& dataFolder) {
     BackBuffer.Create(width, height);
-    text_.Open(TextPointSize);
+    text_.Open(TextPointSize, dataFolder);
     if (!window || !window->Native().Window) return true;
     output_ = std::make_unique<Output>();
     output_->Window = window;

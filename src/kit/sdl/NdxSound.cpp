@@ -139,14 +139,15 @@ void NDX_Midi::Free() {
 
 void NDX_Midi::OpenAndPlay() {
     // The tune is opened again at every pick: its refusal is reported once.
-    const bool report = file_ != tune_->RefusedFile;
-    auto bytes = CheckedFile(file_, MaxTuneFileBytes, CheckTune, report);
+    const std::string path = InFolder(folder_, file_);
+    const bool report = path != tune_->RefusedFile;
+    auto bytes = CheckedFile(path, MaxTuneFileBytes, CheckTune, report);
     if (bytes) {
         tune_->Bytes = std::move(*bytes);
         tune_->Music = Mix_LoadMUS_RW(SDL_RWFromConstMem(tune_->Bytes.data(), static_cast<int>(tune_->Bytes.size())), 1);
-        if (!tune_->Music && report) ReportRefusedFile(file_, Mix_GetError());
+        if (!tune_->Music && report) ReportRefusedFile(path, Mix_GetError());
     }
-    tune_->RefusedFile = tune_->Music ? "" : file_;
+    tune_->RefusedFile = tune_->Music ? "" : path;
     if (tune_->Music) Mix_PlayMusic(tune_->Music, 0);
 }
 

@@ -40,7 +40,7 @@ NDX_TextRenderer::NDX_TextRenderer() : font_(std::make_unique<Font>()) {}
 
 NDX_TextRenderer::~NDX_TextRenderer() { Close(); }
 
-bool NDX_TextRenderer::Open(int pointSize) {
+bool NDX_TextRenderer::Open(int pointSize, const std::string& /*dataFolder*/) {
     if (font_->Face) return true;
     if (!TTF_WasInit() && TTF_Init() != 0) return false;
     for (const char* path : kFontPaths) {

@@ -46,10 +46,10 @@ constexpr int KeyCodeOf(SDL_Scancode sdlScanCode) {
 }
 
 // The keys the kit presses for the pad are the keyboard's own.
-static_assert(KeyCodeOf(SDL_SCANCODE_ESCAPE) == KeyCode::Esc && KeyCodeOf(SDL_SCANCODE_RETURN) == KeyCode::Enter &&
-              KeyCodeOf(SDL_SCANCODE_PAUSE) == KeyCode::Pause &&
-              KeyCodeOf(SDL_SCANCODE_SPACE) == KeyCode::Space && KeyCodeOf(SDL_SCANCODE_UP) == KeyCode::Up &&
-              KeyCodeOf(SDL_SCANCODE_LEFT) == KeyCode::Left && KeyCodeOf(SDL_SCANCODE_RIGHT) == KeyCode::Right);
+static_assert(KeyCodeOf(SDL_SCANCODE_ESCAPE) == KeyEsc && KeyCodeOf(SDL_SCANCODE_RETURN) == KeyEnter &&
+              KeyCodeOf(SDL_SCANCODE_PAUSE) == KeyPause &&
+              KeyCodeOf(SDL_SCANCODE_SPACE) == KeySpace && KeyCodeOf(SDL_SCANCODE_UP) == KeyUp &&
+              KeyCodeOf(SDL_SCANCODE_LEFT) == KeyLeft && KeyCodeOf(SDL_SCANCODE_RIGHT) == KeyRight);
 
 // Places the window over the whole screen it is on. Without a window manager nobody else
 // moves a full-screen window to the screen's corner or sizes it to the screen.
