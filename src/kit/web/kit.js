@@ -9,9 +9,6 @@ mergeInto(LibraryManager.library, {
     fast: function () { return !!Module['orvantaFast']; },
     period: 1000 / 60,
     lastFlip: 0,
-    skipped: 0,  // pictures skipped in a row while behind
-    wokeAt: 0,
-    lastYield: 0,
     presentMs: 0,
     smooth: false,
     channel: null,
@@ -167,61 +164,57 @@ mergeInto(LibraryManager.library, {
     page.presentMs += performance.now() - started;
   },
 
-  // Paced, a frame is shown and waited for, unless the page is a whole frame behind: then its
-  // picture is skipped and the next frame runs at once (at most three in a row), so that a
-  // slow machine still runs 60 game frames a second. Back to back, the page gets control (and
-  // a picture) every 16 ms. A page without a canvas (the frame benchmark) neither shows nor
-  // waits.
-  orvanta_page_due__deps: ['$OrvantaPage'],
-  orvanta_page_due: function () {
-    var page = OrvantaPage;
-    if (!page.canvas()) return 0;
-    if (page.fast()) return performance.now() - page.lastYield >= 16 ? 1 : 0;
-    if (page.lastFlip && performance.now() - page.lastFlip >= page.period && page.skipped < 3) {
-      page.skipped++;
-      page.lastFlip += page.period;
-      return 0;
-    }
-    page.skipped = 0;
-    return 1;
-  },
-
-  // Paced: 60 frames a second whatever the display's rate, like the desktop; never sooner
-  // than their time, and a stall longer than a few frames does not make later frames hurry.
-  // It always sleeps: the game's stack is put back by calling it again, which must then sleep
-  // too.
+  // The page runs the game's frames, one call of orvanta_step each. Paced: 60 frames a second
+  // whatever the display's rate, like the desktop, never sooner than their time, and a stall
+  // longer than a few frames does not make later frames hurry. When the page is a whole frame
+  // behind after a frame, its picture is skipped and the next frame runs at once (at most three
+  // in a row), so that a slow machine still runs 60 game frames a second. Back to back
+  // (Module.orvantaFast), frames run until 16 ms have passed, then the picture is shown and the
+  // page gets control. No frame runs while the page is hidden.
   // A page that sets Module.orvantaTimings to an array gets [frame, milliseconds, of which
-  // putting the picture on the canvas, time at its end] pushed for each stretch the game ran
-  // between two sleeps (paced: one frame and its picture, or a few frames when behind).
-  orvanta_page_wait_frame__deps: ['$OrvantaPage'],
-  orvanta_page_wait_frame: function (frame) {
-    var page = OrvantaPage;
-    return Asyncify.handleSleep(function (wokeUp) {
-      var timings = Module['orvantaTimings'];
-      var now = performance.now();
-      if (timings && page.wokeAt) timings.push([frame, now - page.wokeAt, page.presentMs, now]);
+  // putting the picture on the canvas, time at its end] pushed for each stretch of frames run
+  // (paced: one frame and its picture, or a few frames when behind).
+  orvanta_page_drive__deps: ['$OrvantaPage'],
+  orvanta_page_drive: function () {
+    var page = OrvantaPage, step = Module['_orvanta_step'], present = Module['_orvanta_present'];
+    var stretch = function (run) {
+      var started = performance.now();
       page.presentMs = 0;
-      var wakeUp = function () {
-        page.wokeAt = performance.now();
-        wokeUp();
-      };
-      if (page.fast()) {
-        return page.whenVisible(function () {
-          page.yieldNow(function () {
-            page.lastYield = performance.now();
-            wakeUp();
+      var going = run();
+      if (going) present();
+      var timings = Module['orvantaTimings'], now = performance.now();
+      if (timings) timings.push([Module['_orvanta_frames'](), now - started, page.presentMs, now]);
+      return going;
+    };
+    if (page.fast()) {
+      var backToBack = function () {
+        page.whenVisible(function () {
+          var going = stretch(function () {
+            var until = performance.now() + 16, going = true;
+            while (going && performance.now() < until) going = step();
+            return going;
           });
+          if (going) page.yieldNow(backToBack);
         });
-      }
-      var period = page.period, tolerance = 4, stall = 6 * period;
-      var tick = function () {
-        var now = performance.now();
-        if (page.lastFlip && now - page.lastFlip < period - tolerance) return requestAnimationFrame(tick);
-        page.lastFlip = page.lastFlip && now - page.lastFlip < stall ? page.lastFlip + period : now;
-        wakeUp();
       };
-      requestAnimationFrame(tick);
-    });
+      return page.yieldNow(backToBack);
+    }
+    var period = page.period, tolerance = 4, stall = 6 * period;
+    var tick = function () {
+      var now = performance.now();
+      if (page.lastFlip && now - page.lastFlip < period - tolerance) return requestAnimationFrame(tick);
+      page.lastFlip = page.lastFlip && now - page.lastFlip < stall ? page.lastFlip + period : now;
+      var going = stretch(function () {
+        var going = step();
+        for (var skipped = 0; going && skipped < 3 && performance.now() - page.lastFlip >= period; skipped++) {
+          page.lastFlip += period;
+          going = step();
+        }
+        return going;
+      });
+      if (going) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
   },
 
   orvanta_page_toggle_full_screen: function () {
