@@ -53,6 +53,7 @@ void ShutdownKit() { orvanta_page_stopped(); }
 
 namespace {
 
+// The program's step, until it has ended.
 bool (*programStep)() = nullptr;
 
 }  // namespace
@@ -73,7 +74,3 @@ extern "C" EMSCRIPTEN_KEEPALIVE int orvanta_step() {
     orvanta::ShutdownKit();
     return 0;
 }
-
-namespace orvanta {
-
-}  // namespace orvanta
