@@ -1,6 +1,6 @@
-// The page's presenters pass on only what changed since the picture they last showed: finding
-// the changed rows (and, for the 2D canvas, widening RGB565 to its R, G, B, A bytes) costs
-// several times less here than in the page's script.
+// The page's presenters pass on only what changed since the picture they last showed. The
+// changed rows are found here, four pixels to a compare, and for the 2D canvas widened from
+// RGB565 to its R, G, B, A bytes, rather than pixel by pixel in the page's script.
 
 #include <emscripten/emscripten.h>
 
