@@ -70,11 +70,12 @@ add_custom_command(OUTPUT ${ICON_OUTPUTS}
 add_custom_target(site_files ALL DEPENDS ${ASSETS}/stamp ${SITE}/music/1.opus ${PAGE_OUTPUTS} ${ICON_OUTPUTS})
 
 set(KIT_LIBRARY ${CMAKE_SOURCE_DIR}/src/kit/web/kit.js)
+# The page calls the game's frames (orvanta_step) after main has returned: no frame waits
+# inside the game, so its stack needs no unwinding and rewinding.
 set(WEB_LINK_OPTIONS
-  -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_STACK_SIZE=16384
-  "-sASYNCIFY_IMPORTS=['orvanta_page_wait_frame']"
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  # orvanta_canvas_changes is only called by the page: named here, the linker keeps it.
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_orvanta_canvas_changes']"
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS','addRunDependency','removeRunDependency']"
   "SHELL:--js-library ${KIT_LIBRARY}")
 

@@ -16,9 +16,7 @@ inline constexpr int EscapedErrorExit = 3;
 int ReportEscapedError(const std::string& message, const std::function<void(const std::string&)>& show);
 
 // Runs body and returns its exit code. An exception that escapes it has already closed, by
-// leaving the body, the game's music and window; it is then reported as above. The body is
-// called directly, not through a function object: the web build's frames sleep inside it,
-// and its stack can only be put aside and back through direct calls.
+// leaving the body, the game's music and window; it is then reported as above.
 template <class Body>
 int RunShowingEscapedErrors(Body&& body, const std::function<void(const std::string&)>& show) {
     try {

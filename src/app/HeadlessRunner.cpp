@@ -11,6 +11,7 @@
 #include "app/DataFolder.h"
 #include "app/Form1.h"
 #include "app/FrameDriver.h"
+#include "app/GameRun.h"
 #include "game/Game.h"
 #include "app/InputRecorder.h"
 #include "app/OutputFile.h"
@@ -43,84 +44,113 @@ bool PlanOutputs(const Options& o, Outputs& out, std::string& error) {
     return o.Record.empty() || PlanOutputFile(o.Record, "recording", out.RecordPath, error);
 }
 
-}  // namespace
+// The run's objects in the order they are made: the form goes before the game it drives.
+class HeadlessRun : public GameRun {
+public:
+    HeadlessRun(const Options& o, InputScript script) : options_(o), player_(std::move(script)) {}
 
-int RunHeadless(const Options& o) {
-    InputScript script;
-    std::string error;
-    if (!o.InputFile.empty() && !ReadScriptFile(o.InputFile, script, error)) return ReportFailure(error);
-    Outputs out;
-    if (!PlanOutputs(o, out, error)) return ReportFailure(error);
-    GameFiles files;
-    if (!FindGameFiles(o, files, error)) return ReportFailure(error);
-    if (!out.StatePath.empty() && !out.State.Open(out.StatePath))
-        return ReportFailure(OutputFailure("state file", o.StateFile, out.State.Why()));
-    InputRecorder recorder;
-    if (!out.RecordPath.empty() && !recorder.Open(out.RecordPath))
-        return ReportFailure(OutputFailure("recording", o.Record, recorder.File().Why()));
+    // Checks the output files and finds the data folder, then opens the files and starts the
+    // game; the exit code when one fails.
+    int Open() {
+        const Options& o = options_;
+        std::string error;
+        if (!PlanOutputs(o, out_, error) || !FindGameFiles(o, game_.Files, error)) return ReportFailure(error);
+        if (!out_.StatePath.empty() && !out_.State.Open(out_.StatePath))
+            return ReportFailure(OutputFailure("state file", o.StateFile, out_.State.Why()));
+        if (!out_.RecordPath.empty() && !recorder_.Open(out_.RecordPath))
+            return ReportFailure(OutputFailure("recording", o.Record, recorder_.File().Why()));
+        if (!out_.SettingsPath.empty()) settings_.emplace(out_.SettingsPath);
+        if (o.Draws) game_.BackBuffer().DrawLog = &draws_;
 
-    // Runs stay reproducible whatever a player has saved: settings only from a file named.
-    std::optional<RememberedSettings> settings;
-    if (!out.SettingsPath.empty()) settings.emplace(out.SettingsPath);
+        // The calendar time that the music reads: the seed, one second later every 60 frames,
+        // unless the script gives the time of that frame.
+        const std::int64_t seed = o.Seed.value_or(0);
+        FormSetup setup;
+        setup.Clock = [this, seed] { return seed + form_->Frame() / 60; };
+        setup.Script = &player_;
+        if (recorder_.IsOpen()) setup.Recorder = &recorder_;
+        if (settings_) setup.Settings = &*settings_;
+        form_.emplace(game_, nullptr, setup);
 
-    Game game;
-    game.Files = files;
-    std::vector<NDX_DrawRecord> draws;
-    if (o.Draws) game.BackBuffer().DrawLog = &draws;
+        if (o.Level) game_.Level = *o.Level;
+        form_->FormCreate();
+        written_ = AfterFrame(0);
+        return 0;
+    }
 
-    // The calendar time that the music reads: the seed, one second later every 60 frames,
-    // unless the script gives the time of that frame.
-    ScriptPlayer player(std::move(script));
-    const std::int64_t seed = o.Seed.value_or(0);
-    TForm1* formPointer = nullptr;
-    FormSetup setup;
-    setup.Clock = [&] { return seed + formPointer->Frame() / 60; };
-    setup.Script = &player;
-    if (recorder.IsOpen()) setup.Recorder = &recorder;
-    if (settings) setup.Settings = &*settings;
-    TForm1 form(game, nullptr, setup);
-    formPointer = &form;
+    bool Step() override {
+        if (!Going()) return false;
+        form_->LoopPass();
+        written_ = Recorded() && AfterFrame(form_->Frame());
+        return Going();
+    }
+
+    int Finish() override {
+        form_->FormDestroy();
+        // What was written stays, whichever file failed; the first failure is the one reported.
+        const bool stateClosed = out_.State.Close(), recordingClosed = recorder_.Close();
+        if (out_.Failure.empty() && !stateClosed)
+            out_.Failure = OutputFailure("state file", options_.StateFile, out_.State.Why());
+        if (out_.Failure.empty() && !recordingClosed) Recorded();
+        if (!out_.Failure.empty()) return ReportFailure(out_.Failure);
+        return 0;
+    }
+
+private:
+    bool Going() const { return written_ && game_.Running && (!options_.Frames || form_->Frame() < *options_.Frames); }
 
     // Each is false once an output file could not be written: the run ends there.
-    std::ostringstream line;
-    auto afterFrame = [&](int k) {
-        if (auto shots = out.Screenshots.find(k); shots != out.Screenshots.end()) {
-            const NDX_Surface& picture = game.BackBuffer();
+    bool AfterFrame(int k) {
+        if (auto shots = out_.Screenshots.find(k); shots != out_.Screenshots.end()) {
+            const NDX_Surface& picture = game_.BackBuffer();
             const std::string bytes = EncodeBitmap24(picture.Pixels(), picture.Width(), picture.Height());
             std::string why;
             for (const auto& path : shots->second)
                 if (!OutputFile::WriteWhole(path, bytes, why)) {
-                    out.Failure = OutputFailure("screenshot", path, why);
+                    out_.Failure = OutputFailure("screenshot", path, why);
                     return false;
                 }
         }
-        if (!out.State.IsOpen()) return true;
-        line.str("");
-        WriteStateLine(line, game, k, o.Draws);
-        if (out.State.Write(line.str())) return true;
-        out.Failure = OutputFailure("state file", o.StateFile, out.State.Why());
+        if (!out_.State.IsOpen()) return true;
+        line_.str("");
+        WriteStateLine(line_, game_, k, options_.Draws);
+        if (out_.State.Write(line_.str())) return true;
+        out_.Failure = OutputFailure("state file", options_.StateFile, out_.State.Why());
         return false;
-    };
-    auto recorded = [&] {
-        if (!recorder.File().Failed()) return true;
-        out.Failure = OutputFailure("recording", o.Record, recorder.File().Why());
-        return false;
-    };
-
-    if (o.Level) game.Level = *o.Level;
-    form.FormCreate();
-    bool written = afterFrame(0);
-    while (written && game.Running && (!o.Frames || form.Frame() < *o.Frames)) {
-        form.LoopPass();
-        written = recorded() && afterFrame(form.Frame());
     }
-    form.FormDestroy();
-    // What was written stays, whichever file failed; the first failure is the one reported.
-    const bool stateClosed = out.State.Close(), recordingClosed = recorder.Close();
-    if (out.Failure.empty() && !stateClosed) out.Failure = OutputFailure("state file", o.StateFile, out.State.Why());
-    if (out.Failure.empty() && !recordingClosed) recorded();
-    if (!out.Failure.empty()) return ReportFailure(out.Failure);
-    return 0;
+    bool Recorded() {
+        if (!recorder_.File().Failed()) return true;
+        out_.Failure = OutputFailure("recording", options_.Record, recorder_.File().Why());
+        return false;
+    }
+
+    Options options_;
+    Outputs out_;
+    InputRecorder recorder_;
+    // Runs stay reproducible whatever a player has saved: settings only from a file named.
+    std::optional<RememberedSettings> settings_;
+    ScriptPlayer player_;
+    Game game_;
+    std::vector<NDX_DrawRecord> draws_;
+    std::optional<TForm1> form_;
+    std::ostringstream line_;
+    bool written_ = false;
+};
+
+}  // namespace
+
+StartedRun StartHeadless(const Options& o) {
+    InputScript script;
+    std::string error;
+    if (!o.InputFile.empty() && !ReadScriptFile(o.InputFile, script, error)) return {nullptr, ReportFailure(error)};
+    auto run = std::make_unique<HeadlessRun>(o, std::move(script));
+    if (const int code = run->Open()) return {nullptr, code};
+    return {std::move(run), 0};
+}
+
+int RunHeadless(const Options& o) {
+    StartedRun started = StartHeadless(o);
+    return started.Run ? RunToEnd(*started.Run) : started.ExitCode;
 }
 
 }  // namespace orvanta

@@ -1,94 +1,94 @@
 // Orvanta: steer the dragon through forty levels, trap the enemies in bubbles, burst them.
 
 #include <cstdio>
-#include <ctime>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/NdxSystem.h"
 #include "kit/NdxWindow.h"
 #include "app/CommandLine.h"
-#include "app/DataFolder.h"
 #include "app/EscapedError.h"
-#include "app/Form1.h"
-#include "game/Game.h"
+#include "app/GameRun.h"
 #include "app/HeadlessRunner.h"
-#include "app/InputRecorder.h"
-#include "app/ScriptPlayer.h"
-#include "app/Settings.h"
 
 namespace {
 
-using orvanta::ReportFailure;
+using namespace orvanta;
 
-int RunInWindow(const orvanta::Options& o) {
-    using namespace orvanta;
-    std::string error;
-    std::optional<ScriptPlayer> replay;
-    if (!o.Replay.empty()) {
-        InputScript script;
-        if (!ReadScriptFile(o.Replay, script, error)) return ReportFailure(error);
-        replay.emplace(std::move(script));
+// The program one frame step at a time: a run of the game, and where the platform offers one
+// (a page), a new run once the player asks for it.
+class Program {
+public:
+    explicit Program(Options options) : options_(std::move(options)) { Start(); }
+
+    // False once the program has ended.
+    bool Step() {
+        if (!run_) return awaitingNewGame_ && (!NewGameAsked() || Start());
+        bool going = false;
+        const int code = Guarded([&] {
+            going = run_->Step();
+            return going ? 0 : run_->Finish();
+        });
+        if (going && run_) return true;
+        run_.reset();
+        return Ended(code);
     }
-    // The recording is made only once the data folder has been found, so that a mistake
-    // on the command line leaves no file behind.
-    std::string recording, settingsFile;
-    if (!o.Record.empty() && !PlanOutputFile(o.Record, "recording", recording, error)) return ReportFailure(error);
-    if (!o.SettingsFile.empty() && !PlanOutputFile(o.SettingsFile, "settings file", settingsFile, error, true))
-        return ReportFailure(error);
-    std::string playersSettings;
-    GameFiles files;
-    if (!FindGameFiles(o, files, error, &playersSettings)) return ReportFailure(error);
-    InputRecorder recorder;
-    if (!recording.empty() && !recorder.Open(recording))
-        return ReportFailure(OutputFailure("recording", o.Record, recorder.File().Why()));
 
-    // The command line wins over the remembered settings for this run.
-    RememberedSettings settings(settingsFile.empty() ? playersSettings : settingsFile);
-    const Settings& saved = settings.Saved();
-    NDX_Window window;
-    if (!window.Create("Orvanta", o.Windowed || !saved.FullScreen, saved.WindowWidth, saved.WindowHeight))
-        return ReportFailure("cannot open a window (no display? try --headless)", 1);
-    window.SetScaling(o.Scale.value_or(saved.Scale));
-    Game game;
-    game.Files = files;
-    game.SoundDevice.SetVolumes(saved.SoundVolume, saved.MusicVolume);
-    FormSetup setup;
-    setup.Clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
-    if (replay) setup.Script = &*replay;
-    if (recorder.IsOpen()) setup.Recorder = &recorder;
-    setup.Settings = &settings;
-    TForm1 form(game, &window, setup);
-    form.FormCreate();
-    form.FormPaint();
-    form.FormDestroy();
-    // A recording that could not be written has ended the run.
-    if (recorder.IsOpen() && !recorder.Close())
-        return ReportFailure(OutputFailure("recording", o.Record, recorder.File().Why()));
-    return 0;
-}
+    int ExitCode() const { return exitCode_; }
+
+private:
+    // An error that escapes a run has closed it, its music and its window, before it is shown.
+    template <class Body>
+    int Guarded(Body&& body) {
+        const auto show = [&](const std::string& message) {
+            if (!options_.Headless) NDX_Window::ShowMessage("Orvanta", message, nullptr);
+        };
+        return RunShowingEscapedErrors(
+            [&] {
+                try {
+                    return body();
+                } catch (...) {
+                    run_.reset();
+                    throw;
+                }
+            },
+            show);
+    }
+
+    // True while a run goes on.
+    bool Start() {
+        awaitingNewGame_ = false;
+        const int code = Guarded([&] {
+            StartedRun started = options_.Headless ? StartHeadless(options_) : StartInWindow(options_);
+            run_ = std::move(started.Run);
+            return started.ExitCode;
+        });
+        return run_ ? true : Ended(code);
+    }
+
+    // True while the program waits for the player to ask for a new game.
+    bool Ended(int code) {
+        exitCode_ = code;
+        awaitingNewGame_ = code == 0 && !options_.Headless && OfferNewGame();
+        return awaitingNewGame_;
+    }
+
+    Options options_;
+    std::unique_ptr<GameRun> run_;
+    bool awaitingNewGame_ = false;
+    int exitCode_ = 0;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto parsed = orvanta::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const auto parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.Error.empty()) return ReportFailure(parsed.Error);
     if (parsed.Opts.Help || parsed.Opts.Version) {
-        std::fputs(parsed.Opts.Help ? orvanta::UsageText() : orvanta::VersionText(), stdout);
+        std::fputs(parsed.Opts.Help ? UsageText() : VersionText(), stdout);
         return 0;
     }
-    // What escapes has closed the music and the window on its way out; a windowed run also
-    // shows it in a message box.
-    const auto show = [&](const std::string& message) {
-        if (!parsed.Opts.Headless) orvanta::NDX_Window::ShowMessage("Orvanta", message, nullptr);
-    };
-    const auto run = [&] {
-        return orvanta::RunShowingEscapedErrors(
-            [&] { return parsed.Opts.Headless ? orvanta::RunHeadless(parsed.Opts) : RunInWindow(parsed.Opts); }, show);
-    };
-    int code = run();
-    while (code == 0 && !parsed.Opts.Headless && orvanta::OfferNewGame()) code = run();
-    orvanta::ShutdownKit();
-    return code;
+    // Kept for a page, which calls its steps after main has returned.
+    static Program program(parsed.Opts);
+    return DriveFrames([] { return program.Step(); }, [] { return program.ExitCode(); });
 }

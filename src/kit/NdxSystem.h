@@ -24,10 +24,15 @@ bool CanCreateFile(const std::string& path);
 // desktop keeps nothing elsewhere.
 bool PersistPlayerFile(const std::string& path, const std::string& content);
 // Where the game in a window has ended as the player asked: the desktop program ends (false);
-// a page cannot end, so it shows that the game has ended and returns true once the player
-// starts a new one.
+// a page cannot end, so it shows that the game has ended and returns true: NewGameAsked()
+// then says when the player starts a new one.
 bool OfferNewGame();
+bool NewGameAsked();
 // Releases what the platform layer opened for the process.
 void ShutdownKit();
+// Runs the program: step once a frame until it returns false, then ShutdownKit. The desktop
+// loops here (step waits for the display) and returns exitCode(); a page cannot wait, so it
+// calls step from its own animation frames, at most 60 a second, and this returns at once.
+int DriveFrames(bool (*step)(), int (*exitCode)());
 
 }  // namespace orvanta

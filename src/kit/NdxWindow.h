@@ -39,7 +39,8 @@ public:
     // Dispatches every pending event: keys and the button go to input as held states,
     // pointer moves and typed characters to the handlers.
     void ProcessMessages(NDX_WindowEvents& handlers, NDX_Input& input);
-    // Sleeps until an event arrives (or a short while), then dispatches.
+    // Sleeps until an event arrives (or a short while), then dispatches. A page does not sleep:
+    // the browser calls its frames.
     void WaitMessages(NDX_WindowEvents& handlers, NDX_Input& input);
 
     // False while the window is minimised or another window has the keyboard.

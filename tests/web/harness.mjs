@@ -185,8 +185,8 @@ export function runNative(script, { seed, level, frames, dataFiles = {} }) {
   }
 }
 
-// Stops the paced page's frames: it sleeps at its next wait for the display and never wakes
-// (the picture on the canvas is then that last frame's, as is orvanta.screenshot()).
+// Stops the paced page's frames: its next animation frame never comes (the picture on the
+// canvas is then the last frame's, as is orvanta.screenshot()).
 export async function freezeFrames(page) {
   await page.evaluate(() => {
     window.requestAnimationFrame = () => { window.orvantaFrozen = true; return 0; };

@@ -27,6 +27,15 @@ bool PersistPlayerFile(const std::string& /*path*/, const std::string& /*content
 
 bool OfferNewGame() { return false; }
 
+bool NewGameAsked() { return false; }
+
 void ShutdownKit() {}
+
+int DriveFrames(bool (*step)(), int (*exitCode)()) {
+    while (step()) {
+    }
+    ShutdownKit();
+    return exitCode();
+}
 
 }  // namespace orvanta

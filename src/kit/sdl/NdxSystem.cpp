@@ -58,6 +58,15 @@ bool PersistPlayerFile(const std::string& /*path*/, const std::string& /*content
 
 bool OfferNewGame() { return false; }
 
+bool NewGameAsked() { return false; }
+
+int DriveFrames(bool (*step)(), int (*exitCode)()) {
+    while (step()) {
+    }
+    ShutdownKit();
+    return exitCode();
+}
+
 void ShutdownKit() {
     if (TTF_WasInit()) TTF_Quit();
     SDL_Quit();

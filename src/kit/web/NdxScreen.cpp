@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <functional>
 
 #include "kit/BitmapFile.h"
 #include "kit/NdxWindow.h"
@@ -38,6 +39,8 @@ namespace {
 NDX_Screen* shownDisplay = nullptr;
 int framesShown = 0;
 std::string lastState, lastPicture;
+// Puts the shown display's last frame on the canvas.
+std::function<void()> presentShown;
 
 std::string PictureOf(const NDX_Surface& surface) {
     return EncodeBitmap24(surface.Pixels(), surface.Width(), surface.Height());
@@ -56,6 +59,7 @@ bool NDX_Screen::CreateDisplay(NDX_Window* window, int width, int height, int /*
     output_ = std::make_unique<Output>();
     output_->Window = window;
     shownDisplay = this;
+    presentShown = [this] { output_->Show(BackBuffer); };
     return true;
 }
 
@@ -66,17 +70,15 @@ void NDX_Screen::DestroyDisplay() {
         lastState = DescribeFrame();
         lastPicture = PictureOf(BackBuffer);
         shownDisplay = nullptr;
+        presentShown = nullptr;
     }
     output_.reset();
     text_.Close();
 }
 
+// The page paces the frames and shows the last one it ran (orvanta_present).
 void NDX_Screen::Flip() {
-    if (!output_) return;
-    ++framesShown;
-    if (!orvanta_page_due()) return;
-    output_->Show(BackBuffer);
-    orvanta_page_wait_frame(framesShown);
+    if (output_) ++framesShown;
 }
 
 }  // namespace orvanta
@@ -85,6 +87,10 @@ void NDX_Screen::Flip() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int orvanta_frames() { return orvanta::framesShown; }
+
+EMSCRIPTEN_KEEPALIVE void orvanta_present() {
+    if (orvanta::presentShown) orvanta::presentShown();
+}
 
 EMSCRIPTEN_KEEPALIVE const char* orvanta_state() {
     static std::string state;

@@ -44,10 +44,33 @@ bool PersistPlayerFile(const std::string& path, const std::string& content) {
 
 bool OfferNewGame() {
     orvanta_page_ended();
-    while (!orvanta_page_new_game_asked()) emscripten_sleep(50);
     return true;
 }
 
+bool NewGameAsked() { return orvanta_page_new_game_asked() != 0; }
+
 void ShutdownKit() { orvanta_page_stopped(); }
 
+namespace {
+
+// The program's step, until it has ended.
+bool (*programStep)() = nullptr;
+
+}  // namespace
+
+int DriveFrames(bool (*step)(), int (*/*exitCode*/)()) {
+    programStep = step;
+    orvanta_page_drive();
+    return 0;
+}
+
 }  // namespace orvanta
+
+// The page's animation frames call this for each frame due; 0 once the program has ended.
+extern "C" EMSCRIPTEN_KEEPALIVE int orvanta_step() {
+    if (!orvanta::programStep) return 0;
+    if (orvanta::programStep()) return 1;
+    orvanta::programStep = nullptr;
+    orvanta::ShutdownKit();
+    return 0;
+}

@@ -235,10 +235,8 @@ void NDX_Window::ProcessMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
     MovePadPointer(handlers);
 }
 
-void NDX_Window::WaitMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
-    emscripten_sleep(100);
-    ProcessMessages(handlers, input);
-}
+// The page calls no frame while it is hidden, and a step in the background costs little.
+void NDX_Window::WaitMessages(NDX_WindowEvents& handlers, NDX_Input& input) { ProcessMessages(handlers, input); }
 
 void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Input& input) {
     using Kind = Platform::Event::Kind;

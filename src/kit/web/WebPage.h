@@ -9,13 +9,9 @@ extern "C" {
 // canvasHeight pixels, scaled into the rectangle at (x, y) of w x h, black around it.
 void orvanta_page_present(const std::uint16_t* rgb565, int width, int height, int canvasWidth, int canvasHeight,
                           int x, int y, int w, int h);
-// Whether this frame is shown and the page gets control: paced, unless the page is a whole
-// frame behind (a few pictures in a row may be skipped); when frames run back to back, every
-// 16 ms.
-int orvanta_page_due();
-// Waits for the next frame's time, or (frames back to back) only gives the page control.
-// The game's stack sleeps meanwhile. frame: the frames shown so far.
-void orvanta_page_wait_frame(int frame);
+// From now on the page runs the frames: at each frame's time it calls orvanta_step (one frame,
+// or a few when behind), then orvanta_present (the last one's picture), until a step returns 0.
+void orvanta_page_drive();
 // The page's full-screen state switched (from a key handler, so the browser allows it).
 void orvanta_page_toggle_full_screen();
 // How the picture is scaled onto the canvas: 1 filtered, 0 square pixels.

@@ -9,9 +9,6 @@ mergeInto(LibraryManager.library, {
     fast: function () { return !!Module['orvantaFast']; },
     period: 1000 / 60,
     lastFlip: 0,
-    skipped: 0,  // pictures skipped in a row while behind
-    wokeAt: 0,
-    lastYield: 0,
     presentMs: 0,
     smooth: false,
     channel: null,
@@ -100,16 +97,20 @@ mergeInto(LibraryManager.library, {
       gl.pixelStorei(gl.UNPACK_ALIGNMENT, 2);
       gl.clearColor(0, 0, 0, 1);
       var square = gl.getUniformLocation(program, 'square');
-      var width = 0, height = 0, smooth = null;
+      var width = 0, height = 0, smooth = null, tracker = OrvantaScreen.tracker(false), drawnAs = '';
       return function (pixels, w, h, canvasWidth, canvasHeight, x, y, pw, ph) {
         if (gl.isContextLost()) return;
-        var texels = HEAPU16.subarray(pixels >> 1, (pixels >> 1) + w * h);
+        var from = pixels >> 1, texels = HEAPU16.subarray(from, from + w * h);
+        var changed = tracker.changes(pixels, w, h);
         if (w != width || h != height) {
           gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, w, h, 0, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, texels);
           width = w;
           height = h;
-        } else {
-          gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, w, h, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, texels);
+        } else if (changed !== null) {
+          // Only the rows that changed are uploaded (all of them without a kept picture).
+          var rows = changed || [0, h];
+          gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, rows[0], w, rows[1] - rows[0], gl.RGB, gl.UNSIGNED_SHORT_5_6_5,
+            texels.subarray(rows[0] * w, rows[1] * w));
         }
         if (smooth !== OrvantaPage.smooth) {
           smooth = OrvantaPage.smooth;
@@ -118,32 +119,69 @@ mergeInto(LibraryManager.library, {
           gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, filter);
           gl.uniform1f(square, smooth ? 0 : 1);
         }
+        // The page keeps showing the last picture drawn until another is: an unchanged one
+        // in the same place is not drawn again.
+        var drawAs = [canvasWidth, canvasHeight, x, y, pw, ph, smooth].join();
+        if (changed === null && drawAs == drawnAs) return;
+        drawnAs = drawAs;
         gl.viewport(0, 0, canvasWidth, canvasHeight);
         gl.clear(gl.COLOR_BUFFER_BIT);
         gl.viewport(x, canvasHeight - y - ph, pw, ph);
         gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
       };
     },
+    // Most frames change only part of the picture, many none of it. Each presenter keeps the
+    // pixels it last showed, in the game's memory, and passes on only the rows that changed
+    // (found, and for the 2D canvas widened to R, G, B, A bytes, by orvanta_canvas_changes).
+    // changes() gives [first row, end row) of them (all of them at a new size), null when
+    // nothing changed, undefined when there is no memory to keep the picture in.
+    tracker: function (widened) {
+      var kept = 0, rgba = 0, width = 0, height = 0;
+      return {
+        changes: function (pixels, w, h) {
+          var all = 0;
+          if (w != width || h != height) {
+            Module['_free'](kept);
+            Module['_free'](rgba);
+            kept = Module['_malloc'](w * h * 2);
+            rgba = widened ? Module['_malloc'](w * h * 4) : 0;
+            width = w;
+            height = h;
+            all = 1;
+            if (!kept || (widened && !rgba)) width = height = 0;
+          }
+          if (!width) return undefined;
+          var rows = Module['_orvanta_canvas_changes'](pixels, kept, rgba, w, h, all);
+          return rows < 0 ? null : [rows >> 16, rows & 65535];
+        },
+        // The widened picture, read where it lies (the memory's buffer is new after it grows).
+        image: function () { return new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height); },
+      };
+    },
     canvas2d: function (canvas) {
-      var context = canvas.getContext('2d'), picture = document.createElement('canvas'), image = null, rgba = null;
-      // RGB565 to the canvas's bytes R, G, B, A, widened as the game's screenshots are.
-      var colours = new Uint32Array(65536);
-      for (var p = 0; p < 65536; p++) {
-        colours[p] = (0xFF000000 | Math.floor((p & 31) * 255 / 31) << 16 | Math.floor((p >> 5 & 63) * 255 / 63) << 8 |
-          Math.floor((p >> 11) * 255 / 31)) >>> 0;
-      }
+      var context = canvas.getContext('2d'), picture = document.createElement('canvas');
+      var tracker = OrvantaScreen.tracker(true), drawnAs = '';
+      // A canvas the browser had to drop comes back empty.
+      canvas.addEventListener('contextrestored', function () { drawnAs = ''; });
       return function (pixels, w, h, canvasWidth, canvasHeight, x, y, pw, ph) {
-        if (!image || image.width != w || image.height != h) {
+        if (picture.width != w || picture.height != h) {
           picture.width = w;
           picture.height = h;
-          image = new ImageData(w, h);
-          rgba = new Uint32Array(image.data.buffer);
         }
-        for (var i = 0, from = pixels >> 1, n = w * h; i < n; i++) rgba[i] = colours[HEAPU16[from + i]];
-        picture.getContext('2d').putImageData(image, 0, 0);
+        var changed = tracker.changes(pixels, w, h);
+        if (changed === undefined) return;
+        if (changed) picture.getContext('2d').putImageData(tracker.image(), 0, 0, 0, changed[0], w, changed[1] - changed[0]);
+        // The canvas keeps what it shows: it is drawn again only when the picture or where it
+        // goes changed. The picture is opaque and covers its rectangle, so black goes only
+        // around it, when the rectangle moves.
+        var drawAs = [canvasWidth, canvasHeight, x, y, pw, ph, OrvantaPage.smooth].join();
+        if (!changed && drawAs == drawnAs) return;
+        if (drawAs != drawnAs) {
+          context.fillStyle = '#000';
+          context.fillRect(0, 0, canvasWidth, canvasHeight);
+        }
+        drawnAs = drawAs;
         context.imageSmoothingEnabled = OrvantaPage.smooth;
-        context.fillStyle = '#000';
-        context.fillRect(0, 0, canvasWidth, canvasHeight);
         context.drawImage(picture, x, y, pw, ph);
       };
     },
@@ -167,61 +205,57 @@ mergeInto(LibraryManager.library, {
     page.presentMs += performance.now() - started;
   },
 
-  // Paced, a frame is shown and waited for, unless the page is a whole frame behind: then its
-  // picture is skipped and the next frame runs at once (at most three in a row), so that a
-  // slow machine still runs 60 game frames a second. Back to back, the page gets control (and
-  // a picture) every 16 ms. A page without a canvas (the frame benchmark) neither shows nor
-  // waits.
-  orvanta_page_due__deps: ['$OrvantaPage'],
-  orvanta_page_due: function () {
-    var page = OrvantaPage;
-    if (!page.canvas()) return 0;
-    if (page.fast()) return performance.now() - page.lastYield >= 16 ? 1 : 0;
-    if (page.lastFlip && performance.now() - page.lastFlip >= page.period && page.skipped < 3) {
-      page.skipped++;
-      page.lastFlip += page.period;
-      return 0;
-    }
-    page.skipped = 0;
-    return 1;
-  },
-
-  // Paced: 60 frames a second whatever the display's rate, like the desktop; never sooner
-  // than their time, and a stall longer than a few frames does not make later frames hurry.
-  // It always sleeps: the game's stack is put back by calling it again, which must then sleep
-  // too.
+  // The page runs the game's frames, one call of orvanta_step each. Paced: 60 frames a second
+  // whatever the display's rate, like the desktop, never sooner than their time, and a stall
+  // longer than a few frames does not make later frames hurry. When the page is a whole frame
+  // behind after a frame, its picture is skipped and the next frame runs at once (at most three
+  // in a row), so that a slow machine still runs 60 game frames a second. Back to back
+  // (Module.orvantaFast), frames run until 16 ms have passed, then the picture is shown and the
+  // page gets control. No frame runs while the page is hidden.
   // A page that sets Module.orvantaTimings to an array gets [frame, milliseconds, of which
-  // putting the picture on the canvas, time at its end] pushed for each stretch the game ran
-  // between two sleeps (paced: one frame and its picture, or a few frames when behind).
-  orvanta_page_wait_frame__deps: ['$OrvantaPage'],
-  orvanta_page_wait_frame: function (frame) {
-    var page = OrvantaPage;
-    return Asyncify.handleSleep(function (wokeUp) {
-      var timings = Module['orvantaTimings'];
-      var now = performance.now();
-      if (timings && page.wokeAt) timings.push([frame, now - page.wokeAt, page.presentMs, now]);
+  // putting the picture on the canvas, time at its end] pushed for each stretch of frames run
+  // (paced: one frame and its picture, or a few frames when behind).
+  orvanta_page_drive__deps: ['$OrvantaPage'],
+  orvanta_page_drive: function () {
+    var page = OrvantaPage, step = Module['_orvanta_step'], present = Module['_orvanta_present'];
+    var stretch = function (run) {
+      var started = performance.now();
       page.presentMs = 0;
-      var wakeUp = function () {
-        page.wokeAt = performance.now();
-        wokeUp();
-      };
-      if (page.fast()) {
-        return page.whenVisible(function () {
-          page.yieldNow(function () {
-            page.lastYield = performance.now();
-            wakeUp();
+      var going = run();
+      if (going) present();
+      var timings = Module['orvantaTimings'], now = performance.now();
+      if (timings) timings.push([Module['_orvanta_frames'](), now - started, page.presentMs, now]);
+      return going;
+    };
+    if (page.fast()) {
+      var backToBack = function () {
+        page.whenVisible(function () {
+          var going = stretch(function () {
+            var until = performance.now() + 16, going = true;
+            while (going && performance.now() < until) going = step();
+            return going;
           });
+          if (going) page.yieldNow(backToBack);
         });
-      }
-      var period = page.period, tolerance = 4, stall = 6 * period;
-      var tick = function () {
-        var now = performance.now();
-        if (page.lastFlip && now - page.lastFlip < period - tolerance) return requestAnimationFrame(tick);
-        page.lastFlip = page.lastFlip && now - page.lastFlip < stall ? page.lastFlip + period : now;
-        wakeUp();
       };
-      requestAnimationFrame(tick);
-    });
+      return page.yieldNow(backToBack);
+    }
+    var period = page.period, tolerance = 4, stall = 6 * period;
+    var tick = function () {
+      var now = performance.now();
+      if (page.lastFlip && now - page.lastFlip < period - tolerance) return requestAnimationFrame(tick);
+      page.lastFlip = page.lastFlip && now - page.lastFlip < stall ? page.lastFlip + period : now;
+      var going = stretch(function () {
+        var going = step();
+        for (var skipped = 0; going && skipped < 3 && performance.now() - page.lastFlip >= period; skipped++) {
+          page.lastFlip += period;
+          going = step();
+        }
+        return going;
+      });
+      if (going) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
   },
 
   orvanta_page_toggle_full_screen: function () {
