@@ -14,16 +14,21 @@ namespace orvanta::test {
 namespace fs = std::filesystem;
 
 std::string GameBinary() { return ORVANTA_BINARY; }
+std::string NullGameBinary() { return ORVANTA_NULL_BINARY; }
 fs::path BuildDir() { return ORVANTA_BUILD_DIR; }
 
 DataDir::DataDir() {
     std::string pattern = (fs::temp_directory_path() / "orvanta-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
-    for (const char* folder : {"images", "sounds", "music"}) fs::create_directory_symlink(BuildDir() / folder, path_ / folder);
+    for (const char* folder : {"images", "sounds", "music", "fonts"}) fs::create_directory_symlink(BuildDir() / folder, path_ / folder);
     fs::create_directory(path_ / "data");
-    for (const auto& entry : fs::directory_iterator(BuildDir() / "data"))
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), path_ / "data" / entry.path().filename());
+    // The shipped data files only: a lock or a kept damaged table beside them is a run's own.
+    for (const auto& entry : fs::directory_iterator(BuildDir() / "data")) {
+        const auto kind = entry.path().extension();
+        if (entry.is_regular_file() && kind != ".lock" && kind != ".damaged")
+            fs::copy_file(entry.path(), path_ / "data" / entry.path().filename());
+    }
 }
 
 DataDir::~DataDir() {
@@ -53,7 +58,7 @@ std::string Quote(const std::string& s) {
 }  // namespace
 
 HeadlessResult RunGame(const DataDir& dir, const std::string& script, const std::vector<std::string>& args,
-                       const std::string& wrapper) {
+                       const std::string& wrapper, const std::string& binary) {
     const fs::path scriptFile = dir.Path() / "input.txt";
     const fs::path stateFile = dir.Path() / "state.jsonl";
     const fs::path errFile = dir.Path() / "stderr.txt";
@@ -62,7 +67,7 @@ HeadlessResult RunGame(const DataDir& dir, const std::string& script, const std:
         out << script;
     }
     std::string command = wrapper.empty() ? "" : wrapper + " ";
-    command += Quote(GameBinary()) + " --headless --data-dir " + Quote(dir.Path().string()) + " --input " +
+    command += Quote(binary.empty() ? GameBinary() : binary) + " --headless --data-dir " + Quote(dir.Path().string()) + " --input " +
                Quote(scriptFile.string()) + " --state " + Quote(stateFile.string());
     for (const auto& a : args) command += " " + Quote(a);
     command += " 2>" + Quote(errFile.string());

@@ -38,12 +38,15 @@ struct HeadlessResult {
 
 // Runs `orvanta --headless --data-dir DIR --state ... --input ...` with the script text and
 // the extra arguments, and reads back every state line. A wrapper, when given, is a command
-// the game runs under (for example one that runs it as another user).
+// the game runs under (for example one that runs it as another user); binary, when given, is
+// another build of the game.
 HeadlessResult RunGame(const DataDir& dir, const std::string& script, const std::vector<std::string>& args,
-                       const std::string& wrapper = "");
+                       const std::string& wrapper = "", const std::string& binary = "");
 
-// The path of the built game, generator and build folder.
+// The path of the built game (on the desktop's back end, and on the null one), generator and
+// build folder.
 std::string GameBinary();
+std::string NullGameBinary();
 std::filesystem::path BuildDir();
 
 // Builds input-script text: Script().Key(10, 57, true).Mouse(11, 300, 100).Text()

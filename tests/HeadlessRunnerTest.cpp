@@ -12,6 +12,7 @@
 #include "BmpPictures.h"
 #include "FieldDrawing.h"
 #include "Harness.h"
+#include "kit/KeyCodes.h"
 
 namespace orvanta::test {
 namespace {
@@ -170,6 +171,38 @@ std::string Changes(const Snapshot& before, const Snapshot& after) {
     for (const auto& [name, bytes] : before)
         if (!after.count(name)) changes += name + " ";
     return changes;
+}
+
+// The null back end (no window, sound or input device) runs the same game: every state line,
+// draws included, and the pictures of the menu and of play are the desktop build's. A window
+// it cannot give.
+TEST(NullBackEnd, RunsHeadlessRunsAsTheDesktopBuildDoesAndRefusesAWindow) {
+    const int menu = FramesToMenu + 1, play = FramesToMenu + 200;
+    const std::string script =
+        SkipIntro().Click(FramesToMenu + 2, 300, 100).Press(FramesToMenu + 60, KeyRight, 40).Press(play - 20, KeySpace).Text();
+    auto run = [&](const DataDir& dir, const std::string& binary) {
+        return RunGame(dir, script,
+                       {"--frames", std::to_string(play), "--seed", "1765000000", "--draws", "--screenshot",
+                        std::to_string(menu) + ":" + (dir.Path() / "menu.bmp").string(), "--screenshot",
+                        std::to_string(play) + ":" + (dir.Path() / "play.bmp").string()},
+                       "", binary);
+    };
+    DataDir desktopDir, nullDir;
+    const auto desktop = run(desktopDir, GameBinary());
+    const auto null = run(nullDir, NullGameBinary());
+    ASSERT_EQ(desktop.ExitCode, 0) << desktop.Stderr;
+    ASSERT_EQ(null.ExitCode, 0) << null.Stderr;
+    EXPECT_EQ(null.Stderr, desktop.Stderr);
+    ASSERT_EQ(null.Frames.size(), desktop.Frames.size());
+    for (std::size_t k = 0; k < desktop.Frames.size(); ++k) ASSERT_EQ(null[k], desktop[k]) << "frame " << k;
+    EXPECT_EQ(desktop[play]["GameActive"], 1);
+    for (const char* shot : {"menu.bmp", "play.bmp"})
+        EXPECT_TRUE(nullDir.ReadFile(shot) == desktopDir.ReadFile(shot)) << shot << " differs";
+
+    const std::string err = (nullDir.Path() / "window.txt").string();
+    const int status = std::system((NullGameBinary() + " --data-dir " + nullDir.Path().string() + " 2>" + err).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(nullDir.ReadFile("window.txt").find("cannot open a window"), std::string::npos) << nullDir.ReadFile("window.txt");
 }
 
 // Each case names the files it uses inside the scratch folder with a leading '@'. Where an

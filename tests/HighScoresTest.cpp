@@ -365,7 +365,7 @@ TEST_F(ScoresTest, ATableLockedByAnotherCopyIsNotWrittenAndThePlayerIsTold) {
     WriteScores(Four);
     ASSERT_TRUE(LoadScoreTable(g));
     g.ScoreTable[0] = "ME|900";
-    const int lock = ::open("data/scores.sco.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int lock = ::open((folder.Dir().Path() / "data/scores.sco.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
     SaveScoreTable(g);
@@ -514,6 +514,7 @@ TEST(GameEnd, LastLifeLostToTheCatcherEndsInTheBannerAndTheHighScores) {
     expected.insert(expected.begin() + 4, "JO|" + std::to_string(score));
     expected.pop_back();
     Game reread;
+    reread.Files = folder.Files();
     ASSERT_TRUE(LoadScoreTable(reread));
     EXPECT_EQ(reread.ScoreTable, expected);
 }

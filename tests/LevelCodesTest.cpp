@@ -91,7 +91,7 @@ TEST_F(PassFileTest, FileWrittenByTheGameReadsBackTheSame) {
     g.PassList = CodesUpTo(2);
     g.Level = 2;
     OpenNextLevel(g);
-    EXPECT_EQ(LoadLines("data/pass.txt", 1024), CodesUpTo(3));
+    EXPECT_EQ(LoadLines((folder.Dir().Path() / "data/pass.txt").string(), 1024), CodesUpTo(3));
 }
 
 // A list that opens no level (missing, empty, or codes out of their places, as an older game

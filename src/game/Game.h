@@ -40,6 +40,7 @@ struct Game {
     std::uint16_t GreyKey = 0;
 
     NDX_Surface& BackBuffer() { return Display.BackBuffer; }
+    const NDX_Surface& BackBuffer() const { return Display.BackBuffer; }
     bool KeyHeld(int scanCode) const { return Input.KeyState[static_cast<std::size_t>(scanCode)] != 0; }
 
     // What the game asks of its surroundings: the calendar time in whole seconds since 1970,

@@ -46,7 +46,8 @@ public:
     NDX_Sample& operator=(const NDX_Sample&) = delete;
     ~NDX_Sample();
 
-    // Loads a WAV file for the device; the sample is silent if either is missing.
+    // Loads a WAV file for the device; the sample is silent if either is missing. A refusal
+    // is reported under the sample's name (as the game names the file) when it has one.
     bool LoadSample(NDX_Sound& device, const std::string& path, int voices);
     // Plays once from the start; does nothing while the sample is still playing.
     void PlaySample();

@@ -24,7 +24,7 @@ bool NDX_Surface::LoadBitmap(const std::string& path) {
     std::string refusal;
     const auto bytes = ReadFileBytes(path, MaxPictureFileBytes, &refusal);
     if (!bytes || !DecodeBitmap(*bytes, bitmap, &refusal)) {
-        ReportRefusedFile(path, refusal);
+        ReportRefusedFile(name_.empty() ? path : name_, refusal);
         pixels_.clear();
         width_ = height_ = 0;
         return false;

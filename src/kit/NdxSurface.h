@@ -43,6 +43,7 @@ public:
     // Creates a blank surface of the given size, all pixels 0.
     void Create(int width, int height);
     // Reads a BMP (8-bit plain or RLE8, 24-bit) and converts it; false leaves the surface empty.
+    // A refusal is reported under the surface's name (as the game names the file) when it has one.
     bool LoadBitmap(const std::string& path);
     // Saves the picture as a 24-bit BMP.
     bool SaveBitmap24(const std::string& path) const;

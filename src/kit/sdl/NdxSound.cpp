@@ -21,14 +21,15 @@ const char* const kSoundFonts[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
 };
 
-// The file's bytes when they pass check, or nothing; what is wrong is reported, when asked.
-std::optional<std::string> CheckedFile(const std::string& path, std::size_t maxBytes,
+// The file's bytes when they pass check, or nothing; what is wrong is reported under the
+// file's shown name, when asked.
+std::optional<std::string> CheckedFile(const std::string& path, const std::string& shown, std::size_t maxBytes,
                                        const std::function<std::string(std::string_view)>& check, bool report) {
     std::string why;
     auto bytes = ReadFileBytes(path, maxBytes, &why);
     if (bytes) why = check(*bytes);
     if (why.empty()) return bytes;
-    if (report) ReportRefusedFile(path, why);
+    if (report) ReportRefusedFile(shown, why);
     return std::nullopt;
 }
 
@@ -108,11 +109,13 @@ bool NDX_Sample::LoadSample(NDX_Sound& device, const std::string& path, int /*vo
     device_ = &device;
     if (!device.IsOpen()) return false;
     const SoundOutput output = MixerOutput();
-    const auto bytes = CheckedFile(path, MaxSoundFileBytes, [&](std::string_view file) { return CheckWaveFormat(file, output); }, true);
+    const std::string& shown = name_.empty() ? path : name_;
+    const auto bytes =
+        CheckedFile(path, shown, MaxSoundFileBytes, [&](std::string_view file) { return CheckWaveFormat(file, output); }, true);
     if (!bytes) return false;
     clip_->Chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     if (!clip_->Chunk) {
-        ReportRefusedFile(path, Mix_GetError());
+        ReportRefusedFile(shown, Mix_GetError());
         return false;
     }
     if (channel_ < 0) channel_ = device.AllocateVoice();
@@ -139,15 +142,14 @@ void NDX_Midi::Free() {
 
 void NDX_Midi::OpenAndPlay() {
     // The tune is opened again at every pick: its refusal is reported once.
-    const std::string path = InFolder(folder_, file_);
-    const bool report = path != tune_->RefusedFile;
-    auto bytes = CheckedFile(path, MaxTuneFileBytes, CheckTune, report);
+    const bool report = file_ != tune_->RefusedFile;
+    auto bytes = CheckedFile(InFolder(folder_, file_), file_, MaxTuneFileBytes, CheckTune, report);
     if (bytes) {
         tune_->Bytes = std::move(*bytes);
         tune_->Music = Mix_LoadMUS_RW(SDL_RWFromConstMem(tune_->Bytes.data(), static_cast<int>(tune_->Bytes.size())), 1);
-        if (!tune_->Music && report) ReportRefusedFile(path, Mix_GetError());
+        if (!tune_->Music && report) ReportRefusedFile(file_, Mix_GetError());
     }
-    tune_->RefusedFile = tune_->Music ? "" : path;
+    tune_->RefusedFile = tune_->Music ? "" : file_;
     if (tune_->Music) Mix_PlayMusic(tune_->Music, 0);
 }
 

@@ -46,7 +46,7 @@ bool NDX_Sample::LoadSample(NDX_Sound& device, const std::string& path, int /*vo
     // The page decodes each sound to 32-bit floats at the context's rate, 48 kHz at most.
     if (bytes) why = CheckWaveFormat(*bytes, {.Rate = 48000, .BytesPerFrame = 8});
     if (!why.empty()) {
-        ReportRefusedFile(path, why);
+        ReportRefusedFile(name_.empty() ? path : name_, why);
         return false;
     }
     clip_->Sound = orvanta_audio_load(bytes->data(), static_cast<int>(bytes->size()));
