@@ -21,7 +21,7 @@ if(NOT EXISTS ${ORVANTA_JSON_INCLUDE}/nlohmann)
 endif()
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/kit/sdl/")
+list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/kit/sdl/|/src/hall/")
 list(REMOVE_ITEM GAME_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
 add_library(orvanta_game STATIC ${GAME_SOURCES})
 target_include_directories(orvanta_game PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -18,8 +18,9 @@ namespace orvanta {
 
 namespace {
 
+// Per thread: the hall replays several games at once, each with the player's files in its own folder.
 std::vector<std::pair<std::string, std::string>>& Redirects() {
-    static std::vector<std::pair<std::string, std::string>> redirects;
+    thread_local std::vector<std::pair<std::string, std::string>> redirects;
     return redirects;
 }
 
@@ -115,6 +116,11 @@ std::optional<std::string> ReadBounded(const std::string& path, std::size_t maxB
 }  // namespace
 
 void RedirectFile(const std::string& gamePath, const std::string& realPath) {
+    for (auto& [from, to] : Redirects())
+        if (from == gamePath) {
+            to = realPath;
+            return;
+        }
     Redirects().emplace_back(gamePath, realPath);
 }
 

@@ -43,7 +43,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
 // The real path of one of the game's files, after RedirectFile.
 std::string RedirectedPath(const std::string& gamePath);
 
-// From now on the game's file gamePath is read from and written to realPath instead.
+// From now on the game's file gamePath is read from and written to realPath instead, in the
+// calling thread (a later call for the same file replaces the earlier one).
 void RedirectFile(const std::string& gamePath, const std::string& realPath);
 
 }  // namespace orvanta
