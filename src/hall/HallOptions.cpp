@@ -13,7 +13,8 @@ const char* HallUsage() {
            "  --listen ADDR:PORT   where to serve (default 127.0.0.1:8000)\n"
            "  --db FILE|URL        an SQLite file (default hall.db) or a postgresql:// URL shared by several halls\n"
            "  --site DIR           the web version's site, served at /\n"
-           "  --workers N          games verified at once (default: the number of cores)\n"
+           "  --workers N          games verified at once (default: the number of cores; 0: only serve,\n"
+           "                       for a hall beside others that verify on the same PostgreSQL)\n"
            "  --queue N            pending games beyond which submissions get 503 (default 1000)\n"
            "  --rate N             submissions a minute per client address, 0 for no limit (default 10)\n"
            "  --trust-proxy        take the client address from X-Forwarded-For\n"
@@ -70,7 +71,7 @@ HallCommandLine ParseHallCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             if (!value(o.DataDir)) return fail("--data-dir needs a folder");
         } else if (a == "--workers") {
-            if (!number(o.Workers, 1, 256)) return fail("--workers needs a number from 1 to 256");
+            if (!number(o.Workers, 0, 256)) return fail("--workers needs a number from 0 to 256");
         } else if (a == "--queue") {
             if (!number(o.Queue, 1, 10'000'000)) return fail("--queue needs a number from 1 to 10000000");
         } else if (a == "--rate") {

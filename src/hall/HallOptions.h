@@ -13,7 +13,7 @@ struct HallOptions {
     std::string Db = "hall.db";
     std::string Site;       // empty: no site, only the API
     std::string DataDir;    // the game's data folder; empty: found beside the executable
-    int Workers = 0;        // 0: the number of cores
+    int Workers = -1;       // -1: the number of cores; 0: serve only, other halls verify
     std::int64_t Queue = 1000;
     int Rate = 10;          // submissions a minute per client; 0: no limit
     bool TrustProxy = false;

@@ -59,6 +59,7 @@ void Verifier::Work(int number) {
             if (!Rest(std::chrono::milliseconds(250))) break;
             continue;
         }
+        Log("verifying " + game->Id);
         const auto start = std::chrono::steady_clock::now();
         const Verdict verdict = Verify(game->Game, setup_.ScratchRoot, limits);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

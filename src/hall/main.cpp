@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
 
         const std::string data = o.DataDir.empty() ? FindDataFolder() : AbsolutePath(o.DataDir);
         if (data.empty() || !ChangeFolder(data)) return Fail("cannot enter the game's data folder " + data);
-        if (o.Workers <= 0) o.Workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        if (o.Workers < 0) o.Workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
         // SIGINT and SIGTERM are waited for by the main thread alone.
         sigset_t stopSignals;
