@@ -105,6 +105,8 @@ void HallServer::Route() {
         ParsedSubmission parsed = ParseSubmission(req.body);
         if (!parsed.Value) return Refuse(res, 400, parsed.Error);
         auto store = pool_.Borrow();
+        // A submission sent before is answered whatever the queue holds.
+        if (auto id = store->IdOf(*parsed.Value)) return Answer(res, 202, {{"id", *id}});
         if (store->PendingCount() >= options_.Queue) return Refuse(res, 503, "the hall is busy; try again later");
         const AddResult added = store->Add(*parsed.Value, ClientOf(&req));
         if (added.New) verifier_.Notify();

@@ -91,13 +91,15 @@ void Store::Migrate() {
     });
 }
 
+std::optional<std::string> Store::IdOf(const Submission& s) {
+    auto rows = db_->Run("SELECT id FROM games WHERE digest = ?", {s.Digest()});
+    if (rows.empty()) return std::nullopt;
+    return rows[0][0];
+}
+
 AddResult Store::Add(const Submission& s, const std::string& client) {
     const std::string digest = s.Digest();
-    auto existing = [&]() -> std::optional<std::string> {
-        auto rows = db_->Run("SELECT id FROM games WHERE digest = ?", {digest});
-        if (rows.empty()) return std::nullopt;
-        return rows[0][0];
-    };
+    auto existing = [&] { return IdOf(s); };
     auto add = [&] {
         return InTransaction(*db_, [&]() -> AddResult {
             if (auto id = existing()) return {*id, false};
@@ -192,7 +194,7 @@ std::optional<PendingGame> Store::TakePending() {
     });
 }
 
-void Store::Finish(const PendingGame& game, const Verdict& verdict) {
+Verdict Store::Finish(const PendingGame& game, const Verdict& verdict) {
     auto write = [&] {
         Verdict v = verdict;
         if (v.Accepted) {
@@ -210,11 +212,13 @@ void Store::Finish(const PendingGame& game, const Verdict& verdict) {
                   v.Ending.empty() ? SqlValue() : SqlValue(v.Frames), v.Ending.empty() ? SqlValue() : SqlValue(v.Ending),
                   v.Ending.empty() ? SqlValue() : SqlValue(v.Name), v.Accepted ? SqlValue(v.GameKey) : SqlValue(),
                   NowMicros(), game.Seq});
+        return v;
     };
     if (!postgres_) return InTransaction(*db_, write);
     try {
-        write();
+        Verdict written = write();
         db_->Run("COMMIT");
+        return written;
     } catch (...) {
         db_->Run("ROLLBACK");
         throw;

@@ -35,6 +35,8 @@ public:
 
     // The id of the submission: a new one, or the first one's when the same was sent before.
     AddResult Add(const Submission& s, const std::string& client);
+    // The id of the same submission sent before, if any.
+    std::optional<std::string> IdOf(const Submission& s);
     std::int64_t PendingCount();
 
     // GET /api/games/ID; nothing when there is no such game.
@@ -47,8 +49,9 @@ public:
     // (FOR UPDATE SKIP LOCKED) in a transaction until Finish or HandBack; with SQLite it is
     // marked taken by this hall. Nothing when none waits.
     std::optional<PendingGame> TakePending();
-    // Writes the verdict (ending the transaction).
-    void Finish(const PendingGame& game, const Verdict& verdict);
+    // Writes the verdict (ending the transaction) and returns it as written: a game the table
+    // already holds is refused.
+    Verdict Finish(const PendingGame& game, const Verdict& verdict);
     // Leaves the game pending for any hall to take.
     void HandBack(const PendingGame& game);
     // At start-up: games an SQLite hall had taken when it stopped are pending again.

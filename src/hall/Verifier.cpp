@@ -61,14 +61,16 @@ void Verifier::Work(int number) {
         }
         Log("verifying " + game->Id);
         const auto start = std::chrono::steady_clock::now();
-        const Verdict verdict = Verify(game->Game, setup_.ScratchRoot, limits);
+        Verdict verdict = Verify(game->Game, setup_.ScratchRoot, limits);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::string outcome = verdict.HandBack ? "handed_back" : verdict.Accepted ? "accepted" : "refused";
+        std::string outcome = "handed_back";
         try {
-            if (verdict.HandBack)
+            if (verdict.HandBack) {
                 store->HandBack(*game);
-            else
-                store->Finish(*game, verdict);
+            } else {
+                verdict = store->Finish(*game, verdict);
+                outcome = verdict.Accepted ? "accepted" : "refused";
+            }
         } catch (const std::exception& e) {
             Log("worker " + std::to_string(number) + ": cannot write the verdict on " + game->Id + ": " + e.what());
             outcome = "failed";

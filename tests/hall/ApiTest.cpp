@@ -113,8 +113,10 @@ TEST_P(HallApi, GenuineGameIsAcceptedRankedListedOnceAndModerated) {
     s.ClaimedScore = score;
     s.Name = "PLAYER";
 
-    // A lower game first, so the rank counts: the menu-only run is refused, a claim too high as well.
+    // The claim is no part of a submission's identity: the one with a claim too high is cut
+    // a little later, so it is a submission of its own.
     hall::Submission greedy = s;
+    greedy.Frames += 30;
     greedy.ClaimedScore = score + 500;
     const std::string refusedId = Post(*hall, Body(greedy));
     const std::string id = Post(*hall, Body(s));
