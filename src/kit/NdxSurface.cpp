@@ -43,7 +43,7 @@ bool NDX_Surface::SaveBitmap24(const std::string& path) const {
 }
 
 void NDX_Surface::Blit(const NDX_Surface& source, int x, int y, NDX_Rect r) {
-    Record(source.Name(), r, {x, y, x + r.Width(), y + r.Height()});
+    if (DrawLog) Record(source.Name(), r, {x, y, x + r.Width(), y + r.Height()});
     if (!PictureFree) Copy(source, x, y, r);
 }
 
