@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
                 auto [res, ms] = timed([&] { return http.Post("/api/games", body.dump(), "application/json"); });
                 myPost.push_back(ms);
                 if (!res || res->status != 202) {
+                    std::fprintf(stderr, "POST failed: %s\n", res ? (std::to_string(res->status) + " " + res->body).c_str() : httplib::to_string(res.error()).c_str());
                     ++failures;
                     continue;
                 }

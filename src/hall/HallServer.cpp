@@ -46,6 +46,7 @@ HallServer::HallServer(const HallOptions& options, const std::string& db, const 
       metrics_(metrics),
       rate_(options.Rate),
       pool_(db, static_cast<std::size_t>(std::min(options.Threads, 16))),
+      writePool_(db, 4),
       api_(std::make_unique<httplib::Server>()) {
     if (!options.Metrics.empty()) metricsServer_ = std::make_unique<httplib::Server>();
     Route();
@@ -69,9 +70,10 @@ std::string HallServer::ClientOf(const void* request) const {
 void HallServer::Route() {
     httplib::Server& s = *api_;
     s.new_task_queue = [threads = options_.Threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    // Keep-alive connections each hold a thread: short, so idle clients do not starve the pool.
-    s.set_keep_alive_max_count(1000);
-    s.set_keep_alive_timeout(2);
+    // A keep-alive connection holds a thread while it lasts: --threads is sized above the
+    // clients expected at once, and an idle one is let go after 5 s.
+    s.set_keep_alive_max_count(100'000);
+    s.set_keep_alive_timeout(5);
     s.set_read_timeout(10);
     s.set_write_timeout(10);
     s.set_payload_max_length(MaxBodyBytes);
@@ -104,7 +106,7 @@ void HallServer::Route() {
         if (req.body.size() > MaxBodyBytes) return Refuse(res, 413, "the body is larger than 2 MB");
         ParsedSubmission parsed = ParseSubmission(req.body);
         if (!parsed.Value) return Refuse(res, 400, parsed.Error);
-        auto store = pool_.Borrow();
+        auto store = writePool_.Borrow();
         // A submission sent before is answered whatever the queue holds.
         if (auto id = store->IdOf(*parsed.Value)) return Answer(res, 202, {{"id", *id}});
         if (store->PendingCount() >= options_.Queue) return Refuse(res, 503, "the hall is busy; try again later");

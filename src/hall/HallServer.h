@@ -42,7 +42,8 @@ private:
     Verifier& verifier_;
     Metrics& metrics_;
     RateLimiter rate_;
-    StorePool pool_;
+    // Reads never wait behind submissions for a connection.
+    StorePool pool_, writePool_;
     std::unique_ptr<httplib::Server> api_, metricsServer_;
 };
 

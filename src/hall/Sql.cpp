@@ -108,6 +108,11 @@ private:
 
 }  // namespace
 
+std::mutex& SqliteWriters() {
+    static std::mutex writers;
+    return writers;
+}
+
 bool IsPostgresUrl(const std::string& where) {
     return where.rfind("postgresql://", 0) == 0 || where.rfind("postgres://", 0) == 0;
 }

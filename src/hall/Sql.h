@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
@@ -28,9 +29,15 @@ public:
 std::unique_ptr<SqlConnection> OpenDatabase(const std::string& where);
 bool IsPostgresUrl(const std::string& where);
 
+// SQLite lets one writer in at a time and makes the others poll for the lock: the hall's own
+// threads queue here instead, so a write waits only as long as the ones before it take.
+std::mutex& SqliteWriters();
+
 // Runs the statements of one transaction; rolls back and rethrows when any throws.
 template <typename Body>
 auto InTransaction(SqlConnection& db, Body&& body) {
+    std::unique_lock<std::mutex> writers;
+    if (db.Kind() == SqlConnection::Dialect::Sqlite) writers = std::unique_lock(SqliteWriters());
     db.Run(db.Kind() == SqlConnection::Dialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
     try {
         if constexpr (std::is_void_v<decltype(body())>) {

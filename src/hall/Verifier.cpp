@@ -1,5 +1,9 @@
 #include "hall/Verifier.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -40,6 +44,9 @@ bool Verifier::Rest(std::chrono::milliseconds most) {
 }
 
 void Verifier::Work(int number) {
+    // Replays yield to the threads that answer requests: the table reads quickly however
+    // many games wait (Linux gives each thread its own niceness).
+    setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
     std::unique_ptr<Store> store;
     ReplayLimits limits;
     limits.Budget = std::chrono::seconds(setup_.BudgetSeconds);
