@@ -49,7 +49,10 @@ std::string MakeScratchRoot() {
 
 int main(int argc, char** argv) {
     const auto parsed = ParseHallCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.Error.empty()) return Fail(parsed.Error + "\n" + HallUsage());
+    if (!parsed.Error.empty()) {
+        std::fputs(HallUsage(), stderr);
+        return Fail(parsed.Error);
+    }
     HallOptions o = parsed.Opts;
     if (o.Help) {
         std::fputs(HallUsage(), stdout);
