@@ -88,12 +88,12 @@ protected:
     }
 
     // The game's status once it is no longer pending.
-    static json Judged(HallProcess& hall, const std::string& id) {
+    static json Judged(HallProcess& hall, const std::string& id, std::chrono::seconds most = std::chrono::seconds(120)) {
         json status;
         const bool judged = WaitFor([&] {
             status = Get(hall, "/api/games/" + id);
             return status.value("status", "") != "pending";
-        });
+        }, most);
         EXPECT_TRUE(judged) << id << " still pending:\n" << hall.Log();
         return status;
     }
@@ -250,24 +250,26 @@ TEST_P(HallApi, RateLimitAndFullQueueAnswer429And503) {
 }
 
 TEST_P(HallApi, PendingGameOutlivesAKillAndSigtermHandsItBack) {
-    // Two million frames of the menu: long enough to be caught in the middle.
+    // Two million frames of the menu: long enough to be caught in the middle. The budget is
+    // for sanitizer builds, which replay many times slower.
     const hall::Submission s = MenuOnly(2'000'000);
+    const std::vector<std::string> options{"--workers", "1", "--budget", "3600"};
     std::string id;
     {
-        auto hall = Start({"--workers", "1"});
+        auto hall = Start(options);
         id = Post(*hall, Body(s));
         ASSERT_TRUE(WaitFor([&] { return hall->Log().find("verifying " + id) != std::string::npos; })) << hall->Log();
         hall->Stop(SIGKILL);
     }
     {
-        auto hall = Start({"--workers", "1"}, "second.log");
+        auto hall = Start(options, "second.log");
         EXPECT_EQ(Get(*hall, "/api/games/" + id)["status"], "pending");
         ASSERT_TRUE(WaitFor([&] { return hall->Log().find("verifying " + id) != std::string::npos; })) << hall->Log();
         EXPECT_EQ(hall->Stop(SIGTERM), 0) << hall->Log();
         EXPECT_NE(hall->Log().find("verify " + id + " handed_back"), std::string::npos) << hall->Log();
     }
-    auto hall = Start({"--workers", "1"}, "third.log");
-    const json status = Judged(*hall, id);
+    auto hall = Start(options, "third.log");
+    const json status = Judged(*hall, id, std::chrono::seconds(900));
     EXPECT_EQ(status["reason"], "no game ends in the replay's 2,000,000 frames");
 }
 
