@@ -44,13 +44,16 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds most) 
 
 namespace {
 
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& logFile) {
+// scratch, when given, is the hall's TMPDIR: the replays' folders of a hall that is killed stay
+// in the test's own folder and go with it.
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& logFile, const fs::path& scratch = {}) {
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         ::dup2(log, 1);
         ::dup2(log, 2);
+        if (!scratch.empty()) ::setenv("TMPDIR", scratch.c_str(), 1);
         std::vector<char*> argv;
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -67,7 +70,7 @@ HallProcess::HallProcess(const std::string& db, const std::vector<std::string>& 
     std::vector<std::string> command{HALL_BINARY, "--listen", "127.0.0.1:" + std::to_string(port_), "--db", db,
                                      "--data-dir", BuildDir().string()};
     command.insert(command.end(), args.begin(), args.end());
-    pid_ = Spawn(command, logFile);
+    pid_ = Spawn(command, logFile, logFile.parent_path());
     client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
     client_->set_read_timeout(30);
     const bool up = WaitFor([&] {
