@@ -8,6 +8,8 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core timgm6mb-soundfont
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  # orvanta-hall, the hall of fame's server, and its tests' throwaway PostgreSQL cluster
+  libcpp-httplib-dev libssl-dev libsqlite3-dev libpqxx-dev postgresql
   xvfb xdotool imagemagick
 )
 for group in "$@"; do

@@ -43,8 +43,8 @@ bool NDX_Surface::SaveBitmap24(const std::string& path) const {
 }
 
 void NDX_Surface::Blit(const NDX_Surface& source, int x, int y, NDX_Rect r) {
-    Record(source.Name(), r, {x, y, x + r.Width(), y + r.Height()});
-    Copy(source, x, y, r);
+    if (DrawLog) Record(source.Name(), r, {x, y, x + r.Width(), y + r.Height()});
+    if (!PictureFree) Copy(source, x, y, r);
 }
 
 const std::uint8_t* NDX_Surface::FindKeyRows() const {
@@ -84,6 +84,7 @@ void NDX_Surface::Copy(const NDX_Surface& source, int x, int y, NDX_Rect r) {
 
 void NDX_Surface::StretchBlit(const NDX_Surface& source, NDX_Rect s, NDX_Rect d) {
     Record(source.Name(), s, d);
+    if (PictureFree) return;
     if (d.Width() <= 0 || d.Height() <= 0 || s.Width() <= 0 || s.Height() <= 0) return;
     if (source.Empty() || Empty()) return;
     // Same size: a plain copy, which is much quicker (the scrolling background is two of these).
@@ -123,7 +124,7 @@ void NDX_Surface::StretchBlit(const NDX_Surface& source, NDX_Rect s, NDX_Rect d)
 // Black, the one fill the game makes every frame, is a single memset: an element loop costs a
 // third of a frame in unoptimised and sanitizer builds.
 void NDX_Surface::FillSurface(std::uint16_t colour) {
-    if (pixels_.empty()) return;
+    if (pixels_.empty() || PictureFree) return;
     if ((colour >> 8) == (colour & 0xFFu))
         std::memset(pixels_.data(), colour & 0xFF, pixels_.size() * sizeof pixels_[0]);
     else
@@ -161,6 +162,7 @@ NDX_BlendImage NDX_BlendImage::FromArgb(const std::uint32_t* argb, int width, in
 // A pixel of alpha 0 comes out as it went in, so each row is blended from its first to its
 // last showing pixel without a test.
 void NDX_Surface::Blend(const NDX_BlendImage& image, int x, int y) {
+    if (PictureFree) return;
     const int j0 = std::max(0, -y), j1 = std::min(image.Height, height_ - y);
     for (int j = j0; j < j1; ++j) {
         const auto [first, last] = image.Rows[static_cast<size_t>(j)];

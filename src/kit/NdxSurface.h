@@ -73,6 +73,9 @@ public:
     }
     const std::uint16_t* Pixels() const { return pixels_.data(); }
 
+    // Picture-free: draws are recorded but no pixel changes, for replays that only need the
+    // game's state (the hall's verification).
+    bool PictureFree = false;
     // Draws onto this surface are appended here while it is set.
     std::vector<NDX_DrawRecord>* DrawLog = nullptr;
     void Record(const std::string& picture, NDX_Rect source, NDX_Rect target) {

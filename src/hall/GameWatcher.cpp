@@ -1,0 +1,48 @@
+#include "hall/GameWatcher.h"
+
+#include <algorithm>
+
+#include "game/Game.h"
+
+namespace orvanta::hall {
+
+void GameWatcher::Finish(const Game& g, std::int64_t frame) {
+    current_.TypedName = g.ScorePlaced ? g.PlayerName : std::string();
+    current_.FinishFrame = frame;
+    last_ = current_;
+    phase_ = Phase::Idle;
+}
+
+void GameWatcher::AfterFrame(const Game& g, std::int64_t frame) {
+    // A paused frame runs no screen: nothing to learn from it.
+    if (g.Paused) return;
+    const bool active = g.GameActive != 0;
+    if (active && !wasActive_) {
+        // The table left without Enter still finishes the game before: its entry is not taken again.
+        if (phase_ == Phase::Ended || phase_ == Phase::Entering) Finish(g, frame);
+        phase_ = Phase::Playing;
+        current_ = {};
+        current_.StartLevel = g.Level;
+        startFrame_ = frame;
+    } else if (phase_ == Phase::Playing && !active) {
+        current_.Score = g.Score;
+        // A won game has already opened the level after the last.
+        current_.Level = std::min<int>(g.Level, LevelCount);
+        current_.FramesPlayed = frame - startFrame_;
+        current_.How = g.BannerActive ? (g.GameWon ? Ending::Won : Ending::Lost) : Ending::Esc;
+        phase_ = Phase::Ended;
+    } else if (phase_ == Phase::Ended && scoresWereShown_ && g.ScoresActive) {
+        // The table's frame has run at least once: the score either took a row or never will.
+        if (g.ScorePlaced && g.NameEntryActive)
+            phase_ = Phase::Entering;
+        else
+            Finish(g, frame);
+    } else if (phase_ == Phase::Ended && scoresWereShown_ && !g.ScoresActive) {
+        Finish(g, frame);
+    }
+    if (phase_ == Phase::Entering && (!g.NameEntryActive || !g.ScoresActive)) Finish(g, frame);
+    wasActive_ = active;
+    scoresWereShown_ = g.ScoresActive != 0;
+}
+
+}  // namespace orvanta::hall

@@ -1,0 +1,76 @@
+#pragma once
+// The hall's games in its database: submissions, their verdicts and the table. Every write is
+// one transaction; every value is a bound parameter. One Store per thread (each its own
+// connection to the database).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "hall/Judge.h"
+#include "hall/Sql.h"
+#include "hall/Submission.h"
+
+namespace orvanta::hall {
+
+struct AddResult {
+    std::string Id;
+    bool New = false;
+};
+
+struct PendingGame {
+    std::int64_t Seq = 0;
+    std::string Id;
+    Submission Game;
+};
+
+class Store {
+public:
+    // Opens the database and creates or upgrades its schema.
+    explicit Store(const std::string& where);
+
+    // The id of the submission: a new one, or the first one's when the same was sent before.
+    AddResult Add(const Submission& s, const std::string& client);
+    // The id of the same submission sent before, if any.
+    std::optional<std::string> IdOf(const Submission& s);
+    std::int64_t PendingCount();
+
+    // GET /api/games/ID; nothing when there is no such game.
+    std::optional<nlohmann::json> Status(const std::string& id);
+    std::optional<nlohmann::json> Recording(const std::string& id);
+    // GET /api/top: the n best visible accepted games, accepted within sinceSeconds (0: ever).
+    nlohmann::json Top(int n, std::int64_t sinceSeconds);
+
+    // Takes the oldest pending game no one else verifies. With PostgreSQL the row stays locked
+    // (FOR UPDATE SKIP LOCKED) in a transaction until Finish or HandBack; with SQLite it is
+    // marked taken by this hall. Nothing when none waits.
+    std::optional<PendingGame> TakePending();
+    // Writes the verdict (ending the transaction) and returns it as written: a game the table
+    // already holds is refused.
+    Verdict Finish(const PendingGame& game, const Verdict& verdict);
+    // Leaves the game pending for any hall to take.
+    void HandBack(const PendingGame& game);
+    // At start-up: games an SQLite hall had taken when it stopped are pending again.
+    void ReleaseTaken();
+
+    // Moderation; false when there is no such game.
+    bool SetHidden(const std::string& id, bool hidden);
+
+private:
+    void Migrate();
+    std::int64_t RankOf(std::int64_t score, std::int64_t judgedAt, std::int64_t seq);
+
+    std::unique_ptr<SqlConnection> db_;
+    bool postgres_ = false;
+};
+
+// Microseconds since 1970.
+std::int64_t NowMicros();
+// "2026-12-14T23:59:01Z"
+std::string IsoUtc(std::int64_t micros);
+
+}  // namespace orvanta::hall

@@ -1,0 +1,44 @@
+#pragma once
+// What a player submits: a recording, where to cut it, the two data files as they were at
+// start, the settings that change a run, the version, and optionally a name and a claim.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace orvanta::hall {
+
+inline constexpr std::int64_t MaxRecordingFrames = 2'000'000;
+// Frames replayed after the last event when the submission does not say where to stop.
+inline constexpr std::int64_t FramesAfterLastEvent = 600;
+inline constexpr std::size_t MaxNameLength = 10;
+
+struct Submission {
+    std::string Version, Recording;
+    std::int64_t Frames = 0;
+    std::string Pass, Scores;  // the files' bytes (decoded)
+    bool MusicOn = true;
+    std::string Name;  // in the table's own form: capitals, space and \ ] ^ _ `
+    std::optional<std::int64_t> ClaimedScore, ClaimedLevel;
+
+    // SHA-256 of what decides the replay: version, recording, frames, files and settings.
+    std::string Digest() const;
+    // The body GET /api/games/ID/recording answers.
+    nlohmann::json RecordingJson() const;
+};
+
+struct ParsedSubmission {
+    std::optional<Submission> Value;
+    std::string Error;  // why the body was refused, for {"error": ...}
+};
+
+ParsedSubmission ParseSubmission(std::string_view body);
+
+// The name as the game's table keeps it (small letters become capitals), or nothing when it
+// is longer than the table takes or holds a character the table does not.
+std::optional<std::string> TableName(std::string_view name);
+
+}  // namespace orvanta::hall
