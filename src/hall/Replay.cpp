@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "app/ScriptPlayer.h"
 #include "app/Settings.h"
+#include "progress/PlayerFiles.h"
 
 namespace orvanta::hall {
 

@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
         if (!o.Hide.empty() || !o.Unhide.empty()) return Moderate(o, db);
 
         const std::string data = o.DataDir.empty() ? FindDataFolder() : AbsolutePath(o.DataDir);
-        std::error_code ec;
-        if (data.empty() || !fs::is_directory(fs::path(data) / "images", ec))
+        std::error_code noFolder;
+        if (data.empty() || !fs::is_directory(fs::path(data) / "images", noFolder))
             return Fail("no game data folder (images/ sounds/ music/ data/) at " + data);
         if (o.Workers < 0) o.Workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
