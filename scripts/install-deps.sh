@@ -9,6 +9,8 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core timgm6mb-soundfont
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick
+  # The tests' second compiler, with its sanitizer runtimes, and the formatter.
+  clang libclang-rt-14-dev clang-format
 )
 for group in "$@"; do
   case "$group" in
