@@ -130,8 +130,10 @@ std::string CheckSettingsFile(std::string_view bytes) {
     for (const auto& problem : problems) {
         if (problem.rfind("line ", 0) != 0) return "a problem does not name its line: " + problem;
         if (problem.size() > 300) return "a problem echoes too much of the file";
-        for (unsigned char c : problem)
-            if (c < 0x20 || c == 0x7F) return "a problem echoes a control character";
+        for (const char c : problem) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7F) return "a problem echoes a control character";
+        }
     }
     if (settings.WindowWidth < 100 || settings.WindowWidth > 16384 || settings.WindowHeight < 100 ||
         settings.WindowHeight > 16384 || settings.SoundVolume < 0 || settings.SoundVolume > 100 ||

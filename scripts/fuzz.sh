@@ -18,8 +18,7 @@ case "$target" in
 esac
 command -v clang++ >/dev/null || { echo "fuzz.sh: needs clang: apt-get install clang libclang-rt-14-dev" >&2; exit 1; }
 dir="${FUZZ_BUILD_DIR:-build-fuzz}"
-cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_SANITIZE=ON \
-  -DORVANTA_FUZZ=ON -DORVANTA_TESTS=OFF -DORVANTA_BENCH=OFF >/dev/null
+cmake --preset fuzz -B "$dir" >/dev/null
 cmake --build "$dir" --target "$binary" -j "$(nproc)"
 mkdir -p "$dir/corpus/$target" "$dir/findings/$target"
 exec "$dir/fuzz/$binary" -max_total_time="$seconds" -print_final_stats=1 \

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 frames="${1:-1000000}"
 seed="${2:-1}"
 dir="${SOAK_BUILD_DIR:-build-asan}"
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON -DORVANTA_BENCH=OFF >/dev/null
+cmake --preset asan -B "$dir" >/dev/null
 cmake --build "$dir" --target orvanta_soak -j "$(nproc)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   "$dir/tests/soak/orvanta_soak" --frames "$frames" --seed "$seed"

@@ -10,11 +10,13 @@ bash scripts/install-deps.sh web
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
 # The native tools that make the site's pictures, sounds, data and system-font texts.
-cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build build --target assetgen textbake -j "$(nproc)"
+configure=(--preset default)
+[ -z "${BUILD_TYPE:-}" ] || configure+=(-DCMAKE_BUILD_TYPE="$BUILD_TYPE")
+cmake "${configure[@]}" >/dev/null
+cmake --build --preset default --target assetgen textbake -j "$(nproc)"
 
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DORVANTA_NATIVE_BUILD="$PWD/build" >/dev/null
-cmake --build build-web -j "$(nproc)"
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$(nproc)"
 echo "The web version is in build-web/site/ ($(du -sh build-web/site | cut -f1))"
 
 [ "${1:-}" = build ] && exit 0

@@ -154,7 +154,7 @@ struct MidiSummary {
         }
         return seconds + (tick - from) * microsPerQuarter / 1e6 / division;
     }
-    std::uint32_t BarTicks() const { return division * 4 * static_cast<std::uint32_t>(beatsPerBar) / beatUnit; }
+    std::uint32_t BarTicks() const { return division * 4 * static_cast<std::uint32_t>(beatsPerBar) / static_cast<std::uint32_t>(beatUnit); }
 };
 
 std::uint32_t VariableLength(const std::string& bytes, std::size_t& at, std::size_t end) {

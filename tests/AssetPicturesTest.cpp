@@ -28,8 +28,8 @@ using orvanta::test::To565;
 
 int Brightness(Rgb8 c) { return c.r + c.g + c.b; }
 
-constexpr Rgb8 Black{0, 0, 0};
-constexpr Rgb8 Grey{128, 128, 128};
+constexpr Rgb8 BlackRgb{0, 0, 0};
+constexpr Rgb8 GreyRgb{128, 128, 128};
 
 enum class Key { None, Black, Grey };
 
@@ -102,7 +102,7 @@ TEST_F(AssetPictures, EveryPictureHasTheSizeTheGameReads) {
 TEST_F(AssetPictures, OnlyTheKeyColourMatchesTheKeyOnA565Display) {
     for (const PictureLayout& layout : Pictures) {
         if (layout.key == Key::None) continue;
-        const Rgb8 key = layout.key == Key::Black ? Black : Grey;
+        const Rgb8 key = layout.key == Key::Black ? BlackRgb : GreyRgb;
         const Picture picture = Load(layout.file);
         int strays = 0, opaque = 0;
         for (const Rgb8& p : picture.pixels) {
@@ -128,9 +128,9 @@ TEST_F(AssetPictures, FontCellsKeepTheirFirstRowAndColumnClearAndHoldAGlyph) {
             for (int cell = 0; cell < 46; ++cell) {
                 const int x0 = cell * font.cellWidth, y0 = row * font.cellHeight;
                 const std::string where = std::string(font.file) + " cell " + std::to_string(cell) + " row " + std::to_string(row);
-                EXPECT_TRUE(AllAre(picture.Cut(x0, y0, font.cellWidth, 1), Black)) << where;
-                EXPECT_TRUE(AllAre(picture.Cut(x0, y0, 1, font.cellHeight), Black)) << where;
-                const bool blank = AllAre(picture.Cut(x0, y0, font.cellWidth, font.cellHeight), Black);
+                EXPECT_TRUE(AllAre(picture.Cut(x0, y0, font.cellWidth, 1), BlackRgb)) << where;
+                EXPECT_TRUE(AllAre(picture.Cut(x0, y0, 1, font.cellHeight), BlackRgb)) << where;
+                const bool blank = AllAre(picture.Cut(x0, y0, font.cellWidth, font.cellHeight), BlackRgb);
                 // the last character of the alphabet is the space
                 EXPECT_EQ(blank, cell == 45) << where;
             }
@@ -144,7 +144,7 @@ TEST_F(AssetPictures, LargeFontSecondRowIsTheSameGlyphsDimmed) {
         // compare the letter bodies, leaving out the outline
         long brightSum = 0, dimSum = 0;
         for (std::size_t i = 0; i < bright.size(); ++i) {
-            EXPECT_EQ(bright[i] == Black, dim[i] == Black) << "cell " << cell << " differs in shape";
+            EXPECT_EQ(bright[i] == BlackRgb, dim[i] == BlackRgb) << "cell " << cell << " differs in shape";
             if (Brightness(bright[i]) < 300) continue;
             brightSum += Brightness(bright[i]);
             dimSum += Brightness(dim[i]);
@@ -195,10 +195,10 @@ TEST_F(AssetPictures, EnemySheetsHoldTwentyDistinctCreaturesFacingBothWays) {
             const int left = group * 80, right = left + 40;
             for (int frame = 0; frame < 6; ++frame) {
                 const auto facingLeft = sheet.Cut(frame * 40, left, 40, 40);
-                EXPECT_FALSE(AllAre(facingLeft, Grey)) << file << " group " << group << " frame " << frame;
+                EXPECT_FALSE(AllAre(facingLeft, GreyRgb)) << file << " group " << group << " frame " << frame;
                 EXPECT_TRUE(Mirrored(facingLeft, sheet.Cut(frame * 40, right, 40, 40), 40)) << file << " group " << group;
             }
-            EXPECT_FALSE(AllAre(sheet.Cut(240, left, 40, 40), Grey)) << file << " group " << group << " has no bubble picture";
+            EXPECT_FALSE(AllAre(sheet.Cut(240, left, 40, 40), GreyRgb)) << file << " group " << group << " has no bubble picture";
             std::vector<std::uint16_t> key;
             for (const Rgb8& p : sheet.Cut(0, left, 40, 40)) key.push_back(To565(p));
             creatures.insert(key);
@@ -214,12 +214,12 @@ TEST_F(AssetPictures, SpriteCellsAreFilledWhereTheGameCutsThem) {
         Rgb8 key;
     };
     const std::vector<CellSpec> cells = {
-        {"dragon.bmp", 0, 0, Grey},     {"dragon.bmp", 40, 40, Grey},   {"dragon.bmp", 160, 80, Grey},
-        {"monsterCatcher.bmp", 0, 0, Grey}, {"monsterCatcher.bmp", 40, 0, Grey},
-        {"powers.bmp", 0, 0, Grey},     {"powers.bmp", 0, 40, Grey},    {"powers.bmp", 40, 40, Grey},
-        {"powers.bmp", 0, 80, Grey},    {"powers.bmp", 40, 80, Grey},   {"bonuses.bmp", 80, 0, Grey},
-        {"bonuses.bmp", 0, 40, Grey},   {"bonuses.bmp", 360, 40, Grey}, {"bullet.bmp", 0, 0, Grey},
-        {"bubble.bmp", 0, 0, Grey},     {"levels.bmp", 40, 0, Black},   {"levels.bmp", 40, 400, Black},
+        {"dragon.bmp", 0, 0, GreyRgb},     {"dragon.bmp", 40, 40, GreyRgb},   {"dragon.bmp", 160, 80, GreyRgb},
+        {"monsterCatcher.bmp", 0, 0, GreyRgb}, {"monsterCatcher.bmp", 40, 0, GreyRgb},
+        {"powers.bmp", 0, 0, GreyRgb},     {"powers.bmp", 0, 40, GreyRgb},    {"powers.bmp", 40, 40, GreyRgb},
+        {"powers.bmp", 0, 80, GreyRgb},    {"powers.bmp", 40, 80, GreyRgb},   {"bonuses.bmp", 80, 0, GreyRgb},
+        {"bonuses.bmp", 0, 40, GreyRgb},   {"bonuses.bmp", 360, 40, GreyRgb}, {"bullet.bmp", 0, 0, GreyRgb},
+        {"bubble.bmp", 0, 0, GreyRgb},     {"levels.bmp", 40, 0, BlackRgb},   {"levels.bmp", 40, 400, BlackRgb},
     };
     for (const CellSpec& c : cells) EXPECT_FALSE(AllAre(Load(c.file).Cut(c.x, c.y, 40, 40), c.key)) << c.file << " at " << c.x << "," << c.y;
 
@@ -240,14 +240,14 @@ TEST_F(AssetPictures, MenuHasSevenItemsInBothColumnsAndABlankLastRow) {
     const Picture menu = Load("menu.bmp");
     for (int row = 0; row < 7; ++row) {
         const auto plain = menu.Cut(0, row * 70, 300, 70), lit = menu.Cut(300, row * 70, 300, 70);
-        EXPECT_FALSE(AllAre(plain, Black)) << "row " << row;
-        EXPECT_FALSE(AllAre(lit, Black)) << "row " << row;
+        EXPECT_FALSE(AllAre(plain, BlackRgb)) << "row " << row;
+        EXPECT_FALSE(AllAre(lit, BlackRgb)) << "row " << row;
         EXPECT_NE(plain, lit) << "row " << row << " is not highlighted";
     }
-    EXPECT_TRUE(AllAre(menu.Cut(0, 490, 600, 70), Black));
+    EXPECT_TRUE(AllAre(menu.Cut(0, 490, 600, 70), BlackRgb));
 }
 
-TEST_F(AssetPictures, PointerTipIsTheTopLeftPixel) { EXPECT_FALSE(Load("cursor.bmp").At(0, 0) == Black); }
+TEST_F(AssetPictures, PointerTipIsTheTopLeftPixel) { EXPECT_FALSE(Load("cursor.bmp").At(0, 0) == BlackRgb); }
 
 // The backdrop scrolls and wraps, so its last row must meet its first as smoothly as any two
 // neighbouring rows meet.

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         BannerCase{"WonAfterAnEarlierLoss", 1, 1, 40, EndLine, "GAME OVER", 215, 335, -1, true},
         // The level rule comes last, so a game lost on level 40 shows the end line.
         BannerCase{"LostOnLevel40", 0, 1, 40, EndLine, "GAME OVER", 215, 335, 3, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST(BannerText, KeepsTheLastLineWhenNoRuleApplies) {
     Game g;

@@ -481,9 +481,9 @@ std::vector<TableCase> TableCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachTable, DamagedTable, ::testing::ValuesIn(TableCases()), [](const auto& info) {
-    std::string file = info.param.File;
-    return file.substr(0, file.find('.')) + info.param.Name;
+INSTANTIATE_TEST_SUITE_P(EachTable, DamagedTable, ::testing::ValuesIn(TableCases()), [](const auto& testCase) {
+    std::string file = testCase.param.File;
+    return file.substr(0, file.find('.')) + testCase.param.Name;
 });
 
 // Pictures: each damage is done to all 21 at once. The kit loads each on its own and draws
@@ -555,7 +555,7 @@ TEST_P(DamagedPictures, LeaveTheGameQuietAndPlayable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllAtOnce, DamagedPictures, ::testing::ValuesIn(PictureDamages),
-                         [](const auto& info) { return std::string(DamageName(info.param)); });
+                         [](const auto& testCase) { return std::string(DamageName(testCase.param)); });
 
 // Sounds and the tune: the headless runner opens no sound device and so never loads them;
 // these cases run the game in this process with the device open on SDL's dummy driver.
@@ -617,7 +617,7 @@ TEST_P(DamagedSounds, LeaveTheGameQuietAndPlayable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllAtOnce, DamagedSounds, ::testing::ValuesIn(SoundDamages),
-                         [](const auto& info) { return std::string(DamageName(info.param)); });
+                         [](const auto& testCase) { return std::string(DamageName(testCase.param)); });
 
 // The same run with whole files, so that the cases above show damage and not a silent device.
 TEST(WholeSounds, AreLoadedAndPlayedOnTheDummyDevice) {
@@ -694,7 +694,7 @@ public:
     void Fill() const {
         std::ofstream filler(at_ / "filler", std::ios::binary);
         const std::string block(4096, 'x');
-        while (filler.write(block.data(), block.size()) && filler.flush()) {}
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {}
     }
 
 private:
@@ -929,7 +929,7 @@ std::vector<HostileCase> HostileCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachShape, HostileFile, ::testing::ValuesIn(HostileCases()),
-                         [](const auto& info) { return std::string(HostileName(info.param.Kind)); });
+                         [](const auto& testCase) { return std::string(HostileName(testCase.param.Kind)); });
 
 // ---- End of streams, settings, output files and full disks ----
 

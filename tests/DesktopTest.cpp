@@ -451,7 +451,7 @@ TEST_F(WindowedGame, ARecordedGameReplaysHeadlessFrameForFrame) {
         }
         form.FormDestroy();
     }
-    const auto window = ParseLines(played.str());
+    const auto windowed = ParseLines(played.str());
     std::ifstream in(recording);
     const std::string script((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(script.find("0 clock 1765432100"), std::string::npos) << script;
@@ -459,9 +459,9 @@ TEST_F(WindowedGame, ARecordedGameReplaysHeadlessFrameForFrame) {
 
     const auto replay = test::RunGame(dir, script, {"--frames", "260"});
     ASSERT_EQ(replay.ExitCode, 0) << replay.Stderr;
-    ASSERT_EQ(replay.Frames.size(), window.size());
-    for (std::size_t k = 0; k < window.size(); ++k) ASSERT_EQ(replay[k], window[k]) << "frame " << k;
-    EXPECT_EQ(window[260]["MouseX"], 300.0);
+    ASSERT_EQ(replay.Frames.size(), windowed.size());
+    for (std::size_t k = 0; k < windowed.size(); ++k) ASSERT_EQ(replay[k], windowed[k]) << "frame " << k;
+    EXPECT_EQ(windowed[260]["MouseX"], 300.0);
 }
 
 }  // namespace

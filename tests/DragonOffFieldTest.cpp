@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DragonAboveTheField,
                          ::testing::Values(OffFieldCase{"StopsAtTheFirstColumn", 10, KeyLeft, 0},
                                            OffFieldCase{"StopsAtTheLastColumn", 750, KeyRight, 760},
                                            OffFieldCase{"WalksOnBetweenThem", 400, KeyLeft, 360}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // Level 5 has gaps at columns 3 and 4 of the top and bottom rows. Walk right into the bottom
 // gap, then steer left while falling: the dragon drops through the wall column beside the gap,

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int Speed = 2;
 
-bool IsWall(const LevelMap& map, int cell) { return cell >= 0 && cell < FieldCells && map[cell] == 1; }
+bool IsWall(const LevelMap& map, int cell) { return cell >= 0 && cell < FieldCells && map[static_cast<std::size_t>(cell)] == 1; }
 
 // Grid position taken once at the start of a frame, with the screen position of its cell: the
 // tile table's entry at Cell, or where the grid would put the cell when Cell is off the table
@@ -111,7 +111,7 @@ CellSet StandableCells(const LevelMap& map) {
     for (int row = 1; row < FieldRows - 1; ++row)
         for (int col = 0; col < FieldCols; ++col) {
             const int cell = row * FieldCols + col;
-            if (!IsWall(map, cell) && IsWall(map, cell + FieldCols)) cells.set(cell);
+            if (!IsWall(map, cell) && IsWall(map, cell + FieldCols)) cells.set(static_cast<std::size_t>(cell));
         }
     return cells;
 }
@@ -181,8 +181,8 @@ DragonReach SearchDragonReach(const LevelMap& map) {
         const DragonMotion dragon = pending.back();
         pending.pop_back();
         if (const GridPosition at = PositionOf(dragon); OnField(at)) {
-            reach.Entered.set(at.Cell);
-            if (IsStanding(map, dragon, at)) reach.Standing.set(at.Cell);
+            reach.Entered.set(static_cast<std::size_t>(at.Cell));
+            if (IsStanding(map, dragon, at)) reach.Standing.set(static_cast<std::size_t>(at.Cell));
         }
         for (const HeldKeys keys : AllHeldKeys) {
             // Up is read only to start a jump, and no jump starts while Airborne is set.

@@ -188,9 +188,9 @@ std::vector<WriteCase> WriteCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFile, FailedWrite, ::testing::ValuesIn(WriteCases()), [](const auto& info) {
-    std::string file = info.param.File;
-    return file.substr(0, file.find('.')) + FailureName(info.param.Kind);
+INSTANTIATE_TEST_SUITE_P(EachFile, FailedWrite, ::testing::ValuesIn(WriteCases()), [](const auto& testCase) {
+    std::string file = testCase.param.File;
+    return file.substr(0, file.find('.')) + FailureName(testCase.param.Kind);
 });
 
 }  // namespace

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         BmpCase{"RunLengthThatFits", {.Bits = 8, .Compression = 1, .ImageSize = 40, .CutTo = 100}, ""},
         BmpCase{"UnknownHeaderSize", {.HeaderSize = 20}, "header size 20"},
         BmpCase{"HeaderPastTheEnd", {.HeaderSize = 124, .CutTo = 60}, "ends inside its header"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // Both kits decode pictures with DecodeBitmap: it refuses a lying header before it allocates
 // anything, and says why for the report.
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadPictureCase{"PaletteIndexOutOfRange", EightBitPicture(2, 5), "pixel 0, 0 is colour 5 of a palette of 2"},
         UnreadPictureCase{"PaletteCutShort", WithColoursClaimed(EightBitPicture(2, 0), 200), "ends inside its palette"},
         UnreadPictureCase{"OldHeader", OldHeaderPicture(), "old 12-byte kind"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST(UnreadPicture, APaletteOfTheRightSizeIsRead) {
     DecodedBitmap out;
@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
         WavCase{"LargeOnceConverted", Wav{.Channels = 1, .Rate = 4000, .Bits = 8, .DataBytes = 770000}.Bytes(),
                 "its 770000 bytes of samples become 33957000 bytes once converted for output (at most 33554432 bytes)"},
         WavCase{"JustWithinOnceConverted", Wav{.Channels = 1, .Rate = 4000, .Bits = 8, .DataBytes = 760000}.Bytes(), ""}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 struct TuneCase {
     const char* Name;
@@ -376,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
         TuneCase{"NoStatusOfAFile", MidiFile({{{0, "\xF4"}}}), 0, 0, "the status 244 belongs to no file's event"},
         TuneCase{"NoTune", "RIFF and more bytes", 0, 0, "no MIDI tune"},
         TuneCase{"ChunkClaimingMore", Tune(50, 90000), 0, 0, "claims 90000 bytes"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST(TuneNotesCount, StopsRightAfterItsLimit) {
     const std::string tune = MidiFile({NotesOneAfterAnother(1000)});

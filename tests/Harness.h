@@ -34,6 +34,8 @@ struct HeadlessResult {
     std::vector<nlohmann::json> Frames;  // one per state line; Frames[k] is frame k
 
     const nlohmann::json& operator[](std::size_t frame) const { return Frames.at(frame); }
+    // Frame numbers are ints everywhere else; a negative one is out of range.
+    const nlohmann::json& operator[](int frame) const { return Frames.at(static_cast<std::size_t>(frame)); }
 };
 
 // Runs `orvanta --headless --data-dir DIR --state ... --input ...` with the script text and

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {"Cannot open file data/scores.sco", Kept}},
         UnusableTableCase{"MoreEntriesThanTheLimit", Repeated(ScoreFileBytes({"A|1"}, "\n"), MaxScoreEntries + 1), {Kept}},
         UnusableTableCase{"HugeLineCount", std::string(60000, '\n'), {Kept}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // Some valid entries are enough: the file is read as it is, damaged lines and all, up to
 // the limit on entries.
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"A|500", "JUNK", "B|x9", "C|100"}, 50, 1, {"A|500", "|50", "JUNK", "B|x9"}},
         PlacementCase{"AboveANegativeEntry", {"A|5", "Z|-5"}, 0, 1, {"A|5", "|0"}},
         PlacementCase{"OversizedScoreRanksAsZero", {"A|5", "B|4294967296"}, 1, 1, {"A|5", "|1"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST_F(ScoresTest, PlacesOnceAndKeepsLookingUntilTheScoreBeatsAnEntry) {
     g.ScoreTable = Four;

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Games, PlayerFolder,
                          ::testing::Values(PlayerFolderCase{"Installed", Layout::Installed},
                                            PlayerFolderCase{"InstalledForGames", Layout::InstalledForGames},
                                            PlayerFolderCase{"ReadOnlyDataFolder", Layout::ReadOnlyDataFolder}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 }  // namespace
 }  // namespace orvanta::test

@@ -32,16 +32,21 @@ NDX_Surface Picture(int width, int height) {
 
 // What a blit must leave: every source pixel of r inside both pictures, unless it is the
 // key (when one is set), at (x, y) plus its offset in r; nothing else changes.
+// The index of pixel (x, y) in rows of the given width.
+size_t PixelAt(int x, int y, int width) {
+    return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+}
+
 std::vector<std::uint16_t> ExpectedBlit(const NDX_Surface& source, bool keyed, int targetW, int targetH, int x,
                                         int y, NDX_Rect r) {
-    std::vector<std::uint16_t> out(static_cast<size_t>(targetW) * targetH, Ground);
+    std::vector<std::uint16_t> out(PixelAt(0, targetH, targetW), Ground);
     for (int sy = r.Top; sy < r.Bottom; ++sy)
         for (int sx = r.Left; sx < r.Right; ++sx) {
             const int tx = x + sx - r.Left, ty = y + sy - r.Top;
             if (sx < 0 || sy < 0 || sx >= source.Width() || sy >= source.Height()) continue;
             if (tx < 0 || ty < 0 || tx >= targetW || ty >= targetH) continue;
             const std::uint16_t p = source.Pixel(sx, sy);
-            if (!keyed || p != Key) out[static_cast<size_t>(ty) * targetW + tx] = p;
+            if (!keyed || p != Key) out[PixelAt(tx, ty, targetW)] = p;
         }
     return out;
 }
@@ -50,20 +55,20 @@ std::vector<std::uint16_t> ExpectedBlit(const NDX_Surface& source, bool keyed, i
 // (s.Left + (dx - d.Left) * s.Width() / d.Width(), the same for rows), where that lies in the picture.
 std::vector<std::uint16_t> ExpectedStretch(const NDX_Surface& source, bool keyed, int targetW, int targetH,
                                            NDX_Rect s, NDX_Rect d) {
-    std::vector<std::uint16_t> out(static_cast<size_t>(targetW) * targetH, Ground);
+    std::vector<std::uint16_t> out(PixelAt(0, targetH, targetW), Ground);
     for (int dy = std::max(d.Top, 0); dy < std::min(d.Bottom, targetH); ++dy)
         for (int dx = std::max(d.Left, 0); dx < std::min(d.Right, targetW); ++dx) {
             const int sx = s.Left + (dx - d.Left) * s.Width() / d.Width();
             const int sy = s.Top + (dy - d.Top) * s.Height() / d.Height();
             if (sx < 0 || sy < 0 || sx >= source.Width() || sy >= source.Height()) continue;
             const std::uint16_t p = source.Pixel(sx, sy);
-            if (!keyed || p != Key) out[static_cast<size_t>(dy) * targetW + dx] = p;
+            if (!keyed || p != Key) out[PixelAt(dx, dy, targetW)] = p;
         }
     return out;
 }
 
 std::vector<std::uint16_t> PixelsOf(const NDX_Surface& s) {
-    return {s.Pixels(), s.Pixels() + static_cast<size_t>(s.Width()) * s.Height()};
+    return {s.Pixels(), s.Pixels() + PixelAt(0, s.Height(), s.Width())};
 }
 
 NDX_Surface Target(int width, int height) {
@@ -212,7 +217,7 @@ TEST(KitBlend, TextCutByTheEdgesBlendsOnlyWhereItLies) {
     std::vector<std::uint32_t> argb(Pitch * H, 0);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            if (y != 2 && x > 2 && x < 19) argb[static_cast<size_t>(y) * Pitch + x] = static_cast<std::uint32_t>((x * 13 + y * 40) % 256) << 24 | 0xFF8000u;
+            if (y != 2 && x > 2 && x < 19) argb[PixelAt(x, y, Pitch)] = static_cast<std::uint32_t>((x * 13 + y * 40) % 256) << 24 | 0xFF8000u;
     const NDX_BlendImage image = NDX_BlendImage::FromArgb(argb.data(), W, H, Pitch);
     EXPECT_EQ(image.Width, W);
     EXPECT_EQ(image.Height, H);
@@ -226,7 +231,7 @@ TEST(KitBlend, TextCutByTheEdgesBlendsOnlyWhereItLies) {
             for (int tx = 0; tx < 30; ++tx) {
                 const int i = tx - x, j = ty - y;
                 const bool inside = i >= 0 && j >= 0 && i < W && j < H;
-                const std::uint16_t expected = inside ? BlendRule(Ground, argb[static_cast<size_t>(j) * Pitch + i]) : Ground;
+                const std::uint16_t expected = inside ? BlendRule(Ground, argb[PixelAt(i, j, Pitch)]) : Ground;
                 ASSERT_EQ(target.Pixel(tx, ty), expected) << tx << "," << ty;
             }
     }

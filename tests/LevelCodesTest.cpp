@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Too short a file: the next code still goes last, where it opens nothing.
                       OpenCase{"FileShorterThanTheLevel", CodesUpTo(1), 5, {LevelCodes[0].data(), LevelCodes[5].data()}},
                       OpenCase{"EmptyList", {}, 1, {LevelCodes[1].data()}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST_F(PassFileTest, FileWrittenByTheGameReadsBackTheSame) {
     g.PassList = CodesUpTo(2);
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MergeCase{"EachOpensWhatTheOtherDoesNot", {Code1, Code2, "y"}, {Code1, "x", Code3, "z"}, 1,
                                 {Code1, Code2, Code3, "z"}},
                       MergeCase{"NeitherOpensALine", {Code1, "mine"}, {Code1, "theirs"}, 5, {Code1, "mine", std::string(LevelCodes[5])}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // Two copies on one folder complete levels at once: the one that replays an early level
 // writes last or first, and the level the other opened stays opened either way.

@@ -33,14 +33,17 @@ using test::CellSet;
 using test::DragonMotion;
 using test::HeldKeys;
 
-bool IsWall(const LevelMap& map, int col, int row) { return map[row * FieldCols + col] == 1; }
+// The index of a cell in a map or a cell set.
+std::size_t CellAt(int col, int row) { return static_cast<std::size_t>(row * FieldCols + col); }
+
+bool IsWall(const LevelMap& map, int col, int row) { return map[CellAt(col, row)] == 1; }
 
 std::string Level(int level) { return "level " + std::to_string(level); }
 
 std::string CellList(const CellSet& cells) {
     std::string text;
     for (int cell = 0; cell < FieldCells; ++cell)
-        if (cells[cell])
+        if (cells[static_cast<std::size_t>(cell)])
             text += " (" + std::to_string(cell % FieldCols) + "," + std::to_string(cell / FieldCols) + ")";
     return text;
 }
@@ -70,7 +73,7 @@ int WallCount(const LevelMap& map) { return static_cast<int>(std::count(map.begi
 LevelMap MapFromRows(const std::vector<std::string_view>& rows) {
     LevelMap map{};
     for (int row = 0; row < FieldRows; ++row)
-        for (int col = 0; col < FieldCols; ++col) map[row * FieldCols + col] = rows[row][col] == 'X' ? 1 : 0;
+        for (int col = 0; col < FieldCols; ++col) map[CellAt(col, row)] = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] == 'X' ? 1 : 0;
     return map;
 }
 
@@ -291,12 +294,12 @@ TEST(LevelFairness, GapLevelsLetTheDragonDropThroughEveryGapAndNeedTheWrap) {
         const LevelMap& map = LevelMapOf(level);
         const test::DragonReach reach = test::SearchDragonReach(map);
         for (const int col : gaps)
-            EXPECT_TRUE(reach.Entered[(FieldRows - 1) * FieldCols + col]) << Level(level) << ", gap column " << col;
+            EXPECT_TRUE(reach.Entered[CellAt(col, FieldRows - 1)]) << Level(level) << ", gap column " << col;
 
         LevelMap closed = map;
         for (int col = 0; col < FieldCols; ++col) {
-            closed[col] = 1;
-            closed[(FieldRows - 1) * FieldCols + col] = 1;
+            closed[CellAt(col, 0)] = 1;
+            closed[CellAt(col, FieldRows - 1)] = 1;
         }
         const CellSet withoutWrap = test::SearchDragonReach(closed).Standing;
         EXPECT_TRUE((reach.Standing & ~withoutWrap).any()) << Level(level) << " has no place that only the wrap reaches";

@@ -70,7 +70,7 @@ TEST_F(MusicOverFrames, RestartEvery12002FramesReseedsFromTheTimeOfThatFrame) {
         if (Run().empty()) continue;
         picks.push_back(frame);
         EXPECT_EQ(g.Music.CommandLog, Pick);
-        EXPECT_EQ(g.Rand.State(), StateAfterPick(5000 + frame / 60)) << "frame " << frame;
+        EXPECT_EQ(g.Rand.State(), StateAfterPick(static_cast<std::uint32_t>(5000 + frame / 60))) << "frame " << frame;
         EXPECT_EQ(g.MusicFrames, 0);
     }
     EXPECT_EQ(picks, (std::vector<int>{12002, 24004, 36006}));

@@ -59,7 +59,7 @@ TEST_P(PauseKeys, FreezesEveryFrameUntilTheNextPressAndThenPlayGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ResumedBy, PauseKeys, ::testing::Values(KeyP, KeyPause),
-                         [](const auto& info) { return info.param == KeyP ? std::string("P") : std::string("PauseKey"); });
+                         [](const auto& testCase) { return testCase.param == KeyP ? std::string("P") : std::string("PauseKey"); });
 
 NDX_Surface Screenshot(const std::filesystem::path& file) {
     NDX_Surface picture;

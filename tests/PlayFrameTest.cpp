@@ -136,7 +136,7 @@ std::vector<PlayCase> PlayCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PlayFrames, ::testing::ValuesIn(PlayCases()),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 }  // namespace
 }  // namespace orvanta::test

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         ViewportCase{"Small", 640, 480, {0, 0, 640, 480}, {0, 0, 640, 480}},
         ViewportCase{"NarrowerOnly", 799, 1000, {0, 200, 799, 599}, {0, 200, 799, 599}},
         ViewportCase{"Empty", 0, 600, {0, 0, 0, 0}, {0, 0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // The pointer maps back through the place the picture was drawn in, bars included.
 TEST(ScalingChoice, PointerMapsBackThroughTheWholeMultiplePlace) {

@@ -697,13 +697,14 @@ constexpr std::array<MapDrawing, LevelCount> Drawings = {{
 
 // Evaluated at compile time, so a mistyped drawing stops the build.
 constexpr LevelMap ToLevelMap(const MapDrawing& drawing) {
+    constexpr auto rows = static_cast<std::size_t>(FieldRows), cols = static_cast<std::size_t>(FieldCols);
     LevelMap map{};
-    for (int row = 0; row < FieldRows; ++row) {
-        if (drawing[row].size() != FieldCols) throw std::logic_error("a map row must be 20 cells wide");
-        for (int col = 0; col < FieldCols; ++col) {
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (drawing[row].size() != cols) throw std::logic_error("a map row must be 20 cells wide");
+        for (std::size_t col = 0; col < cols; ++col) {
             const char cell = drawing[row][col];
             if (cell != 'X' && cell != '.') throw std::logic_error("a map cell must be 'X' or '.'");
-            map[row * FieldCols + col] = cell == 'X' ? 1 : 0;
+            map[row * cols + col] = cell == 'X' ? 1 : 0;
         }
     }
     return map;
@@ -711,7 +712,7 @@ constexpr LevelMap ToLevelMap(const MapDrawing& drawing) {
 
 constexpr std::array<LevelMap, LevelCount> ToLevelMaps() {
     std::array<LevelMap, LevelCount> maps{};
-    for (int level = 0; level < LevelCount; ++level) maps[level] = ToLevelMap(Drawings[level]);
+    for (std::size_t level = 0; level < maps.size(); ++level) maps[level] = ToLevelMap(Drawings[level]);
     return maps;
 }
 
@@ -721,7 +722,7 @@ constexpr std::array<LevelMap, LevelCount> Maps = ToLevelMaps();
 
 const LevelMap& LevelMapOf(int level) {
     if (level < 1 || level > LevelCount) throw std::out_of_range("level number must be 1 to 40");
-    return Maps[level - 1];
+    return Maps[static_cast<std::size_t>(level - 1)];
 }
 
 }  // namespace orvanta

@@ -21,7 +21,8 @@ struct Reader {
     bool Take32(std::uint32_t& v) {
         if (Bytes.size() - At < 4) return false;
         v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(Bytes[At + i])) << (8 * i);
+        for (std::size_t i = 0; i < 4; ++i)
+            v |= static_cast<std::uint32_t>(static_cast<unsigned char>(Bytes[At + i])) << (8 * i);
         At += 4;
         return true;
     }

@@ -44,7 +44,7 @@ bool DecodeRle8(std::string_view data, int pitch, int height, std::vector<std::u
         v = static_cast<std::uint8_t>(data[i++]);
         return true;
     };
-    rows.assign(static_cast<std::size_t>(pitch) * height, 0);
+    rows.assign(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height), 0);
     long long row = 0, column = 0;
     const auto put = [&](std::uint8_t v) {
         const long long at = row * pitch + column++;
@@ -149,17 +149,17 @@ bool DecodeBitmap(std::string_view file, DecodedBitmap& out, std::string* refusa
         if (!DecodeRle8(data, static_cast<int>(pitch), height, unpacked))
             return refuse("its run-length pixels end before their end mark");
         data = std::string_view(reinterpret_cast<const char*>(unpacked.data()), unpacked.size());
-    } else if (data.size() < pitch * height) {
+    } else if (data.size() < pitch * static_cast<std::size_t>(height)) {
         return refuse("the file ends inside its pixels");
     }
 
     out.Width = width;
     out.Height = height;
-    out.Pixels.resize(static_cast<std::size_t>(width) * height);
+    out.Pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
-        const std::size_t fileRow = topDown ? y : height - 1 - y;
+        const auto fileRow = static_cast<std::size_t>(topDown ? y : height - 1 - y);
         const auto* from = reinterpret_cast<const unsigned char*>(data.data()) + fileRow * pitch;
-        std::uint16_t* to = &out.Pixels[static_cast<std::size_t>(y) * width];
+        std::uint16_t* to = &out.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
         for (int x = 0; x < width; ++x) {
             if (bits == 24) {
                 to[x] = Rgb565(from[3 * x + 2], from[3 * x + 1], from[3 * x]);
@@ -176,7 +176,7 @@ bool DecodeBitmap(std::string_view file, DecodedBitmap& out, std::string* refusa
 
 std::string EncodeBitmap24(const std::uint16_t* pixels, int width, int height) {
     const std::size_t pitch = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
-    const std::size_t imageSize = pitch * height;
+    const std::size_t imageSize = pitch * static_cast<std::size_t>(height);
     std::string out;
     out.reserve(kFileHeader + kInfoHeader + imageSize);
     out += "BM";
@@ -195,8 +195,8 @@ std::string EncodeBitmap24(const std::uint16_t* pixels, int width, int height) {
     const std::size_t rowsAt = out.size();
     out.resize(rowsAt + imageSize, '\0');
     for (int y = 0; y < height; ++y) {
-        const std::uint16_t* from = pixels + static_cast<std::size_t>(height - 1 - y) * width;
-        char* to = out.data() + rowsAt + y * pitch;
+        const std::uint16_t* from = pixels + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width);
+        char* to = out.data() + rowsAt + static_cast<std::size_t>(y) * pitch;
         for (int x = 0; x < width; ++x) {
             const unsigned p = from[x];
             to[3 * x] = static_cast<char>(Widen5(p & 31));

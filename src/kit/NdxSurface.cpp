@@ -15,7 +15,7 @@ namespace orvanta {
 void NDX_Surface::Create(int width, int height) {
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<size_t>(width) * height, 0);
+    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     keyRowsKnown_ = false;
 }
 
@@ -50,7 +50,7 @@ void NDX_Surface::Blit(const NDX_Surface& source, int x, int y, NDX_Rect r) {
 const std::uint8_t* NDX_Surface::FindKeyRows() const {
     keyRows_.assign(static_cast<size_t>(height_), 0);
     for (int row = 0; row < height_; ++row) {
-        const std::uint16_t* p = &pixels_[static_cast<size_t>(row) * width_];
+        const std::uint16_t* p = &pixels_[At(0, row)];
         keyRows_[static_cast<size_t>(row)] = std::find(p, p + width_, key_) != p + width_;
     }
     keyRowsKnown_ = true;
@@ -70,8 +70,8 @@ void NDX_Surface::Copy(const NDX_Surface& source, int x, int y, NDX_Rect r) {
     r.Bottom = std::min(r.Bottom, r.Top + (height_ - y));
     const int w = r.Width();
     if (w <= 0 || r.Height() <= 0) return;
-    const std::uint16_t* from = &source.pixels_[static_cast<size_t>(r.Top) * source.width_ + r.Left];
-    std::uint16_t* to = &pixels_[static_cast<size_t>(y) * width_ + x];
+    const std::uint16_t* from = &source.pixels_[source.At(r.Left, r.Top)];
+    std::uint16_t* to = &pixels_[At(x, y)];
     const std::uint8_t* keyRows = source.KeyRows();
     const std::uint16_t key = source.key_;
     for (int sy = r.Top; sy < r.Bottom; ++sy, from += source.width_, to += width_) {
@@ -115,9 +115,10 @@ void NDX_Surface::StretchBlit(const NDX_Surface& source, NDX_Rect s, NDX_Rect d)
         if (row < 0)
             rows.push_back({});
         else
-            rows.push_back({&source.pixels_[static_cast<size_t>(row) * source.width_], keyRows && keyRows[row]});
+            rows.push_back(
+                {&source.pixels_[static_cast<size_t>(row) * static_cast<size_t>(source.width_)], keyRows && keyRows[row]});
     }
-    columns.Gather(&pixels_[static_cast<size_t>(y0) * width_ + x0], width_, rows, source.width_, s.Left, begin, end,
+    columns.Gather(&pixels_[At(x0, y0)], width_, rows, source.width_, s.Left, begin, end,
                    source.key_);
 }
 
@@ -135,7 +136,7 @@ NDX_BlendImage NDX_BlendImage::FromArgb(const std::uint32_t* argb, int width, in
     NDX_BlendImage image;
     image.Width = std::max(width, 0);
     image.Height = std::max(height, 0);
-    const size_t count = static_cast<size_t>(image.Width) * image.Height;
+    const size_t count = static_cast<size_t>(image.Width) * static_cast<size_t>(image.Height);
     image.Red.resize(count);
     image.Green.resize(count);
     image.Blue.resize(count);
@@ -144,9 +145,10 @@ NDX_BlendImage NDX_BlendImage::FromArgb(const std::uint32_t* argb, int width, in
     for (int j = 0; j < image.Height; ++j) {
         auto& row = image.Rows[static_cast<size_t>(j)];
         for (int i = 0; i < image.Width; ++i) {
-            const std::uint32_t c = argb[static_cast<size_t>(j) * pitchPixels + i];
+            const std::uint32_t c =
+                argb[static_cast<size_t>(j) * static_cast<size_t>(pitchPixels) + static_cast<size_t>(i)];
             const unsigned a = c >> 24;
-            const size_t k = static_cast<size_t>(j) * image.Width + i;
+            const size_t k = static_cast<size_t>(j) * static_cast<size_t>(image.Width) + static_cast<size_t>(i);
             image.Red[k] = static_cast<std::uint16_t>(((c >> 16) & 255) * a);
             image.Green[k] = static_cast<std::uint16_t>(((c >> 8) & 255) * a);
             image.Blue[k] = static_cast<std::uint16_t>((c & 255) * a);
@@ -168,8 +170,8 @@ void NDX_Surface::Blend(const NDX_BlendImage& image, int x, int y) {
         const auto [first, last] = image.Rows[static_cast<size_t>(j)];
         const int i0 = std::max(first, -x), i1 = std::min(last, width_ - x);
         if (i0 >= i1) continue;
-        const size_t k = static_cast<size_t>(j) * image.Width + i0;
-        BlendPixels(&pixels_[static_cast<size_t>(y + j) * width_ + x + i0], &image.Red[k], &image.Green[k],
+        const size_t k = static_cast<size_t>(j) * static_cast<size_t>(image.Width) + static_cast<size_t>(i0);
+        BlendPixels(&pixels_[At(x + i0, y + j)], &image.Red[k], &image.Green[k],
                     &image.Blue[k], &image.Rest[k], i1 - i0);
     }
 }

@@ -66,9 +66,9 @@ public:
     NDX_Rect Bounds() const { return {0, 0, width_, height_}; }
     bool Empty() const { return pixels_.empty(); }
     const std::string& Name() const { return name_; }
-    std::uint16_t Pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+    std::uint16_t Pixel(int x, int y) const { return pixels_[At(x, y)]; }
     void SetPixel(int x, int y, std::uint16_t value) {
-        pixels_[static_cast<size_t>(y) * width_ + x] = value;
+        pixels_[At(x, y)] = value;
         keyRowsKnown_ = false;
     }
     const std::uint16_t* Pixels() const { return pixels_.data(); }
@@ -83,6 +83,10 @@ public:
     }
 
 private:
+    // The index of pixel (x, y) in pixels_.
+    size_t At(int x, int y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+    }
     // Blit without recording it.
     void Copy(const NDX_Surface& source, int x, int y, NDX_Rect sourceRect);
     // Without a colour key none; with one, a flag for every row: 1 where the row holds the key.

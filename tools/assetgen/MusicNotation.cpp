@@ -145,7 +145,7 @@ std::vector<BassNote> ParseBassBar(std::string_view bar) {
 std::vector<Hit> ParseRhythm(std::string_view pattern) {
     std::vector<Hit> hits;
     for (int step = 0; step < static_cast<int>(pattern.size()); ++step) {
-        switch (pattern[step]) {
+        switch (pattern[static_cast<std::size_t>(step)]) {
             case 'X': hits.push_back({step, 1, 112}); break;
             case 'x': hits.push_back({step, 1, 88}); break;
             case 'o': hits.push_back({step, 1, 60}); break;

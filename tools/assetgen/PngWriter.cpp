@@ -75,10 +75,11 @@ private:
 
 // The fixed Huffman code of a literal or length symbol.
 void PutSymbol(BitWriter& bits, int symbol) {
-    if (symbol < 144) bits.PutCode(0x30 + symbol, 8);
-    else if (symbol < 256) bits.PutCode(0x190 + symbol - 144, 9);
-    else if (symbol < 280) bits.PutCode(symbol - 256, 7);
-    else bits.PutCode(0xC0 + symbol - 280, 8);
+    const auto code = static_cast<std::uint32_t>(symbol);
+    if (symbol < 144) bits.PutCode(0x30 + code, 8);
+    else if (symbol < 256) bits.PutCode(0x190 + code - 144, 9);
+    else if (symbol < 280) bits.PutCode(code - 256, 7);
+    else bits.PutCode(0xC0 + code - 280, 8);
 }
 
 constexpr int LengthBase[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115,
@@ -116,9 +117,10 @@ Bytes CompressedZlib(const Bytes& raw, int rowBytes) {
         int bestLength = 0, bestDistance = 0;
         for (int distance : {4, rowBytes + 1}) {
             if (at < std::size_t(distance) || distance > 32768) continue;
-            int length = 0;
-            while (length < 258 && at + length < size && raw[at + length] == raw[at + length - distance]) ++length;
-            if (length > bestLength) bestLength = length, bestDistance = distance;
+            std::size_t length = 0;
+            const auto back = static_cast<std::size_t>(distance);
+            while (length < 258 && at + length < size && raw[at + length] == raw[at + length - back]) ++length;
+            if (static_cast<int>(length) > bestLength) bestLength = static_cast<int>(length), bestDistance = distance;
         }
         if (bestLength >= 3) {
             PutMatch(bits, bestLength, bestDistance);

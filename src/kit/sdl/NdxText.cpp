@@ -19,7 +19,8 @@ const char* const kFontPaths[] = {
 // The game's texts are bytes in Latin-1; the font wants UTF-8.
 std::string Latin1ToUtf8(const std::string& text) {
     std::string out;
-    for (unsigned char c : text) {
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c < 0x80) {
             out += static_cast<char>(c);
         } else {
@@ -65,10 +66,10 @@ NDX_TextRenderer::Rendered NDX_TextRenderer::RenderNew(const std::string& text, 
             if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
                 r.Width = argb->w;
                 r.Height = argb->h;
-                r.Argb.resize(static_cast<size_t>(r.Width) * r.Height);
+                r.Argb.resize(static_cast<size_t>(r.Width) * static_cast<size_t>(r.Height));
                 for (int y = 0; y < r.Height; ++y)
-                    std::memcpy(&r.Argb[static_cast<size_t>(y) * r.Width],
-                                static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
+                    std::memcpy(&r.Argb[static_cast<size_t>(y) * static_cast<size_t>(r.Width)],
+                                static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * static_cast<size_t>(argb->pitch),
                                 static_cast<size_t>(r.Width) * 4);
                 SDL_FreeSurface(argb);
             }
