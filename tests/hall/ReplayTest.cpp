@@ -19,7 +19,7 @@
 #include "game/Game.h"
 #include "app/ScriptPlayer.h"
 #include "app/StateFile.h"
-#include "text/GameCodes.h"
+#include "game/GameCodes.h"
 
 namespace orvanta::test {
 namespace {

@@ -45,7 +45,7 @@ std::size_t HeapInUse() {
 
 double Megabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
-std::optional<std::string> ReadBytes(const char* path) {
+std::optional<std::string> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream bytes;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "RandomPlayer.h"
+#include "game/GameFiles.h"
 
 namespace orvanta {
 
