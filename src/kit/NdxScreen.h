@@ -1,6 +1,9 @@
 #pragma once
 // The display: the 800 x 600 back buffer every frame is drawn on, system-font text, and
 // the flip that shows the frame in the window (or nowhere, when running headless).
+//
+// A back end supplies: the struct Output, the constructor and destructor, CreateDisplay,
+// DestroyDisplay and Flip. The kit draws the texts onto the back buffer itself.
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,8 @@
 #pragma once
 // Process-wide set-up of the platform layer.
+//
+// A back end supplies every function here but AbsolutePath and CanCreateFile, which are the
+// kit's own.
 
 #include <string>
 

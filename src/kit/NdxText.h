@@ -1,5 +1,8 @@
 #pragma once
 // System-font text, rendered once per text and colour and kept for the next frames.
+//
+// A back end supplies: the struct Font, the constructor and destructor, Open, Close and
+// RenderNew (kit/sdl draws with SDL_ttf; kit/baked, for web and null, reads texts drawn ahead).
 
 #include <cstdint>
 #include <list>

@@ -2,6 +2,10 @@
 // The game's one window and the window system around it: creating and closing the window,
 // dispatching pending events between frames, full screen, focus, gamepads, the pointer and
 // the message box.
+//
+// A back end supplies: the struct Platform, the constructor and destructor, Create, Close,
+// ToggleFullScreen, SetScaling, ProcessMessages, WaitMessages, Dispatch, ShowCursor and
+// ShowMessage. The pad, the pointer's place and the settled size are the kit's own.
 
 #include <chrono>
 #include <memory>
