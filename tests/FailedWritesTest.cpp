@@ -91,8 +91,9 @@ std::string Reported(const InProcessGame& game, const std::string& error) {
 // A new game on level 20, cleared by taking its enemies away: 1000 frames on, the completed
 // level adds the code of level 21 and writes the code file, and the next level scrolls in and
 // is played.
-std::string ClearALevel(Failure f) {
-    InProcessGame game(SkipIntro().Click(GameStart, 300, 100).Press(GameStart + 1200, KeyRight, 30).Text());
+std::string ClearALevel(const GameFiles& files, Failure f) {
+    InProcessGame game(SkipIntro().Click(GameStart, 300, 100).Press(GameStart + 1200, KeyRight, 30).Text(),
+                       {.Files = files});
     game.G().Level = 20;
     game.RunTo(GameStart + 10);
     game.G().MonsterList.Clear();
@@ -109,12 +110,12 @@ std::string ClearALevel(Failure f) {
 }
 
 // A score that beats the only entry, a name typed and confirmed with Enter; then a new game.
-std::string ConfirmAName() {
+std::string ConfirmAName(const GameFiles& files) {
     const int scores = GameStart, menu = scores + 60, play = menu + 10;
     Script s = SkipIntro();
     s.Click(scores, 300, 160).Char(scores + 15, 'a').Char(scores + 30, 'b').Press(scores + 45, KeyEnter);
     s.Press(menu, KeyEsc).Click(play, 300, 100).Press(play + 5, KeyRight, 30);
-    InProcessGame game(s.Text());
+    InProcessGame game(s.Text(), {.Files = files});
     const Game& g = game.G();
     game.RunTo(scores + 45);
     if (g.NameEntryActive) return "Enter left the name entry open";
@@ -128,11 +129,12 @@ std::string ConfirmAName() {
 }
 
 int PlayUntilTheWriteFails(const DataDir& dir, const WriteCase& c) {
-    if (chdir(dir.Path().c_str()) != 0 || !ImposeFailure(c.Kind)) {
+    if (!ImposeFailure(c.Kind)) {
         std::fprintf(stderr, "cannot set the case up\n");
         return 2;
     }
-    const std::string what = std::string(c.File) == "pass.txt" ? ClearALevel(c.Kind) : ConfirmAName();
+    const GameFiles files{dir.Path().string(), ""};
+    const std::string what = std::string(c.File) == "pass.txt" ? ClearALevel(files, c.Kind) : ConfirmAName(files);
     if (!what.empty()) std::fprintf(stderr, "%s\n", what.c_str());
     return what.empty() ? 0 : 1;
 }
