@@ -72,7 +72,7 @@ TEST(StateLine, IsWhatTheJsonLibraryWritesForTheSameValues) {
         EXPECT_EQ(parsed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), text);
         EXPECT_EQ(parsed.contains("draws"), withDraws);
         if (withDraws) {
-            EXPECT_EQ(parsed["draws"][0], nlohmann::json::parse(R"(["images/dragon.bmp",0,0,40,40,-3,5,37,45])"));
+            EXPECT_EQ(parsed["draws"][0], nlohmann::ordered_json::parse(R"(["images/dragon.bmp",0,0,40,40,-3,5,37,45])"));
         }
 
         // What a round trip cannot show: the kinds of the numbers, and the replaced bytes.
