@@ -4,17 +4,10 @@
 
 namespace orvanta {
 
-namespace {
-
-constexpr const char* PlayersFiles[] = {"data/pass.txt", "data/scores.sco"};
-constexpr std::size_t DataPrefix = sizeof("data/") - 1;
-
-}  // namespace
-
 std::string GameFiles::PathOf(const std::string& gamePath) const {
     if (!PlayerFolder.empty())
-        for (const char* own : PlayersFiles)
-            if (gamePath == own) return InFolder(PlayerFolder, gamePath.substr(DataPrefix));
+        for (const char* name : PlayersFileNames)
+            if (gamePath == std::string("data/") + name) return InFolder(PlayerFolder, name);
     return InFolder(DataFolder, gamePath);
 }
 

@@ -3,9 +3,13 @@
 // ("images/fon.bmp", "data/pass.txt"); these are the real paths they are read from and
 // written to.
 
+#include <array>
 #include <string>
 
 namespace orvanta {
+
+// The player's own files, in data/ or in the player's folder.
+inline constexpr std::array<const char*, 2> PlayersFileNames = {"pass.txt", "scores.sco"};
 
 struct GameFiles {
     // Holds images/, sounds/, music/ and data/; empty: the current folder.

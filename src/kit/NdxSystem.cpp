@@ -13,6 +13,13 @@ std::string AbsolutePath(const std::string& path) {
     return ec ? path : absolute.string();
 }
 
+int LoopFrames(bool (*step)(), int (*exitCode)()) {
+    while (step()) {
+    }
+    ShutdownKit();
+    return exitCode();
+}
+
 bool CanCreateFile(const std::string& path) {
     std::error_code ec;
     const fs::path file = fs::absolute(path, ec);

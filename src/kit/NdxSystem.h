@@ -1,8 +1,8 @@
 #pragma once
 // Process-wide set-up of the platform layer.
 //
-// A back end supplies every function here but AbsolutePath and CanCreateFile, which are the
-// kit's own.
+// A back end supplies every function here but AbsolutePath, CanCreateFile and LoopFrames,
+// which are the kit's own.
 
 #include <string>
 
@@ -37,5 +37,8 @@ void ShutdownKit();
 // loops here (step waits for the display) and returns exitCode(); a page cannot wait, so it
 // calls step from its own animation frames, at most 60 a second, and this returns at once.
 int DriveFrames(bool (*step)(), int (*exitCode)());
+// DriveFrames for a back end whose program may wait between frames: steps until false, then
+// ShutdownKit, and returns exitCode().
+int LoopFrames(bool (*step)(), int (*exitCode)());
 
 }  // namespace orvanta

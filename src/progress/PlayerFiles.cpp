@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/GameFiles.h"
 #include "kit/NdxSystem.h"
 #include "kit/StringList.h"
 
@@ -14,8 +15,6 @@ namespace orvanta {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kPlayerFiles[] = {"pass.txt", "scores.sco"};
 
 // Whether the game may write there: permission and a file system mounted for writing. A full
 // disk does not count, as the player's files stay where they are and a write that fails later
@@ -43,7 +42,7 @@ PlayerFilePlaces ChoosePlayerFileFolder(const std::string& dataFolder) {
     const std::string own = PlayerFolder();
     if (own.empty()) return beside;
     std::error_code ec;
-    for (const char* name : kPlayerFiles) {
+    for (const char* name : PlayersFileNames) {
         const fs::path mine = fs::path(own) / name;
         // First start: begin with the shipped table and level 1's code.
         if (!fs::exists(mine, ec)) fs::copy_file(shipped / name, mine, ec);

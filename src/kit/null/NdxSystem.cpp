@@ -3,8 +3,6 @@
 
 #include "kit/NdxSystem.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -31,11 +29,6 @@ bool NewGameAsked() { return false; }
 
 void ShutdownKit() {}
 
-int DriveFrames(bool (*step)(), int (*exitCode)()) {
-    while (step()) {
-    }
-    ShutdownKit();
-    return exitCode();
-}
+int DriveFrames(bool (*step)(), int (*exitCode)()) { return LoopFrames(step, exitCode); }
 
 }  // namespace orvanta

@@ -60,12 +60,7 @@ bool OfferNewGame() { return false; }
 
 bool NewGameAsked() { return false; }
 
-int DriveFrames(bool (*step)(), int (*exitCode)()) {
-    while (step()) {
-    }
-    ShutdownKit();
-    return exitCode();
-}
+int DriveFrames(bool (*step)(), int (*exitCode)()) { return LoopFrames(step, exitCode); }
 
 void ShutdownKit() {
     if (TTF_WasInit()) TTF_Quit();
