@@ -13,8 +13,8 @@
 
 #include "Screens.h"
 #include "app/FrameDriver.h"
-#include "screens/HighScores.h"
 #include "progress/ScoreTable.h"
+#include "screens/HighScores.h"
 
 namespace orvanta::bench {
 namespace {

@@ -79,7 +79,9 @@ int main(int argc, char** argv) {
                 auto [res, ms] = timed([&] { return http.Post("/api/games", body.dump(), "application/json"); });
                 myPost.push_back(ms);
                 if (!res || res->status != 202) {
-                    std::fprintf(stderr, "POST failed: %s\n", res ? (std::to_string(res->status) + " " + res->body).c_str() : httplib::to_string(res.error()).c_str());
+                    std::fprintf(stderr, "POST failed: %s\n",
+                                 res ? (std::to_string(res->status) + " " + res->body).c_str()
+                                     : httplib::to_string(res.error()).c_str());
                     ++failures;
                     continue;
                 }
@@ -139,8 +141,8 @@ int main(int argc, char** argv) {
                 distinct.size(), failures.load(), seconds);
     std::printf("judged: %d accepted, %d refused (the same game again), %d pending; the table lists %zu\n", accepted,
                 refused, pending, listed);
-    std::printf("GET /api/top: %zu reads, p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", topMs.size(), Percentile(topMs, 0.5),
-                Percentile(topMs, 0.99), Percentile(topMs, 1.0));
+    std::printf("GET /api/top: %zu reads, p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", topMs.size(),
+                Percentile(topMs, 0.5), Percentile(topMs, 0.99), Percentile(topMs, 1.0));
     std::printf("POST /api/games: p50 %.2f ms, p99 %.2f ms\n", Percentile(postMs, 0.5), Percentile(postMs, 0.99));
     return accepted == 1 && listed == 1 && distinct.size() == static_cast<std::size_t>(games) && failures == 0 ? 0 : 1;
 }

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include <filesystem>
 #include "hall/Judge.h"
 #include "kit/InputScript.h"
-#include <filesystem>
 
 using namespace orvanta;
 using namespace orvanta::hall;
@@ -84,12 +84,15 @@ int main(int argc, char** argv) {
     play.ScoresBytes = ReadAll(frames + "low-scores.sco");
 
     const bool onlyHour = argc > 2 && std::string(argv[2]) == "hour";
-    if (!onlyHour) std::printf("bench/frames/play.txt, %lld frames, best of 3 (wall time):\n", static_cast<long long>(play.Frames));
+    if (!onlyHour)
+        std::printf("bench/frames/play.txt, %lld frames, best of 3 (wall time):\n",
+                    static_cast<long long>(play.Frames));
     for (const bool pictureFree : {false, true}) {
         if (onlyHour) break;
         double best = 1e9;
         for (int i = 0; i < 3; ++i) best = std::min(best, Timed(data, play, pictureFree).Wall);
-        std::printf("  %-13s %9.0f frames/s\n", pictureFree ? "picture-free" : "drawn", static_cast<double>(play.Frames) / best);
+        std::printf("  %-13s %9.0f frames/s\n", pictureFree ? "picture-free" : "drawn",
+                    static_cast<double>(play.Frames) / best);
     }
 
     ReplayInput hour = play;
@@ -98,9 +101,12 @@ int main(int argc, char** argv) {
     ReplayOutcome outcome;
     const Timing t = Timed(data, hour, true, &outcome);
     const auto& game = outcome.LastGame;
-    std::printf("one-hour recording (216,000 frames of play.txt's inputs over and over), picture-free:\n"
-                "  %.3f s CPU, %.3f s wall, %lld frames replayed, %.0f frames/s\n",
-                t.Cpu, t.Wall, static_cast<long long>(outcome.FramesRun), static_cast<double>(outcome.FramesRun) / t.Cpu);
-    if (game) std::printf("  last game: %d points, level %d, %lld frames\n", game->Score, game->Level, static_cast<long long>(game->FramesPlayed));
+    std::printf(
+        "one-hour recording (216,000 frames of play.txt's inputs over and over), picture-free:\n"
+        "  %.3f s CPU, %.3f s wall, %lld frames replayed, %.0f frames/s\n",
+        t.Cpu, t.Wall, static_cast<long long>(outcome.FramesRun), static_cast<double>(outcome.FramesRun) / t.Cpu);
+    if (game)
+        std::printf("  last game: %d points, level %d, %lld frames\n", game->Score, game->Level,
+                    static_cast<long long>(game->FramesPlayed));
     return 0;
 }

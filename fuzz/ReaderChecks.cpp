@@ -1,22 +1,22 @@
 #include "ReaderChecks.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
 
+#include "app/Settings.h"
+#include "game/Constants.h"
+#include "game/Game.h"
+#include "game/GameCodes.h"
 #include "kit/FileHeaders.h"
 #include "kit/InputScript.h"
 #include "kit/MidiNotes.h"
 #include "kit/StringList.h"
-#include "game/Constants.h"
-#include "game/Game.h"
-#include "app/Settings.h"
-#include "game/GameCodes.h"
-#include "screens/HighScores.h"
-#include "progress/ScoreTable.h"
 #include "progress/LevelCodes.h"
+#include "progress/ScoreTable.h"
+#include "screens/HighScores.h"
 
 namespace orvanta::fuzz {
 
@@ -157,13 +157,15 @@ std::string CheckTuneReader(std::string_view bytes) {
     const TuneNotes all = CountTuneNotes(bytes, std::numeric_limits<std::uint64_t>::max() - 1);
     if (all.MostAtOnce > all.Notes) return "more notes sound at once than were played";
     if (all.MostInOneSecond > all.Notes) return "more notes start within a second than were played";
-    if (!all.Problem.empty() && all.Problem.find('\n') != std::string::npos) return "a problem takes more than one line";
+    if (!all.Problem.empty() && all.Problem.find('\n') != std::string::npos)
+        return "a problem takes more than one line";
     // Counting that stops early stops right after its limit, and below it counts the same.
     for (std::uint64_t stop : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{7}}) {
         const TuneNotes some = CountTuneNotes(bytes, stop);
         if (some.Notes > stop + 1) return "counting went on past its limit";
         if (some.Notes <= stop && all.Problem.empty() &&
-            (some.Notes != all.Notes || some.MostAtOnce != all.MostAtOnce || some.MostInOneSecond != all.MostInOneSecond))
+            (some.Notes != all.Notes || some.MostAtOnce != all.MostAtOnce ||
+             some.MostInOneSecond != all.MostInOneSecond))
             return "counting that stops early counts otherwise below its limit";
     }
     const std::string refusal = CheckTune(bytes);

@@ -25,8 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> SoundNames = {
-    "splash.wav", "menuSelect.wav", "menuEnter.wav", "introAppear.wav", "introDisAppear.wav", "bonus.wav",
-    "catch.wav",  "death.wav",      "bubbleBurst.wav", "fire.wav",    "water.wav",          "lightning.wav",
+    "splash.wav", "menuSelect.wav", "menuEnter.wav",   "introAppear.wav", "introDisAppear.wav", "bonus.wav",
+    "catch.wav",  "death.wav",      "bubbleBurst.wav", "fire.wav",        "water.wav",          "lightning.wav",
 };
 
 std::string ReadBytes(const fs::path& path) {
@@ -79,7 +79,8 @@ std::uint32_t Unsigned(const std::string& bytes, std::size_t at, int count, bool
     if (at + static_cast<std::size_t>(count) > bytes.size()) throw std::runtime_error("read past the end of the file");
     std::uint32_t value = 0;
     for (int i = 0; i < count; ++i) {
-        const auto byte = static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(bigEndian ? i : count - 1 - i)]);
+        const auto byte =
+            static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(bigEndian ? i : count - 1 - i)]);
         value = (value << 8) | byte;
     }
     return value;
@@ -154,7 +155,9 @@ struct MidiSummary {
         }
         return seconds + (tick - from) * microsPerQuarter / 1e6 / division;
     }
-    std::uint32_t BarTicks() const { return division * 4 * static_cast<std::uint32_t>(beatsPerBar) / static_cast<std::uint32_t>(beatUnit); }
+    std::uint32_t BarTicks() const {
+        return division * 4 * static_cast<std::uint32_t>(beatsPerBar) / static_cast<std::uint32_t>(beatUnit);
+    }
 };
 
 std::uint32_t VariableLength(const std::string& bytes, std::size_t& at, std::size_t end) {
@@ -169,12 +172,14 @@ std::uint32_t VariableLength(const std::string& bytes, std::size_t& at, std::siz
 }
 
 MidiSummary ParseMidi(const std::string& bytes) {
-    if (bytes.compare(0, 4, "MThd") != 0 || Unsigned(bytes, 4, 4, true) != 6) throw std::runtime_error("no MThd header");
+    if (bytes.compare(0, 4, "MThd") != 0 || Unsigned(bytes, 4, 4, true) != 6)
+        throw std::runtime_error("no MThd header");
     MidiSummary summary;
     summary.format = Unsigned(bytes, 8, 2, true);
     summary.declaredTracks = Unsigned(bytes, 10, 2, true);
     summary.division = Unsigned(bytes, 12, 2, true);
-    if (summary.division == 0 || (summary.division & 0x8000) != 0) throw std::runtime_error("division is not ticks per quarter");
+    if (summary.division == 0 || (summary.division & 0x8000) != 0)
+        throw std::runtime_error("division is not ticks per quarter");
 
     for (std::size_t at = 14; at < bytes.size();) {
         if (bytes.compare(at, 4, "MTrk") != 0) throw std::runtime_error("chunk is not MTrk");
@@ -208,7 +213,8 @@ MidiSummary ParseMidi(const std::string& bytes) {
                 const std::size_t dataBytes = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
                 if (at + dataBytes > end) throw std::runtime_error("channel event runs past the track");
                 for (std::size_t i = 0; i < dataBytes; ++i) {
-                    if (static_cast<std::uint8_t>(bytes[at + i]) & 0x80) throw std::runtime_error("data byte above 127");
+                    if (static_cast<std::uint8_t>(bytes[at + i]) & 0x80)
+                        throw std::runtime_error("data byte above 127");
                 }
                 const int key = bytes[at], velocity = bytes[at + 1];
                 std::vector<std::uint32_t>& starts = sounding[{channel, key}];
@@ -255,7 +261,8 @@ Repeat LongestRepeat(const std::vector<Bar>& bars) {
     for (std::size_t i = 0; i < bars.size(); ++i) {
         for (std::size_t j = i + 1; j < bars.size(); ++j) {
             std::size_t length = 0;
-            while (j + length < bars.size() && !bars[i + length].empty() && bars[i + length] == bars[j + length]) ++length;
+            while (j + length < bars.size() && !bars[i + length].empty() && bars[i + length] == bars[j + length])
+                ++length;
             if (length > longest.length) longest = {length, i + 1, j + 1};
         }
     }
@@ -365,17 +372,17 @@ TEST_F(GeneratedAssets, MusicPlaysNoLongRunOfBarsTwiceNoteForNote) {
 // The reader that times the tune, on a file small enough to time by hand.
 TEST(MidiReader, TimesEachStretchAtItsTempoAndPairsNotesAcrossRunningStatus) {
     const std::string body = std::string(
-        "\x00\xFF\x51\x03\x07\xA1\x20"    // 0.5 s a quarter
+        "\x00\xFF\x51\x03\x07\xA1\x20"      // 0.5 s a quarter
         "\x00\xFF\x58\x04\x03\x02\x18\x08"  // 3/4
-        "\x00\x90\x3C\x64"                 // C4 on
-        "\x83\x60\x3C\x00"                 // a quarter later, off by velocity 0 under running status
-        "\x00\x40\x64"                     // E4 on, running status
+        "\x00\x90\x3C\x64"                  // C4 on
+        "\x83\x60\x3C\x00"                  // a quarter later, off by velocity 0 under running status
+        "\x00\x40\x64"                      // E4 on, running status
         "\x83\x60\xFF\x51\x03\x03\xD0\x90"  // a quarter later, twice as fast
-        "\x00\x80\x40\x40"                 // E4 off
-        "\x87\x40\xFF\x2F\x00",            // End of Track two quarters later
+        "\x00\x80\x40\x40"                  // E4 off
+        "\x87\x40\xFF\x2F\x00",             // End of Track two quarters later
         43);
-    const std::string file = std::string("MThd\0\0\0\6\0\1\0\1\x01\xE0", 14) + "MTrk" +
-                             std::string("\0\0\0", 3) + static_cast<char>(body.size()) + body;
+    const std::string file = std::string("MThd\0\0\0\6\0\1\0\1\x01\xE0", 14) + "MTrk" + std::string("\0\0\0", 3) +
+                             static_cast<char>(body.size()) + body;
 
     const MidiSummary midi = ParseMidi(file);
     EXPECT_EQ(midi.division, 480u);

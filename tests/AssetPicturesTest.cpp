@@ -4,8 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,16 +41,16 @@ struct PictureLayout {
 
 // Every picture the game loads, at the size it reads.
 const PictureLayout Pictures[] = {
-    {"intro.bmp", 800, 600, Key::Black},      {"menu.bmp", 600, 560, Key::Black},
-    {"options.bmp", 400, 60, Key::Black},     {"cursor.bmp", 40, 40, Key::Black},
-    {"fon.bmp", 800, 40, Key::None},          {"fon-menu.bmp", 800, 600, Key::None},
-    {"wall.bmp", 800, 40, Key::None},         {"levels.bmp", 160, 440, Key::Black},
-    {"red.bmp", 10, 14, Key::Black},          {"font.bmp", 690, 46, Key::Black},
-    {"font-small.bmp", 460, 15, Key::Black},  {"dragon.bmp", 200, 120, Key::Grey},
-    {"bubble.bmp", 40, 40, Key::Grey},        {"life.bmp", 18, 18, Key::Black},
-    {"monsters.bmp", 280, 800, Key::Grey},    {"monstersKiller.bmp", 280, 800, Key::Grey},
-    {"bullet.bmp", 40, 40, Key::Grey},        {"monsterCatcher.bmp", 80, 40, Key::Grey},
-    {"bonuses.bmp", 400, 80, Key::Grey},      {"powers.bmp", 80, 120, Key::Grey},
+    {"intro.bmp", 800, 600, Key::Black},     {"menu.bmp", 600, 560, Key::Black},
+    {"options.bmp", 400, 60, Key::Black},    {"cursor.bmp", 40, 40, Key::Black},
+    {"fon.bmp", 800, 40, Key::None},         {"fon-menu.bmp", 800, 600, Key::None},
+    {"wall.bmp", 800, 40, Key::None},        {"levels.bmp", 160, 440, Key::Black},
+    {"red.bmp", 10, 14, Key::Black},         {"font.bmp", 690, 46, Key::Black},
+    {"font-small.bmp", 460, 15, Key::Black}, {"dragon.bmp", 200, 120, Key::Grey},
+    {"bubble.bmp", 40, 40, Key::Grey},       {"life.bmp", 18, 18, Key::Black},
+    {"monsters.bmp", 280, 800, Key::Grey},   {"monstersKiller.bmp", 280, 800, Key::Grey},
+    {"bullet.bmp", 40, 40, Key::Grey},       {"monsterCatcher.bmp", 80, 40, Key::Grey},
+    {"bonuses.bmp", 400, 80, Key::Grey},     {"powers.bmp", 80, 120, Key::Grey},
     {"other.bmp", 600, 75, Key::None},
 };
 
@@ -127,7 +127,8 @@ TEST_F(AssetPictures, FontCellsKeepTheirFirstRowAndColumnClearAndHoldAGlyph) {
         for (int row = 0; row < font.rows; ++row)
             for (int cell = 0; cell < 46; ++cell) {
                 const int x0 = cell * font.cellWidth, y0 = row * font.cellHeight;
-                const std::string where = std::string(font.file) + " cell " + std::to_string(cell) + " row " + std::to_string(row);
+                const std::string where =
+                    std::string(font.file) + " cell " + std::to_string(cell) + " row " + std::to_string(row);
                 EXPECT_TRUE(AllAre(picture.Cut(x0, y0, font.cellWidth, 1), BlackRgb)) << where;
                 EXPECT_TRUE(AllAre(picture.Cut(x0, y0, 1, font.cellHeight), BlackRgb)) << where;
                 const bool blank = AllAre(picture.Cut(x0, y0, font.cellWidth, font.cellHeight), BlackRgb);
@@ -176,7 +177,9 @@ TEST_F(AssetPictures, TwentyDistinctTileStylesWithWallsBrighterThanTheirBackgrou
             seen.insert(key);
         }
     EXPECT_EQ(seen.size(), 40u);
-    for (int k = 0; k < 20; ++k) EXPECT_GT(MeanBrightness(walls[std::size_t(k)]), MeanBrightness(backgrounds[std::size_t(k)]) + 30) << "style " << k;
+    for (int k = 0; k < 20; ++k)
+        EXPECT_GT(MeanBrightness(walls[std::size_t(k)]), MeanBrightness(backgrounds[std::size_t(k)]) + 30)
+            << "style " << k;
 }
 
 bool Mirrored(const std::vector<Rgb8>& a, const std::vector<Rgb8>& b, int width) {
@@ -196,9 +199,11 @@ TEST_F(AssetPictures, EnemySheetsHoldTwentyDistinctCreaturesFacingBothWays) {
             for (int frame = 0; frame < 6; ++frame) {
                 const auto facingLeft = sheet.Cut(frame * 40, left, 40, 40);
                 EXPECT_FALSE(AllAre(facingLeft, GreyRgb)) << file << " group " << group << " frame " << frame;
-                EXPECT_TRUE(Mirrored(facingLeft, sheet.Cut(frame * 40, right, 40, 40), 40)) << file << " group " << group;
+                EXPECT_TRUE(Mirrored(facingLeft, sheet.Cut(frame * 40, right, 40, 40), 40))
+                    << file << " group " << group;
             }
-            EXPECT_FALSE(AllAre(sheet.Cut(240, left, 40, 40), GreyRgb)) << file << " group " << group << " has no bubble picture";
+            EXPECT_FALSE(AllAre(sheet.Cut(240, left, 40, 40), GreyRgb))
+                << file << " group " << group << " has no bubble picture";
             std::vector<std::uint16_t> key;
             for (const Rgb8& p : sheet.Cut(0, left, 40, 40)) key.push_back(To565(p));
             creatures.insert(key);
@@ -214,18 +219,20 @@ TEST_F(AssetPictures, SpriteCellsAreFilledWhereTheGameCutsThem) {
         Rgb8 key;
     };
     const std::vector<CellSpec> cells = {
-        {"dragon.bmp", 0, 0, GreyRgb},     {"dragon.bmp", 40, 40, GreyRgb},   {"dragon.bmp", 160, 80, GreyRgb},
-        {"monsterCatcher.bmp", 0, 0, GreyRgb}, {"monsterCatcher.bmp", 40, 0, GreyRgb},
-        {"powers.bmp", 0, 0, GreyRgb},     {"powers.bmp", 0, 40, GreyRgb},    {"powers.bmp", 40, 40, GreyRgb},
-        {"powers.bmp", 0, 80, GreyRgb},    {"powers.bmp", 40, 80, GreyRgb},   {"bonuses.bmp", 80, 0, GreyRgb},
-        {"bonuses.bmp", 0, 40, GreyRgb},   {"bonuses.bmp", 360, 40, GreyRgb}, {"bullet.bmp", 0, 0, GreyRgb},
-        {"bubble.bmp", 0, 0, GreyRgb},     {"levels.bmp", 40, 0, BlackRgb},   {"levels.bmp", 40, 400, BlackRgb},
+        {"dragon.bmp", 0, 0, GreyRgb},         {"dragon.bmp", 40, 40, GreyRgb},        {"dragon.bmp", 160, 80, GreyRgb},
+        {"monsterCatcher.bmp", 0, 0, GreyRgb}, {"monsterCatcher.bmp", 40, 0, GreyRgb}, {"powers.bmp", 0, 0, GreyRgb},
+        {"powers.bmp", 0, 40, GreyRgb},        {"powers.bmp", 40, 40, GreyRgb},        {"powers.bmp", 0, 80, GreyRgb},
+        {"powers.bmp", 40, 80, GreyRgb},       {"bonuses.bmp", 80, 0, GreyRgb},        {"bonuses.bmp", 0, 40, GreyRgb},
+        {"bonuses.bmp", 360, 40, GreyRgb},     {"bullet.bmp", 0, 0, GreyRgb},          {"bubble.bmp", 0, 0, GreyRgb},
+        {"levels.bmp", 40, 0, BlackRgb},       {"levels.bmp", 40, 400, BlackRgb},
     };
-    for (const CellSpec& c : cells) EXPECT_FALSE(AllAre(Load(c.file).Cut(c.x, c.y, 40, 40), c.key)) << c.file << " at " << c.x << "," << c.y;
+    for (const CellSpec& c : cells)
+        EXPECT_FALSE(AllAre(Load(c.file).Cut(c.x, c.y, 40, 40), c.key)) << c.file << " at " << c.x << "," << c.y;
 
     const Picture dragon = Load("dragon.bmp");
     for (int frame = 0; frame < 5; ++frame)
-        EXPECT_TRUE(Mirrored(dragon.Cut(frame * 40, 0, 40, 40), dragon.Cut(frame * 40, 40, 40, 40), 40)) << "frame " << frame;
+        EXPECT_TRUE(Mirrored(dragon.Cut(frame * 40, 0, 40, 40), dragon.Cut(frame * 40, 40, 40, 40), 40))
+            << "frame " << frame;
     const Picture bonuses = Load("bonuses.bmp");
     std::set<std::vector<std::uint16_t>> kinds;
     for (int k = 0; k < 10; ++k) {
@@ -255,7 +262,8 @@ TEST_F(AssetPictures, MenuBackdropWrapsWithoutASeam) {
     const Picture backdrop = Load("fon-menu.bmp");
     auto rowDistance = [&](int a, int b) {
         double sum = 0;
-        for (int x = 0; x < backdrop.width; ++x) sum += std::abs(Brightness(backdrop.At(x, a)) - Brightness(backdrop.At(x, b)));
+        for (int x = 0; x < backdrop.width; ++x)
+            sum += std::abs(Brightness(backdrop.At(x, a)) - Brightness(backdrop.At(x, b)));
         return sum / backdrop.width;
     };
     double typical = 0;

@@ -23,8 +23,8 @@ struct BannerCase {
     const char* Name;
     std::uint8_t Won, Over;
     int Level;
-    std::string Shown;      // frames 1 to 200
-    std::string LastFrame;  // frame 201, chosen after the reset
+    std::string Shown;       // frames 1 to 200
+    std::string LastFrame;   // frame 201, chosen after the reset
     int ShownX, LastFrameX;  // the first glyph's left edge: the line centred in whole cells
     int LivesAfter;
     bool LevelPrepared;
@@ -94,14 +94,13 @@ TEST_P(BannerTest, ShowsItsLineFor201FramesThenHandsOverToTheScores) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, BannerTest,
-    ::testing::Values(
-        BannerCase{"LostOnLevel12", 0, 1, 12, "GAME OVER", "GAME OVER", 335, 335, 3, false},
-        BannerCase{"WonAfterLevel40", 1, 0, 40, EndLine, "LEVEL: 1", 215, 335, -1, true},
-        // GameOver left over from an earlier lost game wins the last frame's text, but this
-        // ending does not reset the lives.
-        BannerCase{"WonAfterAnEarlierLoss", 1, 1, 40, EndLine, "GAME OVER", 215, 335, -1, true},
-        // The level rule comes last, so a game lost on level 40 shows the end line.
-        BannerCase{"LostOnLevel40", 0, 1, 40, EndLine, "GAME OVER", 215, 335, 3, false}),
+    ::testing::Values(BannerCase{"LostOnLevel12", 0, 1, 12, "GAME OVER", "GAME OVER", 335, 335, 3, false},
+                      BannerCase{"WonAfterLevel40", 1, 0, 40, EndLine, "LEVEL: 1", 215, 335, -1, true},
+                      // GameOver left over from an earlier lost game wins the last frame's text, but this
+                      // ending does not reset the lives.
+                      BannerCase{"WonAfterAnEarlierLoss", 1, 1, 40, EndLine, "GAME OVER", 215, 335, -1, true},
+                      // The level rule comes last, so a game lost on level 40 shows the end line.
+                      BannerCase{"LostOnLevel40", 0, 1, 40, EndLine, "GAME OVER", 215, 335, 3, false}),
     [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST(BannerText, KeepsTheLastLineWhenNoRuleApplies) {

@@ -28,8 +28,15 @@ struct TextCase {
 TEST(BitmapFont, DrawsEachGlyphAtItsCellAndSkipsCharactersWithoutOne) {
     const std::vector<TextCase> cases = {
         // Lower-case letters take no cell: L, colon, blank and 5 stand side by side.
-        {"mixed case", true, 0.0, 0.0, "Level: 5",
-         {{{166, 1, 180, 23}, 5, 5}, {{541, 1, 555, 23}, 20, 5}, {{676, 1, 690, 23}, 35, 5}, {{466, 1, 480, 23}, 50, 5}},
+        {"mixed case",
+         true,
+         0.0,
+         0.0,
+         "Level: 5",
+         {{{166, 1, 180, 23}, 5, 5},
+          {{541, 1, 555, 23}, 20, 5},
+          {{676, 1, 690, 23}, 35, 5},
+          {{466, 1, 480, 23}, 50, 5}},
          4.0},
         {"fractional column", true, 1.5, 12.0, "A", {{{1, 1, 15, 23}, 27, 281}}, 2.5},
         {"small font", false, 0.0, 3.0, "A?B", {{{1, 1, 10, 15}, 5, 50}, {{11, 1, 20, 15}, 15, 50}}, 2.0},
@@ -80,8 +87,8 @@ TEST(BitmapFont, EachFontMovesOnlyItsOwnCursor) {
 
 TEST(BitmapFont, GlyphLookUpIsExactAndTheSecondRowLiesBelowTheFirst) {
     const std::vector<std::pair<char, int>> positions = {
-        {'A', 1}, {'Z', 26}, {'0', 27}, {'9', 36}, {':', 37}, {'!', 45}, {' ', 46},
-        {'a', 0}, {'?', 0},  {'\xC9', 0}, {'\0', 0},
+        {'A', 1},  {'Z', 26}, {'0', 27}, {'9', 36},   {':', 37}, {'!', 45},
+        {' ', 46}, {'a', 0},  {'?', 0},  {'\xC9', 0}, {'\0', 0},
     };
     for (const auto& [c, p] : positions) EXPECT_EQ(GlyphIndex(c), p) << static_cast<int>(c);
 

@@ -12,7 +12,9 @@ class BubblesTest : public PlayFixture {
 protected:
     BubblesTest() { g.Dragon.Cell = -1000; }  // out of every bubble's way unless a test says so
 
-    Bubbles& Blow(double x, double y, double dirX) { return g.BubbleList.Append(Bubbles{x, y, dirX, 0.0, 0.0, 2.0, Direction::None}); }
+    Bubbles& Blow(double x, double y, double dirX) {
+        return g.BubbleList.Append(Bubbles{x, y, dirX, 0.0, 0.0, 2.0, Direction::None});
+    }
 
     Monsters& AddMonster(double x, double y) {
         Monsters m;

@@ -33,15 +33,15 @@
 #include "InProcessGame.h"
 #include "MidiBytes.h"
 #include "Unprivileged.h"
-#include "kit/FileLimits.h"
-#include "kit/StringList.h"
+#include "app/Settings.h"
 #include "game/Assets.h"
 #include "game/Constants.h"
-#include "app/Settings.h"
 #include "game/GameCodes.h"
-#include "screens/HighScores.h"
-#include "progress/ScoreTable.h"
+#include "kit/FileLimits.h"
+#include "kit/StringList.h"
 #include "progress/LevelCodes.h"
+#include "progress/ScoreTable.h"
+#include "screens/HighScores.h"
 
 namespace orvanta::test {
 namespace {
@@ -49,11 +49,28 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Damage {
-    Missing, Empty, Truncated, RandomBytes, Folder, Unreadable, LyingHeader,
+    Missing,
+    Empty,
+    Truncated,
+    RandomBytes,
+    Folder,
+    Unreadable,
+    LyingHeader,
     // Pictures, sounds and the tune: what would block, cost memory or time, or is not decoded.
-    FifoInPlace, DeviceInPlace, PaddedTo300MB,
-    OneBitPixels, FourBitPixels, SixteenBitPixels, ThirtyTwoBitPixels, BitFields, Rle4, Jpeg, PaletteIndexOutOfRange,
-    SoundAtOneHertz, TuneOfManyNotes, TuneOfNotesAtOnce,
+    FifoInPlace,
+    DeviceInPlace,
+    PaddedTo300MB,
+    OneBitPixels,
+    FourBitPixels,
+    SixteenBitPixels,
+    ThirtyTwoBitPixels,
+    BitFields,
+    Rle4,
+    Jpeg,
+    PaletteIndexOutOfRange,
+    SoundAtOneHertz,
+    TuneOfManyNotes,
+    TuneOfNotesAtOnce,
 };
 
 const char* DamageName(Damage d) {
@@ -90,15 +107,31 @@ constexpr Damage AllDamages[] = {Damage::Missing,     Damage::Empty,  Damage::Tr
 // Pictures, sounds and the tune have headers that can lie about their size, and kinds and
 // figures that the decoders cannot read or afford.
 constexpr Damage PictureDamages[] = {
-    Damage::Missing, Damage::Empty, Damage::Truncated, Damage::RandomBytes, Damage::Folder, Damage::Unreadable,
-    Damage::LyingHeader, Damage::FifoInPlace, Damage::DeviceInPlace, Damage::PaddedTo300MB,
-    Damage::OneBitPixels, Damage::FourBitPixels, Damage::SixteenBitPixels, Damage::ThirtyTwoBitPixels,
-    Damage::BitFields, Damage::Rle4, Damage::Jpeg, Damage::PaletteIndexOutOfRange,
+    Damage::Missing,
+    Damage::Empty,
+    Damage::Truncated,
+    Damage::RandomBytes,
+    Damage::Folder,
+    Damage::Unreadable,
+    Damage::LyingHeader,
+    Damage::FifoInPlace,
+    Damage::DeviceInPlace,
+    Damage::PaddedTo300MB,
+    Damage::OneBitPixels,
+    Damage::FourBitPixels,
+    Damage::SixteenBitPixels,
+    Damage::ThirtyTwoBitPixels,
+    Damage::BitFields,
+    Damage::Rle4,
+    Damage::Jpeg,
+    Damage::PaletteIndexOutOfRange,
 };
 constexpr Damage SoundDamages[] = {
-    Damage::Missing, Damage::Empty, Damage::Truncated, Damage::RandomBytes, Damage::Folder, Damage::Unreadable,
-    Damage::LyingHeader, Damage::FifoInPlace, Damage::DeviceInPlace, Damage::PaddedTo300MB,
-    Damage::SoundAtOneHertz, Damage::TuneOfManyNotes, Damage::TuneOfNotesAtOnce,
+    Damage::Missing,           Damage::Empty,           Damage::Truncated,
+    Damage::RandomBytes,       Damage::Folder,          Damage::Unreadable,
+    Damage::LyingHeader,       Damage::FifoInPlace,     Damage::DeviceInPlace,
+    Damage::PaddedTo300MB,     Damage::SoundAtOneHertz, Damage::TuneOfManyNotes,
+    Damage::TuneOfNotesAtOnce,
 };
 
 // Damages done to one kind of file only; the others are left whole.
@@ -178,8 +211,14 @@ std::string PictureOfUnreadKind(const std::string& original, Damage d) {
     std::uint32_t bits = 24, compression = 0, colours = 0;
     std::string extra, pixels;
     switch (d) {
-        case Damage::OneBitPixels: bits = 1; colours = 2; break;
-        case Damage::FourBitPixels: bits = 4; colours = 16; break;
+        case Damage::OneBitPixels:
+            bits = 1;
+            colours = 2;
+            break;
+        case Damage::FourBitPixels:
+            bits = 4;
+            colours = 16;
+            break;
         case Damage::SixteenBitPixels: bits = 16; break;
         case Damage::ThirtyTwoBitPixels: bits = 32; break;
         case Damage::BitFields:
@@ -187,9 +226,21 @@ std::string PictureOfUnreadKind(const std::string& original, Damage d) {
             compression = 3;
             extra = std::string("\x00\xF8\x00\x00\xE0\x07\x00\x00\x1F\x00\x00\x00", 12);  // 5-6-5 masks
             break;
-        case Damage::Rle4: bits = 4; compression = 2; colours = 16; pixels = std::string("\x00\x01", 2); break;
-        case Damage::Jpeg: bits = 0; compression = 4; pixels = "\xFF\xD8\xFF\xD9"; break;
-        default: bits = 8; colours = 1; break;  // PaletteIndexOutOfRange
+        case Damage::Rle4:
+            bits = 4;
+            compression = 2;
+            colours = 16;
+            pixels = std::string("\x00\x01", 2);
+            break;
+        case Damage::Jpeg:
+            bits = 0;
+            compression = 4;
+            pixels = "\xFF\xD8\xFF\xD9";
+            break;
+        default:
+            bits = 8;
+            colours = 1;
+            break;  // PaletteIndexOutOfRange
     }
     if (pixels.empty())
         pixels.assign((width * bits + 31) / 32 * 4 * height, d == Damage::PaletteIndexOutOfRange ? '\x01' : '\x00');
@@ -211,8 +262,8 @@ std::string PictureOfUnreadKind(const std::string& original, Damage d) {
 
 // A 2 KB sound at 1 Hz: the mixer would stretch it to the device's rate, 800 MB.
 std::string SoundAtOneHertz() {
-    std::string s = std::string("RIFF") + std::string(4, '\0') + "WAVEfmt " + std::string(4, '\0') + std::string(16, '\0') + "data" +
-                    std::string(4, '\0') + std::string(2048, '\x80');
+    std::string s = std::string("RIFF") + std::string(4, '\0') + "WAVEfmt " + std::string(4, '\0') +
+                    std::string(16, '\0') + "data" + std::string(4, '\0') + std::string(2048, '\x80');
     PutLittle32(s, 4, static_cast<std::uint32_t>(s.size() - 8));
     PutLittle32(s, 16, 16);
     s[20] = 1;  // PCM
@@ -274,9 +325,7 @@ std::string DamageFile(const DataDir& dir, const std::string& relative, Damage d
             fs::remove(file);
             fs::create_directory(file);
             break;
-        case Damage::Unreadable:
-            fs::permissions(file, fs::perms::none);
-            return bytes;
+        case Damage::Unreadable: fs::permissions(file, fs::perms::none); return bytes;
     }
     return WhatIsAt(file);
 }
@@ -321,13 +370,14 @@ void ExpectPlayedThrough(const std::vector<nlohmann::json>& frames) {
 // A player's files worth losing: five level codes and ten scores.
 std::vector<std::string> FiveCodes() { return {LevelCodes.begin(), LevelCodes.begin() + 5}; }
 std::vector<std::string> TenEntries() {
-    return {"ANNA|9000", "BO|8000", "CY|7000", "DEE|6000", "EVE|5000", "FAY|4000", "GUS|3000", "HAL|2000", "IDA|1000", "JO|500"};
+    return {"ANNA|9000", "BO|8000",  "CY|7000",  "DEE|6000", "EVE|5000",
+            "FAY|4000",  "GUS|3000", "HAL|2000", "IDA|1000", "JO|500"};
 }
 
 struct DataFileCase {
     const char* File;
-    const char* ListInState;           // where the state file shows the lines read, if it does
-    std::vector<std::string> Lines;    // the file in plain text
+    const char* ListInState;         // where the state file shows the lines read, if it does
+    std::vector<std::string> Lines;  // the file in plain text
     Damage Kind;
 };
 
@@ -530,7 +580,8 @@ void ExpectRefusalsReported(const std::string& stderrText, const std::vector<std
         reports += n;
     }
     EXPECT_EQ(static_cast<std::size_t>(std::count(stderrText.begin(), stderrText.end(), '\n')), reports)
-        << "only refusals are reported:\n" << stderrText;
+        << "only refusals are reported:\n"
+        << stderrText;
 }
 
 TEST_P(DamagedPictures, LeaveTheGameQuietAndPlayable) {
@@ -630,7 +681,6 @@ TEST(WholeSounds, AreLoadedAndPlayedOnTheDummyDevice) {
     EXPECT_TRUE(AnySoundPlays(game.G()));
 }
 
-
 // ---- Streams, the settings file, output files and full disks ----
 // A script may come through a pipe, but a folder or a device is refused; a settings file
 // that is no plain file, too large or holds a NUL is reported and never replaced; an output
@@ -638,10 +688,25 @@ TEST(WholeSounds, AreLoadedAndPlayedOnTheDummyDevice) {
 // written stays. Every run has a time limit, so a game that would hang fails instead.
 
 enum class Hostile {
-    InputFifo, InputDevice, InputFolder, ReplayDevice, ReplayFolder, HugeCountScript, ScriptWithEscapes,
-    SettingsFifo, SettingsPadded, SettingsNul, SettingsReadOnly,
-    ScreenshotReadOnlyFolder, ScreenshotDiskFull, RecordReadOnlyFolder, RecordDiskFull, StateReadOnlyFolder,
-    StateDiskFull, FullDiskAtStart, FullDiskDuringPlay,
+    InputFifo,
+    InputDevice,
+    InputFolder,
+    ReplayDevice,
+    ReplayFolder,
+    HugeCountScript,
+    ScriptWithEscapes,
+    SettingsFifo,
+    SettingsPadded,
+    SettingsNul,
+    SettingsReadOnly,
+    ScreenshotReadOnlyFolder,
+    ScreenshotDiskFull,
+    RecordReadOnlyFolder,
+    RecordDiskFull,
+    StateReadOnlyFolder,
+    StateDiskFull,
+    FullDiskAtStart,
+    FullDiskDuringPlay,
 };
 
 const char* HostileName(Hostile h) {
@@ -694,7 +759,8 @@ public:
     void Fill() const {
         std::ofstream filler(at_ / "filler", std::ios::binary);
         const std::string block(4096, 'x');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {}
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
     }
 
 private:
@@ -717,9 +783,7 @@ std::string SwitchTheMusic() {
 }
 constexpr int AfterTheSwitch = FramesToMenu + 45;
 
-std::string AllOnOneLine(const std::string& text) {
-    return "^[^\n]*" + text + "[^\n]*\n$";
-}
+std::string AllOnOneLine(const std::string& text) { return "^[^\n]*" + text + "[^\n]*\n$"; }
 
 // The game run as a window would be, for --replay: the file is refused before any window.
 HeadlessResult RunInWindow(const DataDir& dir, const std::vector<std::string>& args) {
@@ -746,8 +810,8 @@ TEST_P(HostileFile, IsRefusedOrReportedAndNothingHangsOrIsLost) {
         if (!PermissionsCanBeTested()) return false;
         OpenToOtherUsers(dir);
         fs::create_directory(readOnly);
-        fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                      fs::perms::others_exec);
+        fs::permissions(
+            readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
         wrapper += " " + WherePermissionsCount();
         return true;
     };
@@ -772,7 +836,9 @@ TEST_P(HostileFile, IsRefusedOrReportedAndNothingHangsOrIsLost) {
         case Hostile::HugeCountScript:
             for (std::size_t i = 0; i <= MaxScriptEvents; ++i) script += "500 char 65\n";
             break;
-        case Hostile::ScriptWithEscapes: script = "\x1b]0;owned\x07\x1b[2J" + std::string(1'000'000, 'x') + " key 1 up\n"; break;
+        case Hostile::ScriptWithEscapes:
+            script = "\x1b]0;owned\x07\x1b[2J" + std::string(1'000'000, 'x') + " key 1 up\n";
+            break;
         case Hostile::SettingsFifo:
             ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
             changeASetting();
@@ -784,7 +850,8 @@ TEST_P(HostileFile, IsRefusedOrReportedAndNothingHangsOrIsLost) {
             changeASetting();
             break;
         case Hostile::SettingsNul:
-            dir.WriteFile("mine.cfg", "fullscreen = no\n" + std::string(1, '\0') + "\x1b[2J\nmusic = off\nscale = sharp\n");
+            dir.WriteFile("mine.cfg",
+                          "fullscreen = no\n" + std::string(1, '\0') + "\x1b[2J\nmusic = off\nscale = sharp\n");
             changeASetting();
             break;
         case Hostile::SettingsReadOnly:
@@ -797,7 +864,8 @@ TEST_P(HostileFile, IsRefusedOrReportedAndNothingHangsOrIsLost) {
             args.insert(args.end(), {"--screenshot", "5:" + (readOnly / "shot.bmp").string()});
             break;
         case Hostile::ScreenshotDiskFull:
-            args.insert(args.end(), {"--screenshot", "2:" + (root / "first.bmp").string(), "--screenshot", "5:/dev/full"});
+            args.insert(args.end(),
+                        {"--screenshot", "2:" + (root / "first.bmp").string(), "--screenshot", "5:/dev/full"});
             break;
         case Hostile::RecordReadOnlyFolder:
             if (!closeAFolder()) GTEST_SKIP() << CannotClose;
@@ -909,14 +977,17 @@ std::vector<HostileCase> HostileCases() {
         {Hostile::ReplayDevice, 2, AllOnOneLine("input script /dev/zero: is a device, not a file")},
         {Hostile::ReplayFolder, 2, AllOnOneLine("input script .*/data: is a folder")},
         {Hostile::HugeCountScript, 2, AllOnOneLine("input.txt: line 1000001: more than 1000000 events")},
-        {Hostile::ScriptWithEscapes, 2, AllOnOneLine("line 1: bad frame number '\\\\x1B]0;owned\\\\x07\\\\x1B\\[2Jxxx")},
-        {Hostile::SettingsFifo, 0, "cannot read settings file .*; the defaults are used\norvanta: .*mine.cfg: is a pipe, "
-                                   "not a file\norvanta: cannot write settings file .*mine.cfg\norvanta: .*mine.cfg: not "
-                                   "replaced: it could not be read\n$"},
+        {Hostile::ScriptWithEscapes, 2,
+         AllOnOneLine("line 1: bad frame number '\\\\x1B]0;owned\\\\x07\\\\x1B\\[2Jxxx")},
+        {Hostile::SettingsFifo, 0,
+         "cannot read settings file .*; the defaults are used\norvanta: .*mine.cfg: is a pipe, "
+         "not a file\norvanta: cannot write settings file .*mine.cfg\norvanta: .*mine.cfg: not "
+         "replaced: it could not be read\n$"},
         {Hostile::SettingsPadded, 0, "orvanta: .*mine.cfg: is larger than 65536 bytes\n.*not replaced"},
         {Hostile::SettingsNul, 0, "^orvanta: settings file .*mine.cfg, line 2: holds a NUL byte; ignored\n$"},
-        {Hostile::SettingsReadOnly, 0, "^orvanta: cannot write settings file .*mine.cfg\norvanta: .*mine.cfg: is "
-                                       "read-only\n$"},
+        {Hostile::SettingsReadOnly, 0,
+         "^orvanta: cannot write settings file .*mine.cfg\norvanta: .*mine.cfg: is "
+         "read-only\n$"},
         {Hostile::ScreenshotReadOnlyFolder, 2, cannotWrite + "screenshot .*closed/shot.bmp: Permission denied\n$"},
         {Hostile::ScreenshotDiskFull, 2, cannotWrite + "screenshot /dev/full: No space left on device\n$"},
         {Hostile::RecordReadOnlyFolder, 2, cannotWrite + "recording .*closed/rec.txt: Permission denied\n$"},

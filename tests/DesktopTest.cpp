@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "Harness.h"
-#include "kit/NdxSystem.h"
-#include "kit/NdxWindow.h"
-#include "kit/sdl/SdlWindow.h"
-#include "kit/Viewport.h"
 #include "app/Form1.h"
-#include "game/Game.h"
 #include "app/InputRecorder.h"
 #include "app/Settings.h"
 #include "app/StateFile.h"
+#include "game/Game.h"
+#include "kit/NdxSystem.h"
+#include "kit/NdxWindow.h"
+#include "kit/Viewport.h"
+#include "kit/sdl/SdlWindow.h"
 
 namespace orvanta {
 namespace {
@@ -32,12 +32,9 @@ TEST(Scaling, FitsThePictureWithBarsAndKeepsItsProportions) {
         int w, h;
         Viewport expected;
     } cases[] = {
-        {800, 600, {0, 0, 800, 600}},
-        {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
-        {1600, 1200, {0, 0, 1600, 1200}},
-        {1000, 1000, {0, 125, 1000, 750}},   // bars above and below
-        {400, 300, {0, 0, 400, 300}},
-        {0, 600, {0, 0, 0, 0}},
+        {800, 600, {0, 0, 800, 600}},     {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
+        {1600, 1200, {0, 0, 1600, 1200}}, {1000, 1000, {0, 125, 1000, 750}},   // bars above and below
+        {400, 300, {0, 0, 400, 300}},     {0, 600, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(FitPicture(800, 600, c.w, c.h), c.expected) << c.w << "x" << c.h;
 }
@@ -48,11 +45,9 @@ TEST(Scaling, MapsWindowPointsBackToGamePixels) {
         double x, y;
         int gameX, gameY;
     } cases[] = {
-        {240, 0, 0, 0},
-        {240 + 1.8 * 300, 1.8 * 100, 300, 100},
-        {1679, 1079, 799, 599},
-        {100, 500, 0, 277},     // on the left bar: the picture's left edge
-        {1900, 500, 799, 277},  // on the right bar
+        {240, 0, 0, 0},         {240 + 1.8 * 300, 1.8 * 100, 300, 100},
+        {1679, 1079, 799, 599}, {100, 500, 0, 277},  // on the left bar: the picture's left edge
+        {1900, 500, 799, 277},                       // on the right bar
     };
     for (const auto& c : cases) {
         int x = -1, y = -1;
@@ -69,9 +64,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    void SetUp() override {
-        ASSERT_TRUE(window.Create("Orvanta", true));
-    }
+    void SetUp() override { ASSERT_TRUE(window.Create("Orvanta", true)); }
 
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
     static void Key(SDL_Scancode code, bool down, Uint16 modifiers = KMOD_NONE) {
@@ -206,7 +199,8 @@ TEST_F(WindowedGame, AltEnterAndF11SwitchFullScreenAndNeverReachTheGameAsEnter) 
         input.PollInput();
         EXPECT_EQ(input.DeviceHolds(KeyEnter), c.ToTheGame);
         EXPECT_EQ(handed.typed, c.ToTheGame ? "\r" : "");
-        EXPECT_EQ((SDL_GetWindowFlags(window.Native().Window) & SDL_WINDOW_FULLSCREEN) != 0, fullScreen != !c.ToTheGame);
+        EXPECT_EQ((SDL_GetWindowFlags(window.Native().Window) & SDL_WINDOW_FULLSCREEN) != 0,
+                  fullScreen != !c.ToTheGame);
         Key(c.Code, false, c.Modifiers);
         window.ProcessMessages(handed, input);
         input.PollInput();

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int Speed = 2;
 
-bool IsWall(const LevelMap& map, int cell) { return cell >= 0 && cell < FieldCells && map[static_cast<std::size_t>(cell)] == 1; }
+bool IsWall(const LevelMap& map, int cell) {
+    return cell >= 0 && cell < FieldCells && map[static_cast<std::size_t>(cell)] == 1;
+}
 
 // Grid position taken once at the start of a frame, with the screen position of its cell: the
 // tile table's entry at Cell, or where the grid would put the cell when Cell is off the table
@@ -118,9 +120,7 @@ CellSet StandableCells(const LevelMap& map) {
 
 namespace {
 
-bool OnField(const GridPosition& at) {
-    return at.Col >= 0 && at.Col < FieldCols && at.Row >= 0 && at.Row < FieldRows;
-}
+bool OnField(const GridPosition& at) { return at.Col >= 0 && at.Col < FieldCols && at.Row >= 0 && at.Row < FieldRows; }
 
 bool IsStanding(const LevelMap& map, const DragonMotion& dragon, const GridPosition& at) {
     return !dragon.Airborne && !dragon.SideJump && IsWall(map, at.Cell + FieldCols);
@@ -141,12 +141,11 @@ std::uint32_t Pack(const DragonMotion& d) {
     if (d.Rising) {
         const int takeOff = d.Y + Speed * d.ClimbTimer - FieldTop;
         if (takeOff % CellSize != 0 || takeOff < 0 || takeOff / CellSize >= 16 || d.ClimbTimer < 0 ||
-                d.ClimbTimer >= ClimbSteps)
+            d.ClimbTimer >= ClimbSteps)
             throw broken();
         motion = static_cast<std::uint32_t>(takeOff / CellSize << 6 | d.ClimbTimer);
     } else {
-        if (d.Y % 2 != 0 || d.Y < 0 || d.Y >= 1024 || (d.ClimbTimer != 0 && d.ClimbTimer != ClimbSteps))
-            throw broken();
+        if (d.Y % 2 != 0 || d.Y < 0 || d.Y >= 1024 || (d.ClimbTimer != 0 && d.ClimbTimer != ClimbSteps)) throw broken();
         motion = static_cast<std::uint32_t>(d.Y / 2 << 1 | (d.ClimbTimer == ClimbSteps ? 1 : 0));
     }
     const std::uint32_t flags = (d.Airborne ? 4u : 0u) | (d.SideJump ? 2u : 0u) | (d.Rising ? 1u : 0u);

@@ -13,8 +13,8 @@ namespace orvanta::test {
 using CellSet = std::bitset<FieldCells>;
 
 enum class HeldKeys { None, Left, Right, Up, LeftUp, RightUp };
-inline constexpr std::array<HeldKeys, 6> AllHeldKeys = {
-    HeldKeys::None, HeldKeys::Left, HeldKeys::Right, HeldKeys::Up, HeldKeys::LeftUp, HeldKeys::RightUp};
+inline constexpr std::array<HeldKeys, 6> AllHeldKeys = {HeldKeys::None, HeldKeys::Left,   HeldKeys::Right,
+                                                        HeldKeys::Up,   HeldKeys::LeftUp, HeldKeys::RightUp};
 
 // The dragon's fields that its movement reads and writes. Every move is 2 pixels and every
 // landing snaps to a row top, so whole even pixels hold the positions exactly.

@@ -5,8 +5,8 @@
 
 #include "InGameFolder.h"
 #include "PlayFixture.h"
-#include "play/Dragon.h"
 #include "field/LevelMaps.h"
+#include "play/Dragon.h"
 
 namespace orvanta::test {
 namespace {
@@ -245,7 +245,7 @@ struct GapFallCase {
     const char* Name;
     int Level;  // 0: the drawn field
     double StartX;
-    int RightHeld;  // frames, from the first
+    int RightHeld;   // frames, from the first
     int OutOfSight;  // the frame that ends at Y 640 in row 14; the next wraps to Y 0, row 15
     int Landed;
     double LandedX, LandedY;

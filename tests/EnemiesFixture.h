@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "FieldDrawing.h"
+#include "game/Game.h"
 #include "kit/NdxSurface.h"
 #include "play/Playfield.h"
-#include "game/Game.h"
 
 namespace orvanta::test {
 

@@ -27,11 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Failure {
-    ReadOnlyFile,       // the old file is read-only: it must not be replaced
-    LockIsFolder,       // a folder stands where the lock taken for the write is kept
-    DiskFull,           // a file-size limit far below the file's size
-    ReadOnlyFolder,     // data/ cannot be written
-    UnreadableFile,     // the old file cannot be read: it is kept beside, never replaced
+    ReadOnlyFile,    // the old file is read-only: it must not be replaced
+    LockIsFolder,    // a folder stands where the lock taken for the write is kept
+    DiskFull,        // a file-size limit far below the file's size
+    ReadOnlyFolder,  // data/ cannot be written
+    UnreadableFile,  // the old file cannot be read: it is kept beside, never replaced
 };
 
 struct WriteCase {
@@ -104,7 +104,8 @@ std::string ClearALevel(const GameFiles& files, Failure f) {
     // level 21 followed it.
     const bool unread = f == Failure::UnreadableFile;
     if (g.Level != 21 || !g.GameActive) return "the game did not go on to level 21";
-    if (g.PassList != (unread ? std::vector<std::string>{std::string(LevelCodes[0]), std::string(LevelCodes[20])} : CodesUpTo(21)))
+    if (g.PassList !=
+        (unread ? std::vector<std::string>{std::string(LevelCodes[0]), std::string(LevelCodes[20])} : CodesUpTo(21)))
         return "the list in memory does not go on";
     return Reported(game, unread ? KeptBeside : "Cannot create file data/pass.txt");
 }
@@ -123,8 +124,7 @@ std::string ConfirmAName(const GameFiles& files) {
     const double startX = g.Dragon.X;
     game.RunTo(play + 40);
     if (!g.GameActive || g.Dragon.X <= startX) return "no game was played after the failed write";
-    if (g.ScoreTable != ScoresWith("AB|0"))
-        return "the table in memory lost the name";
+    if (g.ScoreTable != ScoresWith("AB|0")) return "the table in memory lost the name";
     return Reported(game, "Cannot create file data/scores.sco");
 }
 

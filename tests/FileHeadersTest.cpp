@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <vector>
 #include <string>
+#include <vector>
 
+#include "MidiBytes.h"
 #include "kit/BitmapFile.h"
 #include "kit/FileHeaders.h"
 #include "kit/MidiNotes.h"
-#include "MidiBytes.h"
 
 namespace orvanta {
 namespace {
@@ -78,23 +78,26 @@ TEST_P(PictureHeader, IsTakenOnlyWhenItFitsTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PictureHeader,
     ::testing::Values(
-        BmpCase{"Whole", {}, ""},
-        BmpCase{"TopDownRows", {.Height = -2}, ""},
-        BmpCase{"LargestSide", {.Width = 4096, .Height = 1}, ""},
-        BmpCase{"EightBitRows", {.Width = 5, .Bits = 8}, ""},
+        BmpCase{"Whole", {}, ""}, BmpCase{"TopDownRows", {.Height = -2}, ""},
+        BmpCase{"LargestSide", {.Width = 4096, .Height = 1}, ""}, BmpCase{"EightBitRows", {.Width = 5, .Bits = 8}, ""},
         // The 1 KB picture that claimed gigabytes.
         BmpCase{"HugeInOneKilobyte", {.Width = 30000, .Height = 30000, .CutTo = 1024}, "30000 x 30000 pixels"},
-        BmpCase{"HugeRunLength", {.Width = 30000, .Height = 30000, .Bits = 8, .Compression = 1, .CutTo = 1024},
+        BmpCase{"HugeRunLength",
+                {.Width = 30000, .Height = 30000, .Bits = 8, .Compression = 1, .CutTo = 1024},
                 "30000 x 30000 pixels"},
         BmpCase{"WiderThanTheLimit", {.Width = 4097, .Height = 1}, "4097 x 1 pixels (at most 4096 x 4096)"},
         BmpCase{"TallerThanTheLimitTopDown", {.Width = 1, .Height = -4097}, "1 x 4097 pixels"},
         BmpCase{"NoWidth", {.Width = 0}, "0 x 2 pixels"},
-        BmpCase{"RowsCutShort", {.Width = 100, .Height = 100, .CutTo = 54 + 300 * 99}, "30000 bytes, and the file holds 29700"},
+        BmpCase{"RowsCutShort",
+                {.Width = 100, .Height = 100, .CutTo = 54 + 300 * 99},
+                "30000 bytes, and the file holds 29700"},
         BmpCase{"PixelsPastTheEnd", {.PixelsAt = 5000}, "start at byte 5000"},
         BmpCase{"PixelsInsideTheHeader", {.PixelsAt = 20}, "start at byte 20"},
         BmpCase{"OddBitCount", {.Bits = 7}, "7 bits per pixel"},
         BmpCase{"RunLengthOfWrongDepth", {.Bits = 24, .Compression = 1, .CutTo = 100}, "run-length pixels of 24 bits"},
-        BmpCase{"RunLengthClaimingMore", {.Bits = 8, .Compression = 1, .ImageSize = 900, .CutTo = 100}, "900 bytes of pixels"},
+        BmpCase{"RunLengthClaimingMore",
+                {.Bits = 8, .Compression = 1, .ImageSize = 900, .CutTo = 100},
+                "900 bytes of pixels"},
         BmpCase{"RunLengthThatFits", {.Bits = 8, .Compression = 1, .ImageSize = 40, .CutTo = 100}, ""},
         BmpCase{"UnknownHeaderSize", {.HeaderSize = 20}, "header size 20"},
         BmpCase{"HeaderPastTheEnd", {.HeaderSize = 124, .CutTo = 60}, "ends inside its header"}),
@@ -126,7 +129,8 @@ TEST(PictureHeader, AFileThatIsNoBitmapIsLeftToTheLoader) {
 std::string Wave(std::uint32_t dataSize, std::uint32_t dataClaimed, long long riffClaimed = -1) {
     std::string s(44 + dataSize, '\0');
     s.replace(0, 4, "RIFF");
-    PutLittle(s, 4, riffClaimed >= 0 ? static_cast<std::uint32_t>(riffClaimed) : static_cast<std::uint32_t>(s.size() - 8), 4);
+    PutLittle(s, 4,
+              riffClaimed >= 0 ? static_cast<std::uint32_t>(riffClaimed) : static_cast<std::uint32_t>(s.size() - 8), 4);
     s.replace(8, 8, "WAVEfmt ");
     PutLittle(s, 16, 16, 4);
     s.replace(36, 4, "data");
@@ -223,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadPictureCase{"UnknownCompression", Bmp{.Compression = 9}.Bytes(), "compression kind 9"},
         UnreadPictureCase{"TopDownRunLength", Bmp{.Height = -2, .Bits = 8, .Compression = 1, .CutTo = 70}.Bytes(),
                           "run-length rows run from the top"},
-        UnreadPictureCase{"RunLengthWithoutEnd", Bmp{.Width = 4, .Height = 1, .Bits = 8, .Compression = 1, .CutTo = 54 + 1024 + 4}.Bytes(),
+        UnreadPictureCase{"RunLengthWithoutEnd",
+                          Bmp{.Width = 4, .Height = 1, .Bits = 8, .Compression = 1, .CutTo = 54 + 1024 + 4}.Bytes(),
                           "end before their end mark"},
         UnreadPictureCase{"PaletteIndexOutOfRange", EightBitPicture(2, 5), "pixel 0, 0 is colour 5 of a palette of 2"},
         UnreadPictureCase{"PaletteCutShort", WithColoursClaimed(EightBitPicture(2, 0), 200), "ends inside its palette"},
@@ -244,8 +249,8 @@ struct Wav {
     std::uint32_t Rate = 44100;
     std::uint16_t Bits = 16;
     std::uint32_t DataBytes = 400;
-    int BlockAlign = -1;             // as the channels and bits make it, unless given
-    std::uint16_t SubFormat = 0;     // an extensible format's own tag, when not 0
+    int BlockAlign = -1;          // as the channels and bits make it, unless given
+    std::uint16_t SubFormat = 0;  // an extensible format's own tag, when not 0
     bool DataFirst = false, WithData = true;
 
     std::string Bytes() const {
@@ -295,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
         WavCase{"HighestRate", Wav{.Rate = 192000}.Bytes(), ""},
         WavCase{"ExtensiblePcm", Wav{.Tag = 0xFFFE, .SubFormat = 1}.Bytes(), ""},
         // The 2 KB sound at 1 Hz that became 800 MB.
-        WavCase{"OneHertz", Wav{.Channels = 1, .Rate = 1, .Bits = 8, .DataBytes = 2000}.Bytes(), "its rate is 1 Hz (4000 to 192000 Hz"},
+        WavCase{"OneHertz", Wav{.Channels = 1, .Rate = 1, .Bits = 8, .DataBytes = 2000}.Bytes(),
+                "its rate is 1 Hz (4000 to 192000 Hz"},
         WavCase{"BelowTheLowestRate", Wav{.Rate = 3999}.Bytes(), "3999 Hz"},
         WavCase{"AboveTheHighestRate", Wav{.Rate = 192001}.Bytes(), "192001 Hz"},
         WavCase{"ThreeChannels", Wav{.Channels = 3}.Bytes(), "3 channels"},
@@ -311,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 8-bit mono at 4 kHz becomes 11.025 times the frames, of 4 bytes each: the limit is 32 MiB.
         WavCase{"LargeOnceConverted", Wav{.Channels = 1, .Rate = 4000, .Bits = 8, .DataBytes = 770000}.Bytes(),
                 "its 770000 bytes of samples become 33957000 bytes once converted for output (at most 33554432 bytes)"},
-        WavCase{"JustWithinOnceConverted", Wav{.Channels = 1, .Rate = 4000, .Bits = 8, .DataBytes = 760000}.Bytes(), ""}),
+        WavCase{"JustWithinOnceConverted", Wav{.Channels = 1, .Rate = 4000, .Bits = 8, .DataBytes = 760000}.Bytes(),
+                ""}),
     [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 struct TuneCase {
@@ -340,37 +347,60 @@ TEST_P(TuneNotesCount, CountsWhatTheSynthesiserWouldPlayAndRefusesBeyondTheLimit
 INSTANTIATE_TEST_SUITE_P(
     Cases, TuneNotesCount,
     ::testing::Values(
-        TuneCase{"Chord", MidiFile({{{0, NoteOn(60)}, {0, NoteOn(64)}, {0, NoteOn(67)}, {96, NoteOff(60)}, {0, NoteOff(64)}, {0, NoteOff(67)}}}), 3, 3, ""},
+        TuneCase{"Chord",
+                 MidiFile({{{0, NoteOn(60)},
+                            {0, NoteOn(64)},
+                            {0, NoteOn(67)},
+                            {96, NoteOff(60)},
+                            {0, NoteOff(64)},
+                            {0, NoteOff(67)}}}),
+                 3, 3, ""},
         TuneCase{"RunningStatusAndVelocityZeroEnds",
-                 MidiFile({{{0, NoteOn(60)}, {0, "\x40\x60"}, {48, std::string("\x3C\x00", 2)}, {0, std::string("\x40\x00", 2)},
-                        {0, "\x43\x60"}}}),
+                 MidiFile({{{0, NoteOn(60)},
+                            {0, "\x40\x60"},
+                            {48, std::string("\x3C\x00", 2)},
+                            {0, std::string("\x40\x00", 2)},
+                            {0, "\x43\x60"}}}),
                  3, 2, ""},
-        TuneCase{"OneNoteEndsAsTheNextStarts", MidiFile({{{0, NoteOn(60)}, {24, NoteOff(60)}, {0, NoteOn(62)}, {24, NoteOff(62)}}}), 2, 1, ""},
-        TuneCase{"TracksSoundTogether", MidiFile({{{0, NoteOn(48, 1)}, {96, NoteOff(48, 1)}}, {{48, NoteOn(52, 2)}, {96, NoteOff(52, 2)}}}), 2, 2, ""},
-        TuneCase{"TheSameKeyOnAnotherChannelIsAnotherNote", MidiFile({{{0, NoteOn(60, 0)}, {0, NoteOn(60, 1)}, {10, NoteOff(60, 0)}}}), 2, 2, ""},
+        TuneCase{"OneNoteEndsAsTheNextStarts",
+                 MidiFile({{{0, NoteOn(60)}, {24, NoteOff(60)}, {0, NoteOn(62)}, {24, NoteOff(62)}}}), 2, 1, ""},
+        TuneCase{"TracksSoundTogether",
+                 MidiFile({{{0, NoteOn(48, 1)}, {96, NoteOff(48, 1)}}, {{48, NoteOn(52, 2)}, {96, NoteOff(52, 2)}}}), 2,
+                 2, ""},
+        TuneCase{"TheSameKeyOnAnotherChannelIsAnotherNote",
+                 MidiFile({{{0, NoteOn(60, 0)}, {0, NoteOn(60, 1)}, {10, NoteOff(60, 0)}}}), 2, 2, ""},
         TuneCase{"MetaSysexAndProgramChangesBetween",
-                 MidiFile({{{0, std::string("\xFF\x51\x03\x07\xA1\x20", 6)}, {0, std::string("\xF0\x02\x7E\xF7", 4)},
-                        {0, "\xC0\x05"}, {0, NoteOn(60)}, {5, std::string("\xE0\x00\x40", 3)}, {5, NoteOff(60)}}}),
+                 MidiFile({{{0, std::string("\xFF\x51\x03\x07\xA1\x20", 6)},
+                            {0, std::string("\xF0\x02\x7E\xF7", 4)},
+                            {0, "\xC0\x05"},
+                            {0, NoteOn(60)},
+                            {5, std::string("\xE0\x00\x40", 3)},
+                            {5, NoteOff(60)}}}),
                  1, 1, ""},
         TuneCase{"NoEndMark", MidiFile({{{0, NoteOn(60)}, {5, NoteOff(60)}}}, false), 1, 1, ""},
-        TuneCase{"AsManyAtOnceAsAllowed", MidiFile({NotesTogether(MaxTuneNotesAtOnce, 96)}), MaxTuneNotesAtOnce, MaxTuneNotesAtOnce, ""},
-        TuneCase{"OneMoreAtOnce", MidiFile({NotesTogether(MaxTuneNotesAtOnce + 1, 96)}), MaxTuneNotesAtOnce + 1, MaxTuneNotesAtOnce + 1,
-                 "sounds 65 notes at once (at most 64)"},
-        TuneCase{"AtOnceOverTracks", MidiFile({NotesTogether(40, 96), NotesTogether(40, 96)}), 80, 80, "sounds 80 notes at once"},
+        TuneCase{"AsManyAtOnceAsAllowed", MidiFile({NotesTogether(MaxTuneNotesAtOnce, 96)}), MaxTuneNotesAtOnce,
+                 MaxTuneNotesAtOnce, ""},
+        TuneCase{"OneMoreAtOnce", MidiFile({NotesTogether(MaxTuneNotesAtOnce + 1, 96)}), MaxTuneNotesAtOnce + 1,
+                 MaxTuneNotesAtOnce + 1, "sounds 65 notes at once (at most 64)"},
+        TuneCase{"AtOnceOverTracks", MidiFile({NotesTogether(40, 96), NotesTogether(40, 96)}), 80, 80,
+                 "sounds 80 notes at once"},
         // Two notes a second, at the tempo a file without one plays at (120 quarter notes a minute).
         TuneCase{"AsManyNotesAsAllowed", MidiFile({NotesOneAfterAnother(MaxTuneNotes, 48)}), MaxTuneNotes, 1, ""},
         // Counting stops right after the limit.
-        TuneCase{"OneNoteMore", MidiFile({NotesOneAfterAnother(MaxTuneNotes + 1, 48)}), MaxTuneNotes + 1, 0, "plays more than 50000 notes"},
+        TuneCase{"OneNoteMore", MidiFile({NotesOneAfterAnother(MaxTuneNotes + 1, 48)}), MaxTuneNotes + 1, 0,
+                 "plays more than 50000 notes"},
         // At the fastest tempo, a microsecond a quarter note, 200 short notes start within a millisecond.
         TuneCase{"ManyNotesAtTheFastestTempo",
                  MidiFile({{{0, std::string("\xFF\x51\x03\x00\x00\x01", 6)}}, NotesOneAfterAnother(200)}), 200, 1,
                  "it starts 200 notes within one second (at most 128)"},
         TuneCase{"NoTickLength", MidiFile({}).replace(12, 2, std::string(2, '\0')), 0, 0, "no length to a tick"},
-        TuneCase{"DataWithoutStatus", MidiFile({{{0, "\x3C\x60"}}}), 0, 0, "a data byte comes with no status at byte 0"},
+        TuneCase{"DataWithoutStatus", MidiFile({{{0, "\x3C\x60"}}}), 0, 0,
+                 "a data byte comes with no status at byte 0"},
         TuneCase{"CutInsideANote", MidiFile({{{0, "\x90\x3C"}}}, false), 0, 0, "an event is cut short"},
-        TuneCase{"CutInsideADelta", MidiFile({{{0, NoteOn(60) + "\x81"}}}, false), 0, 0, "an event is cut short at byte 4"},
-        TuneCase{"DeltaOfFiveBytes", MidiFile({}) + "MTrk" + test::BigEndian32(8) + "\x81\x81\x81\x81\x01\x90\x3C\x60", 0, 0,
-                 "an event is cut short at byte 0"},
+        TuneCase{"CutInsideADelta", MidiFile({{{0, NoteOn(60) + "\x81"}}}, false), 0, 0,
+                 "an event is cut short at byte 4"},
+        TuneCase{"DeltaOfFiveBytes", MidiFile({}) + "MTrk" + test::BigEndian32(8) + "\x81\x81\x81\x81\x01\x90\x3C\x60",
+                 0, 0, "an event is cut short at byte 0"},
         TuneCase{"MetaPastItsTrack", MidiFile({{{0, std::string("\xFF\x01\x7F\x41", 4)}}}, false), 0, 0, "cut short"},
         TuneCase{"DataByteAboveOneHundredTwentySeven", MidiFile({{{0, "\x90\x3C\xC0"}}}), 0, 0, "above 127"},
         TuneCase{"NoStatusOfAFile", MidiFile({{{0, "\xF4"}}}), 0, 0, "the status 244 belongs to no file's event"},

@@ -17,7 +17,8 @@ namespace orvanta::test {
 // Runs each copy in a child of its own. A copy calls together() once it has read what it
 // needs; none goes past that call before every copy has reached it. Returns each child's exit
 // code: 0 when its function returned true, -1 when it did not end by itself.
-inline std::vector<int> RunInForkedCopies(const std::vector<std::function<bool(const std::function<void()>&)>>& copies) {
+inline std::vector<int> RunInForkedCopies(
+    const std::vector<std::function<bool(const std::function<void()>&)>>& copies) {
     int ready[2], go[2];
     if (::pipe(ready) != 0 || ::pipe(go) != 0) return std::vector<int>(copies.size(), -1);
     std::fflush(nullptr);  // nothing buffered is written twice

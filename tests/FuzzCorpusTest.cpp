@@ -18,11 +18,8 @@ TEST(FuzzCorpora, EveryInputPassesItsReadersChecks) {
         const char* folder;
         std::string (*check)(std::string_view);
     } readers[] = {
-        {"input-script", CheckInputScript},
-        {"line-splitter", CheckLineSplitter},
-        {"score-file", CheckScoreFile},
-        {"settings-file", CheckSettingsFile},
-        {"tune-reader", CheckTuneReader},
+        {"input-script", CheckInputScript},   {"line-splitter", CheckLineSplitter}, {"score-file", CheckScoreFile},
+        {"settings-file", CheckSettingsFile}, {"tune-reader", CheckTuneReader},
     };
     for (const auto& reader : readers) {
         const fs::path folder = fs::path(ORVANTA_SOURCE_DIR) / "fuzz" / "corpus" / reader.folder;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/NdxSurface.h"
 #include "game/Constants.h"
+#include "kit/NdxSurface.h"
 #include "text/BitmapFont.h"
 
 namespace orvanta::test {

@@ -21,7 +21,8 @@ DataDir::DataDir() {
     std::string pattern = (fs::temp_directory_path() / "orvanta-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
-    for (const char* folder : {"images", "sounds", "music", "fonts"}) fs::create_directory_symlink(BuildDir() / folder, path_ / folder);
+    for (const char* folder : {"images", "sounds", "music", "fonts"})
+        fs::create_directory_symlink(BuildDir() / folder, path_ / folder);
     fs::create_directory(path_ / "data");
     // The shipped data files only: a lock or a kept damaged table beside them is a run's own.
     for (const auto& entry : fs::directory_iterator(BuildDir() / "data")) {
@@ -67,8 +68,8 @@ HeadlessResult RunGame(const DataDir& dir, const std::string& script, const std:
         out << script;
     }
     std::string command = wrapper.empty() ? "" : wrapper + " ";
-    command += Quote(binary.empty() ? GameBinary() : binary) + " --headless --data-dir " + Quote(dir.Path().string()) + " --input " +
-               Quote(scriptFile.string()) + " --state " + Quote(stateFile.string());
+    command += Quote(binary.empty() ? GameBinary() : binary) + " --headless --data-dir " + Quote(dir.Path().string()) +
+               " --input " + Quote(scriptFile.string()) + " --state " + Quote(stateFile.string());
     for (const auto& a : args) command += " " + Quote(a);
     command += " 2>" + Quote(errFile.string());
     const int status = std::system(command.c_str());
@@ -96,7 +97,9 @@ Script& Script::Press(int frame, int scanCode, int heldFrames) {
 Script& Script::Mouse(int frame, int x, int y) {
     return Line(std::to_string(frame) + " mouse " + std::to_string(x) + " " + std::to_string(y));
 }
-Script& Script::Button(int frame, bool down) { return Line(std::to_string(frame) + (down ? " button down" : " button up")); }
+Script& Script::Button(int frame, bool down) {
+    return Line(std::to_string(frame) + (down ? " button down" : " button up"));
+}
 Script& Script::Click(int frame, int x, int y) {
     Mouse(frame, x, y);
     Button(frame, true);

@@ -126,9 +126,9 @@ TEST(HeadlessOutputs, AScreenshotShowsItsFrameAndTheStateListsTheFramesDraws) {
     DataDir dir;
     const int frame = FramesToMenu + 3;
     const fs::path shot = dir.Path() / "shot.bmp";
-    const auto r = RunGame(dir, SkipIntro().Click(FramesToMenu + 2, 300, 100).Text(),
-                           {"--frames", std::to_string(frame), "--draws", "--screenshot",
-                            std::to_string(frame) + ":" + shot.string()});
+    const auto r = RunGame(
+        dir, SkipIntro().Click(FramesToMenu + 2, 300, 100).Text(),
+        {"--frames", std::to_string(frame), "--draws", "--screenshot", std::to_string(frame) + ":" + shot.string()});
     ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
     ASSERT_EQ(r[frame]["GameActive"], 1);
     EXPECT_FALSE(r[frame]["draws"].empty());
@@ -178,8 +178,11 @@ std::string Changes(const Snapshot& before, const Snapshot& after) {
 // it cannot give.
 TEST(NullBackEnd, RunsHeadlessRunsAsTheDesktopBuildDoesAndRefusesAWindow) {
     const int menu = FramesToMenu + 1, play = FramesToMenu + 200;
-    const std::string script =
-        SkipIntro().Click(FramesToMenu + 2, 300, 100).Press(FramesToMenu + 60, KeyRight, 40).Press(play - 20, KeySpace).Text();
+    const std::string script = SkipIntro()
+                                   .Click(FramesToMenu + 2, 300, 100)
+                                   .Press(FramesToMenu + 60, KeyRight, 40)
+                                   .Press(play - 20, KeySpace)
+                                   .Text();
     auto run = [&](const DataDir& dir, const std::string& binary) {
         return RunGame(dir, script,
                        {"--frames", std::to_string(play), "--seed", "1765000000", "--draws", "--screenshot",
@@ -202,7 +205,8 @@ TEST(NullBackEnd, RunsHeadlessRunsAsTheDesktopBuildDoesAndRefusesAWindow) {
     const std::string err = (nullDir.Path() / "window.txt").string();
     const int status = std::system((NullGameBinary() + " --data-dir " + nullDir.Path().string() + " 2>" + err).c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_NE(nullDir.ReadFile("window.txt").find("cannot open a window"), std::string::npos) << nullDir.ReadFile("window.txt");
+    EXPECT_NE(nullDir.ReadFile("window.txt").find("cannot open a window"), std::string::npos)
+        << nullDir.ReadFile("window.txt");
 }
 
 // Each case names the files it uses inside the scratch folder with a leading '@'. Where an
@@ -278,7 +282,8 @@ TEST(BadCommandLines, ExitWithCode2AndOneLineAndWriteNothing) {
         if (std::find(c.args.begin(), c.args.end(), "--data-dir") == c.args.end())
             command += " --data-dir '" + dir.Path().string() + "'";
         for (std::string a : c.args) {
-            if (const auto at = a.find('@'); at != std::string::npos) a = a.substr(0, at) + (dir.Path() / a.substr(at + 1)).string();
+            if (const auto at = a.find('@'); at != std::string::npos)
+                a = a.substr(0, at) + (dir.Path() / a.substr(at + 1)).string();
             command += " '" + a + "'";
         }
         command += " 2>'" + (dir.Path() / "err.txt").string() + "'";

@@ -18,15 +18,15 @@
 #include "ForkedCopies.h"
 #include "GlyphDraws.h"
 #include "InGameFolder.h"
-#include "kit/StringList.h"
 #include "app/Form1.h"
 #include "app/FrameDriver.h"
 #include "game/Game.h"
 #include "game/GameCodes.h"
-#include "screens/HighScores.h"
-#include "progress/ScoreTable.h"
 #include "game/InputLock.h"
+#include "kit/StringList.h"
 #include "play/PlayBlock.h"
+#include "progress/ScoreTable.h"
+#include "screens/HighScores.h"
 
 namespace orvanta::test {
 namespace {
@@ -42,7 +42,9 @@ protected:
         g.ShowFileError = [this](const std::string& message) { errors.push_back(message); };
     }
 
-    void WriteScores(const std::vector<std::string>& plain) { folder.Dir().WriteFile("data/scores.sco", ScoreFileBytes(plain)); }
+    void WriteScores(const std::vector<std::string>& plain) {
+        folder.Dir().WriteFile("data/scores.sco", ScoreFileBytes(plain));
+    }
     std::string ScoreFile() const { return folder.Dir().ReadFile("data/scores.sco"); }
 
     void Frame() {
@@ -73,8 +75,8 @@ protected:
 TEST_F(ScoresTest, FileRoundTripKeepsEveryLineByteForByte) {
     // Damaged lines (no "|", a score that is no number or does not fit 32 bits) are kept as
     // they are and written back unchanged.
-    const std::vector<std::string> plain{"ANNA|5000", "BO|300",  "BROKEN LINE", "X|12x",
-                                         "Y|99999999999", "Z|-7", "|0",          "`\\^_]|1"};
+    const std::vector<std::string> plain{"ANNA|5000",     "BO|300", "BROKEN LINE", "X|12x",
+                                         "Y|99999999999", "Z|-7",   "|0",          "`\\^_]|1"};
     WriteScores(plain);
     ASSERT_TRUE(LoadScoreTable(g));
     EXPECT_EQ(g.ScoreTable, plain);
@@ -145,14 +147,16 @@ TEST_P(UnusableScoreTable, IsKeptBesideAndTheStartingTableTakesScoresAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnusableScoreTable,
     ::testing::Values(
-        UnusableTableCase{"Missing", std::nullopt,
+        UnusableTableCase{"Missing",
+                          std::nullopt,
                           {"Cannot open file data/scores.sco", "The starting high-score table takes its place."}},
         UnusableTableCase{"Empty", "", {Kept}},
         UnusableTableCase{"Binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), {Kept}},
         UnusableTableCase{"NoValidEntry", ScoreFileBytes({"NO BAR", "X|12x", "Y|99999999999", "Z|"}), {Kept}},
-        UnusableTableCase{"TwoMegabytesOfText", std::string(2 * 1024 * 1024, 'a'),
-                          {"Cannot open file data/scores.sco", Kept}},
-        UnusableTableCase{"MoreEntriesThanTheLimit", Repeated(ScoreFileBytes({"A|1"}, "\n"), MaxScoreEntries + 1), {Kept}},
+        UnusableTableCase{
+            "TwoMegabytesOfText", std::string(2 * 1024 * 1024, 'a'), {"Cannot open file data/scores.sco", Kept}},
+        UnusableTableCase{
+            "MoreEntriesThanTheLimit", Repeated(ScoreFileBytes({"A|1"}, "\n"), MaxScoreEntries + 1), {Kept}},
         UnusableTableCase{"HugeLineCount", std::string(60000, '\n'), {Kept}}),
     [](const auto& testCase) { return std::string(testCase.param.Name); });
 
@@ -203,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"BetweenTwo", Four, 301, 1, {"A|500", "|301", "B|300", "C|300"}},
         PlacementCase{"EqualToTheLast", Four, 100, -1, Four},
         PlacementCase{"ZeroAmongZeros", {"A|0", "B|0"}, 0, -1, {"A|0", "B|0"}},
-        PlacementCase{"DamagedEntriesRankAsZero",
-                      {"A|500", "JUNK", "B|x9", "C|100"}, 50, 1, {"A|500", "|50", "JUNK", "B|x9"}},
+        PlacementCase{
+            "DamagedEntriesRankAsZero", {"A|500", "JUNK", "B|x9", "C|100"}, 50, 1, {"A|500", "|50", "JUNK", "B|x9"}},
         PlacementCase{"AboveANegativeEntry", {"A|5", "Z|-5"}, 0, 1, {"A|5", "|0"}},
         PlacementCase{"OversizedScoreRanksAsZero", {"A|5", "B|4294967296"}, 1, 1, {"A|5", "|1"}}),
     [](const auto& testCase) { return std::string(testCase.param.Name); });
@@ -242,8 +246,8 @@ TEST_F(ScoresTest, OnlySmallLettersSpaceAndCodes92To96AreTaken) {
         int Code;
         std::string Stored;  // empty: ignored
     };
-    const Case cases[] = {{'a', "A"}, {'z', "Z"}, {' ', " "},  {92, "\\"}, {96, "`"}, {'A', ""}, {'Z', ""},
-                          {'5', ""},  {91, ""},   {123, ""},   {'|', ""},  {13, ""},  {-23, ""}};
+    const Case cases[] = {{'a', "A"}, {'z', "Z"}, {' ', " "}, {92, "\\"}, {96, "`"}, {'A', ""}, {'Z', ""},
+                          {'5', ""},  {91, ""},   {123, ""},  {'|', ""},  {13, ""},  {-23, ""}};
     g.ScorePlaced = 1;
     for (const Case& c : cases) {
         g.PlayerName.clear();
@@ -370,7 +374,8 @@ TEST_F(ScoresTest, ATableLockedByAnotherCopyIsNotWrittenAndThePlayerIsTold) {
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
     SaveScoreTable(g);
     ::close(lock);
-    EXPECT_EQ(errors, (std::vector<std::string>{"data/scores.sco is in use by another copy of the game and was not written."}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"data/scores.sco is in use by another copy of the game and was not written."}));
     EXPECT_EQ(ScoreFile(), ScoreFileBytes(Four));
 
     errors.clear();
@@ -552,7 +557,8 @@ TEST(TwoCopies, SavingScoresAtOnceKeepsBothEntries) {
     };
     for (int round = 0; round < 10; ++round) {
         folder.Dir().WriteFile("data/scores.sco", ScoreFileBytes(start));
-        EXPECT_EQ(RunInForkedCopies({copy("ONE", 450), copy("TWO", 350)}), (std::vector<int>{0, 0})) << "round " << round;
+        EXPECT_EQ(RunInForkedCopies({copy("ONE", 450), copy("TWO", 350)}), (std::vector<int>{0, 0}))
+            << "round " << round;
         EXPECT_EQ(ScoreEntriesOf(folder.Dir().ReadFile("data/scores.sco")),
                   (std::vector<std::string>{"A|500", "ONE|450", "B|400", "TWO|350"}))
             << "round " << round;

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "kit/InputScript.h"
 #include "app/StateFile.h"
+#include "kit/InputScript.h"
 
 namespace orvanta::test {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/Form1.h"
-#include "game/Game.h"
 #include "app/ScriptPlayer.h"
+#include "game/Game.h"
 
 namespace orvanta::test {
 

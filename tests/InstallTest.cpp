@@ -38,17 +38,19 @@ std::pair<unsigned, unsigned> PngSize(const fs::path& file) {
 // shipped data, so tests run in parallel take turns at it.
 fs::path InstallUnder(const fs::path& prefix) {
     const std::string install = "flock '" + (BuildDir() / "install.lock").string() + "' " + CMAKE_COMMAND_PATH +
-                                " --install '" + BuildDir().string() + "' --prefix '" + prefix.string() + "' >/dev/null";
+                                " --install '" + BuildDir().string() + "' --prefix '" + prefix.string() +
+                                "' >/dev/null";
     EXPECT_EQ(std::system(install.c_str()), 0);
-    for (const char* file : {"bin/orvanta", "share/applications/orvanta.desktop", "share/orvanta/images/dragon.bmp",
-                             "share/orvanta/sounds/bonus.wav", "share/orvanta/music/1.mid", "share/orvanta/data/help.dat",
-                             "share/orvanta/data/pass.txt", "share/orvanta/data/scores.sco",
-                             "share/pixmaps/orvanta.xpm", "share/man/man6/orvanta.6",
-                             "share/metainfo/example.orvanta.Orvanta.metainfo.xml"})
+    for (const char* file :
+         {"bin/orvanta", "share/applications/orvanta.desktop", "share/orvanta/images/dragon.bmp",
+          "share/orvanta/sounds/bonus.wav", "share/orvanta/music/1.mid", "share/orvanta/data/help.dat",
+          "share/orvanta/data/pass.txt", "share/orvanta/data/scores.sco", "share/pixmaps/orvanta.xpm",
+          "share/man/man6/orvanta.6", "share/metainfo/example.orvanta.Orvanta.metainfo.xml"})
         EXPECT_TRUE(fs::exists(prefix / file)) << file;
     for (unsigned size : {16u, 32u, 48u, 64u, 128u, 256u}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
-        EXPECT_EQ(PngSize(prefix / "share/icons/hicolor" / name / "apps/orvanta.png"), std::make_pair(size, size)) << name;
+        EXPECT_EQ(PngSize(prefix / "share/icons/hicolor" / name / "apps/orvanta.png"), std::make_pair(size, size))
+            << name;
     }
     return prefix;
 }

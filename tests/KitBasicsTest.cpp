@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/CommandLine.h"
+#include "game/Assets.h"
+#include "game/ObjectList.h"
+#include "game/Random.h"
 #include "kit/FileLimits.h"
 #include "kit/InputScript.h"
 #include "kit/NdxInput.h"
 #include "kit/StringList.h"
-#include "game/Assets.h"
-#include "app/CommandLine.h"
-#include "game/ObjectList.h"
-#include "game/Random.h"
 
 namespace orvanta {
 namespace {
@@ -31,10 +31,10 @@ TEST(DataFileLines, SplitAtEveryKindOfLineEndAndStopAtNul) {
     } cases[] = {
         {"", {}},
         {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-        {"one\r\n", {"one"}},          // a final line end adds no empty line
+        {"one\r\n", {"one"}},  // a final line end adds no empty line
         {"one\n\ntwo", {"one", "", "two"}},
         {"\r\n\r\n", {"", ""}},
-        {"a\r\rb", {"a", "", "b"}},    // CR CR is two line ends
+        {"a\r\rb", {"a", "", "b"}},  // CR CR is two line ends
         {std::string("ab\0cd\nef", 8), {"ab"}},
     };
     for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << "text: " << c.text;
@@ -80,11 +80,11 @@ TEST(ObjectListPass, VisitsEveryObjectOnceWhileObjectsAreRemoved) {
     list.ForEachOnce([&](int& value) {
         visited.push_back(value);
         if (value == 1) {
-            list.Remove(&value);      // itself
-            list.Remove(&list[1]);    // the one after it (value 2), not yet visited
+            list.Remove(&value);    // itself
+            list.Remove(&list[1]);  // the one after it (value 2), not yet visited
         }
         if (value == 3) list.Remove(&value), list.Remove(&value);  // twice is harmless
-        if (value == 4) list.Append(99);                            // appended now: next pass
+        if (value == 4) list.Append(99);                           // appended now: next pass
     });
     // A removed object is still visited (and drawn) in the pass that removes it.
     EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 4}));
@@ -164,7 +164,7 @@ TEST(InputScriptReader, NamesTheLineOfAMalformedEvent) {
         const char* error;
     } cases[] = {
         {"1 key 57 down\nx key 57 down", "line 2:"},
-        {"0 key 57 down", "line 1:"},       // frames count from 1
+        {"0 key 57 down", "line 1:"},  // frames count from 1
         {"3 key 256 down", "line 1:"},
         {"3 key 57 pressed", "line 1:"},
         {"3 mouse 10", "line 1:"},
@@ -188,24 +188,25 @@ TEST(InputScriptReader, EchoesBadWordsEscapedAndCutAndRefusesTooManyEvents) {
             const auto r = ParseInputScript(text);
             EXPECT_EQ(r.Error.rfind("line 1: ", 0), 0u) << r.Error.substr(0, 100);
             EXPECT_LT(r.Error.size(), 200u);
-            EXPECT_EQ(std::count_if(r.Error.begin(), r.Error.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }), 0)
+            EXPECT_EQ(
+                std::count_if(r.Error.begin(), r.Error.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }), 0)
                 << r.Error;
         }
     }
     std::string many;
     for (std::size_t i = 0; i <= MaxScriptEvents; ++i) many += "7 char 65\n";
     const auto r = ParseInputScript(many);
-    EXPECT_EQ(r.Error, "line " + std::to_string(MaxScriptEvents + 1) + ": more than " + std::to_string(MaxScriptEvents) +
-                           " events");
+    EXPECT_EQ(r.Error, "line " + std::to_string(MaxScriptEvents + 1) + ": more than " +
+                           std::to_string(MaxScriptEvents) + " events");
     EXPECT_TRUE(r.Script.Events.empty());
     many.resize(many.size() - 10);
     EXPECT_EQ(ParseInputScript(many).Script.Events.size(), MaxScriptEvents);
 }
 
 TEST(GameCommandLine, AcceptsTheDocumentedOptions) {
-    const auto r = ParseCommandLine({"--headless", "--frames", "300", "--seed", "1765000000", "--input", "in.txt",
-                                     "--state", "s.jsonl", "--draws", "--screenshot", "120:menu.bmp", "--level", "40",
-                                     "--data-dir", "/tmp"});
+    const auto r =
+        ParseCommandLine({"--headless", "--frames", "300", "--seed", "1765000000", "--input", "in.txt", "--state",
+                          "s.jsonl", "--draws", "--screenshot", "120:menu.bmp", "--level", "40", "--data-dir", "/tmp"});
     ASSERT_EQ(r.Error, "");
     EXPECT_TRUE(r.Opts.Headless);
     EXPECT_EQ(*r.Opts.Frames, 300);

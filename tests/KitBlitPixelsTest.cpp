@@ -37,8 +37,8 @@ size_t PixelAt(int x, int y, int width) {
     return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
 }
 
-std::vector<std::uint16_t> ExpectedBlit(const NDX_Surface& source, bool keyed, int targetW, int targetH, int x,
-                                        int y, NDX_Rect r) {
+std::vector<std::uint16_t> ExpectedBlit(const NDX_Surface& source, bool keyed, int targetW, int targetH, int x, int y,
+                                        NDX_Rect r) {
     std::vector<std::uint16_t> out(PixelAt(0, targetH, targetW), Ground);
     for (int sy = r.Top; sy < r.Bottom; ++sy)
         for (int sx = r.Left; sx < r.Right; ++sx) {
@@ -53,8 +53,8 @@ std::vector<std::uint16_t> ExpectedBlit(const NDX_Surface& source, bool keyed, i
 
 // The nearest-pixel rule: target pixel (dx, dy) of d takes source pixel
 // (s.Left + (dx - d.Left) * s.Width() / d.Width(), the same for rows), where that lies in the picture.
-std::vector<std::uint16_t> ExpectedStretch(const NDX_Surface& source, bool keyed, int targetW, int targetH,
-                                           NDX_Rect s, NDX_Rect d) {
+std::vector<std::uint16_t> ExpectedStretch(const NDX_Surface& source, bool keyed, int targetW, int targetH, NDX_Rect s,
+                                           NDX_Rect d) {
     std::vector<std::uint16_t> out(PixelAt(0, targetH, targetW), Ground);
     for (int dy = std::max(d.Top, 0); dy < std::min(d.Bottom, targetH); ++dy)
         for (int dx = std::max(d.Left, 0); dx < std::min(d.Right, targetW); ++dx) {
@@ -84,12 +84,10 @@ TEST(KitBlitPixels, KeyedAndPlainCopiesOfEveryWidthMatchThePixelRule) {
         if (keyed) source.SetColorKey(Key);
         for (int width = 1; width <= 40; ++width) {
             // Whole, cut by the left and top edges, cut by the right and bottom edges.
-            const struct {
-                int x, y;
-            } places[] = {{3, 1}, {-5, -3}, {60 - width / 2, 15}};
+            const struct { int x, y; } places[] = {{3, 1}, {-5, -3}, {60 - width / 2, 15}};
             for (const auto& at : places) {
-                SCOPED_TRACE(::testing::Message() << (keyed ? "keyed" : "plain") << " width " << width << " at "
-                                                  << at.x << "," << at.y);
+                SCOPED_TRACE(::testing::Message()
+                             << (keyed ? "keyed" : "plain") << " width " << width << " at " << at.x << "," << at.y);
                 NDX_Surface target = Target(60, 20);
                 const NDX_Rect r{40 - width, 0, 40, 12};
                 target.Blit(source, at.x, at.y, r);
@@ -141,24 +139,24 @@ TEST(KitBlitPixels, StretchesMatchTheNearestPixelRule) {
         NDX_Rect s, d;
     };
     const Case cases[] = {
-        {{0, 0, 40, 12}, {5, 3, 24, 14}},       // the break-up's 40 to 19
-        {{10, 0, 90, 12}, {0, 0, 41, 7}},       // nearly halved, odd width
-        {{0, 0, 96, 12}, {2, 1, 93, 11}},       // slightly smaller
-        {{0, 0, 96, 12}, {0, 8, 79, 20}},       // narrower, reading up to the picture's last pixel
-        {{0, 0, 96, 12}, {0, 0, 32, 4}},        // a third: too spread out for one shuffle
-        {{3, 2, 11, 8}, {0, 0, 61, 19}},        // enlarged
-        {{0, 0, 40, 12}, {-13, -5, 30, 10}},    // cut by the left and top edges
-        {{0, 0, 40, 12}, {70, 12, 110, 30}},    // cut by the right and bottom edges
-        {{-8, -2, 40, 12}, {0, 0, 30, 9}},      // the source rectangle starts outside the picture
-        {{60, 0, 120, 14}, {4, 0, 34, 13}},     // and ends outside it
-        {{0, 0, 9, 12}, {1, 1, 8, 9}},          // narrower than eight
+        {{0, 0, 40, 12}, {5, 3, 24, 14}},     // the break-up's 40 to 19
+        {{10, 0, 90, 12}, {0, 0, 41, 7}},     // nearly halved, odd width
+        {{0, 0, 96, 12}, {2, 1, 93, 11}},     // slightly smaller
+        {{0, 0, 96, 12}, {0, 8, 79, 20}},     // narrower, reading up to the picture's last pixel
+        {{0, 0, 96, 12}, {0, 0, 32, 4}},      // a third: too spread out for one shuffle
+        {{3, 2, 11, 8}, {0, 0, 61, 19}},      // enlarged
+        {{0, 0, 40, 12}, {-13, -5, 30, 10}},  // cut by the left and top edges
+        {{0, 0, 40, 12}, {70, 12, 110, 30}},  // cut by the right and bottom edges
+        {{-8, -2, 40, 12}, {0, 0, 30, 9}},    // the source rectangle starts outside the picture
+        {{60, 0, 120, 14}, {4, 0, 34, 13}},   // and ends outside it
+        {{0, 0, 9, 12}, {1, 1, 8, 9}},        // narrower than eight
     };
     for (const bool keyed : {false, true}) {
         if (keyed) source.SetColorKey(Key);
         for (const auto& c : cases) {
             SCOPED_TRACE(::testing::Message() << (keyed ? "keyed " : "plain ") << c.s.Left << "," << c.s.Top << ","
-                                              << c.s.Right << "," << c.s.Bottom << " to " << c.d.Left << ","
-                                              << c.d.Top << "," << c.d.Right << "," << c.d.Bottom);
+                                              << c.s.Right << "," << c.s.Bottom << " to " << c.d.Left << "," << c.d.Top
+                                              << "," << c.d.Right << "," << c.d.Bottom);
             NDX_Surface target = Target(80, 20);
             target.StretchBlit(source, c.s, c.d);
             ASSERT_EQ(PixelsOf(target), ExpectedStretch(source, keyed, 80, 20, c.s, c.d));
@@ -217,7 +215,8 @@ TEST(KitBlend, TextCutByTheEdgesBlendsOnlyWhereItLies) {
     std::vector<std::uint32_t> argb(Pitch * H, 0);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            if (y != 2 && x > 2 && x < 19) argb[PixelAt(x, y, Pitch)] = static_cast<std::uint32_t>((x * 13 + y * 40) % 256) << 24 | 0xFF8000u;
+            if (y != 2 && x > 2 && x < 19)
+                argb[PixelAt(x, y, Pitch)] = static_cast<std::uint32_t>((x * 13 + y * 40) % 256) << 24 | 0xFF8000u;
     const NDX_BlendImage image = NDX_BlendImage::FromArgb(argb.data(), W, H, Pitch);
     EXPECT_EQ(image.Width, W);
     EXPECT_EQ(image.Height, H);

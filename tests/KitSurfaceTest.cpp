@@ -75,7 +75,8 @@ TEST_F(BitmapFiles, LoadsEightBitPlainRleAndTwentyFourBitAlike) {
     // Rows are stored bottom-up and padded to four bytes.
     const std::string plain8 = std::string("\x02\x03\0\0", 4) + std::string("\x00\x01\0\0", 4);
     const std::string rle8 = std::string("\x01\x02\x01\x03\x00\x00", 6) + std::string("\x01\x00\x01\x01\x00\x01", 6);
-    const std::string rgb24 = std::string("\xFF\x00\x00\xFF\xFF\xFF\0\0", 8) + std::string("\x00\x00\xFF\x00\xFF\x00\0\0", 8);
+    const std::string rgb24 =
+        std::string("\xFF\x00\x00\xFF\xFF\xFF\0\0", 8) + std::string("\x00\x00\xFF\x00\xFF\x00\0\0", 8);
     const struct {
         const char* name;
         std::string bytes;
@@ -152,7 +153,8 @@ TEST(BitmapCodec, ReadsEveryGamePictureAsSdlDoes) {
         ASSERT_EQ(ours.Height(), theirs->h);
         int differing = 0;
         for (int y = 0; y < theirs->h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint16_t*>(static_cast<const char*>(theirs->pixels) + y * theirs->pitch);
+            const auto* row =
+                reinterpret_cast<const std::uint16_t*>(static_cast<const char*>(theirs->pixels) + y * theirs->pitch);
             for (int x = 0; x < theirs->w; ++x) differing += ours.Pixel(x, y) != row[x];
         }
         SDL_FreeSurface(theirs);
@@ -167,7 +169,8 @@ TEST(BitmapCodec, WritesEveryColourAsSdlDoes) {
     for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<std::uint16_t>(i * 40503u);
     const std::string ours = EncodeBitmap24(colours.data(), 512, 128);
 
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(colours.data(), 512, 128, 16, 512 * 2, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* view =
+        SDL_CreateRGBSurfaceWithFormatFrom(colours.data(), 512, 128, 16, 512 * 2, SDL_PIXELFORMAT_RGB565);
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_BGR24, 0);
     const fs::path file = fs::temp_directory_path() / ("orvanta-codec-" + std::to_string(::getpid()) + ".bmp");
     ASSERT_EQ(SDL_SaveBMP(rgb, file.c_str()), 0);
@@ -198,12 +201,10 @@ TEST(KitBlit, ClipsAtEveryEdgeByTrimmingTheSource) {
         int blankX, blankY;   // a target pixel the blit must leave alone
     };
     const Case cases[] = {
-        {-2, 0, 0, 0, 102, 2, 0},  // left edge: source columns 0-1 cut off
-        {-2, 0, 1, 3, 133, 2, 3},
-        {0, -3, 0, 0, 130, 0, 1},  // top edge
-        {6, 6, 6, 6, 100, 5, 5},   // right and bottom edges
-        {6, 6, 7, 7, 111, 5, 7},
-        {-4, 0, 0, 0, 0, 3, 3},    // wholly outside: nothing drawn
+        {-2, 0, 0, 0, 102, 2, 0},                            // left edge: source columns 0-1 cut off
+        {-2, 0, 1, 3, 133, 2, 3}, {0, -3, 0, 0, 130, 0, 1},  // top edge
+        {6, 6, 6, 6, 100, 5, 5},                             // right and bottom edges
+        {6, 6, 7, 7, 111, 5, 7},  {-4, 0, 0, 0, 0, 3, 3},    // wholly outside: nothing drawn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "blit at " << c.x << "," << c.y);
@@ -260,7 +261,8 @@ TEST(KitStretchBlit, ScalesAndTrimsTheSourceInProportion) {
 
 TEST(KitStretchBlit, DrawsNothingForAnEmptyOrInvertedTarget) {
     const NDX_Surface source = NumberedSource();
-    for (const NDX_Rect target : {NDX_Rect{2, 2, 2, 6}, NDX_Rect{2, 2, 6, 2}, NDX_Rect{5, 0, 3, 4}, NDX_Rect{0, 5, 4, 3}}) {
+    for (const NDX_Rect target :
+         {NDX_Rect{2, 2, 2, 6}, NDX_Rect{2, 2, 6, 2}, NDX_Rect{5, 0, 3, 4}, NDX_Rect{0, 5, 4, 3}}) {
         NDX_Surface t;
         t.Create(8, 8);
         t.StretchBlit(source, {0, 0, 4, 4}, target);

@@ -15,12 +15,12 @@
 #include "ForkedCopies.h"
 #include "GlyphDraws.h"
 #include "InGameFolder.h"
-#include "kit/StringList.h"
 #include "field/LevelMaps.h"
 #include "game/Game.h"
 #include "game/GameCodes.h"
-#include "screens/LoadLevel.h"
+#include "kit/StringList.h"
 #include "progress/LevelCodes.h"
+#include "screens/LoadLevel.h"
 
 namespace orvanta::test {
 namespace {
@@ -28,9 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The codes of levels 1 to n, as the file holds them once level n has been reached.
-std::vector<std::string> CodesUpTo(int n) {
-    return {LevelCodes.begin(), LevelCodes.begin() + n};
-}
+std::vector<std::string> CodesUpTo(int n) { return {LevelCodes.begin(), LevelCodes.begin() + n}; }
 
 TEST(LevelCodeTable, FortyDifferentCodesOfTenSmallLetters) {
     const std::set<std::string_view> distinct(LevelCodes.begin(), LevelCodes.end());
@@ -83,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"Level39OpensTheLast", CodesUpTo(39), 39, CodesUpTo(40)},
                       OpenCase{"Level40AddsNothing", CodesUpTo(40), 40, CodesUpTo(40)},
                       // Too short a file: the next code still goes last, where it opens nothing.
-                      OpenCase{"FileShorterThanTheLevel", CodesUpTo(1), 5, {LevelCodes[0].data(), LevelCodes[5].data()}},
+                      OpenCase{
+                          "FileShorterThanTheLevel", CodesUpTo(1), 5, {LevelCodes[0].data(), LevelCodes[5].data()}},
                       OpenCase{"EmptyList", {}, 1, {LevelCodes[1].data()}}),
     [](const auto& testCase) { return std::string(testCase.param.Name); });
 
@@ -106,7 +105,9 @@ TEST_F(PassFileTest, AListThatOpensNoLevelIsKeptBesideAndLevelOneIsOpen) {
         std::vector<std::string> Told;
     };
     const Case cases[] = {
-        {"missing", std::nullopt, {"Cannot open file data/pass.txt", "The starting list of level codes takes its place."}},
+        {"missing",
+         std::nullopt,
+         {"Cannot open file data/pass.txt", "The starting list of level codes takes its place."}},
         {"empty", "", {kept}},
         {"codes out of place", CrLfLines({std::string(LevelCodes[1]), std::string(LevelCodes[0])}), {kept}},
         {"capitals", "JILTMNDKLI\r\n", {kept}},
@@ -163,14 +164,20 @@ TEST_P(MergedPassFile, KeepsEveryLevelOpenedInEitherCopy) {
 
 const std::string Code1(LevelCodes[0]), Code2(LevelCodes[1]), Code3(LevelCodes[2]);
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MergedPassFile,
-    ::testing::Values(MergeCase{"TheirsLonger", CodesUpTo(2), CodesUpTo(5), 2, CodesUpTo(5)},
-                      MergeCase{"MineLonger", CodesUpTo(4), CodesUpTo(2), 4, CodesUpTo(5)},
-                      MergeCase{"EachOpensWhatTheOtherDoesNot", {Code1, Code2, "y"}, {Code1, "x", Code3, "z"}, 1,
-                                {Code1, Code2, Code3, "z"}},
-                      MergeCase{"NeitherOpensALine", {Code1, "mine"}, {Code1, "theirs"}, 5, {Code1, "mine", std::string(LevelCodes[5])}}),
-    [](const auto& testCase) { return std::string(testCase.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MergedPassFile,
+                         ::testing::Values(MergeCase{"TheirsLonger", CodesUpTo(2), CodesUpTo(5), 2, CodesUpTo(5)},
+                                           MergeCase{"MineLonger", CodesUpTo(4), CodesUpTo(2), 4, CodesUpTo(5)},
+                                           MergeCase{"EachOpensWhatTheOtherDoesNot",
+                                                     {Code1, Code2, "y"},
+                                                     {Code1, "x", Code3, "z"},
+                                                     1,
+                                                     {Code1, Code2, Code3, "z"}},
+                                           MergeCase{"NeitherOpensALine",
+                                                     {Code1, "mine"},
+                                                     {Code1, "theirs"},
+                                                     5,
+                                                     {Code1, "mine", std::string(LevelCodes[5])}}),
+                         [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // Two copies on one folder complete levels at once: the one that replays an early level
 // writes last or first, and the level the other opened stays opened either way.
@@ -329,7 +336,8 @@ TEST_F(LoadLevelTest, PreviewDrawsTheHoveredLevelsMapAtHalfSizeWithItsOwnTiles) 
             EXPECT_LE(d.Target.Bottom, 430);
         }
         // Every background before the first wall.
-        const auto firstWall = std::find_if(log.begin(), log.end(), [&](auto& d) { return d.Picture == "images/wall.bmp"; });
+        const auto firstWall =
+            std::find_if(log.begin(), log.end(), [&](auto& d) { return d.Picture == "images/wall.bmp"; });
         EXPECT_TRUE(std::none_of(firstWall, log.end(), [](auto& d) { return d.Picture == "images/fon.bmp"; }));
         EXPECT_EQ(std::count_if(g.TileTable.begin(), g.TileTable.end(), [](auto& t) { return t.Wall == 1; }), 1)
             << "the playfield's table is left alone";
@@ -350,8 +358,11 @@ TEST_F(LoadLevelTest, HoverMovesTheMarkerWithOneSelectSoundAndBoxEdgesHoverNothi
     struct Point {
         double X, Y;
     };
-    for (const Point p : {Point{600, EntryTop(6) + 10.0}, {735, EntryTop(6) + 10.0}, {650, EntryTop(6) + 0.0},
-                          {650, EntryTop(6) + 23.0}, {650, EntryTop(6) + 25.0}}) {
+    for (const Point p : {Point{600, EntryTop(6) + 10.0},
+                          {735, EntryTop(6) + 10.0},
+                          {650, EntryTop(6) + 0.0},
+                          {650, EntryTop(6) + 23.0},
+                          {650, EntryTop(6) + 25.0}}) {
         PointAt(p.X, p.Y);
         Frame();
         EXPECT_EQ(g.HoveredItem, 4) << p.X << "," << p.Y;
@@ -406,9 +417,12 @@ TEST_F(LoadLevelTest, ScrollButtonsStepOncePerLockAndStopAt1And31) {
         bool Sound;
     };
     const Case cases[] = {
-        {"up", 650, 100, 5, 4, true},          {"up at the top", 650, 100, 1, 1, false},
-        {"down", 650, 480, 5, 6, true},        {"down at the bottom", 650, 480, 31, 31, false},
-        {"on the up edge", 575, 100, 5, 5, false}, {"between the buttons", 300, 300, 5, 5, false},
+        {"up", 650, 100, 5, 4, true},
+        {"up at the top", 650, 100, 1, 1, false},
+        {"down", 650, 480, 5, 6, true},
+        {"down at the bottom", 650, 480, 31, 31, false},
+        {"on the up edge", 575, 100, 5, 5, false},
+        {"between the buttons", 300, 300, 5, 5, false},
     };
     for (const Case& c : cases) {
         g.FirstShownLevel = c.From;

@@ -14,8 +14,8 @@
 
 #include "DragonReachability.h"
 #include "PlayFixture.h"
-#include "play/Dragon.h"
 #include "field/LevelMaps.h"
+#include "play/Dragon.h"
 
 namespace orvanta::test {
 
@@ -73,7 +73,8 @@ int WallCount(const LevelMap& map) { return static_cast<int>(std::count(map.begi
 LevelMap MapFromRows(const std::vector<std::string_view>& rows) {
     LevelMap map{};
     for (int row = 0; row < FieldRows; ++row)
-        for (int col = 0; col < FieldCols; ++col) map[CellAt(col, row)] = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] == 'X' ? 1 : 0;
+        for (int col = 0; col < FieldCols; ++col)
+            map[CellAt(col, row)] = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] == 'X' ? 1 : 0;
     return map;
 }
 
@@ -130,8 +131,7 @@ TEST(LevelMaps, PlatformRowLevelsUseOnlyEverySecondRow) {
     const std::set<int> platformRows = {3, 5, 7, 9, 11};
     for (const int level : PlatformRowLevels) {
         const std::set<int> rows = InteriorWallRows(LevelMapOf(level));
-        EXPECT_TRUE(std::includes(platformRows.begin(), platformRows.end(), rows.begin(), rows.end()))
-            << Level(level);
+        EXPECT_TRUE(std::includes(platformRows.begin(), platformRows.end(), rows.begin(), rows.end())) << Level(level);
     }
 }
 
@@ -302,7 +302,8 @@ TEST(LevelFairness, GapLevelsLetTheDragonDropThroughEveryGapAndNeedTheWrap) {
             closed[CellAt(col, FieldRows - 1)] = 1;
         }
         const CellSet withoutWrap = test::SearchDragonReach(closed).Standing;
-        EXPECT_TRUE((reach.Standing & ~withoutWrap).any()) << Level(level) << " has no place that only the wrap reaches";
+        EXPECT_TRUE((reach.Standing & ~withoutWrap).any())
+            << Level(level) << " has no place that only the wrap reaches";
     }
 }
 

@@ -35,16 +35,15 @@ struct PointerStep {
 
 TEST(Menu, HoverBandsLieTenPixelsBelowTheRowsWithStrictEdges) {
     const std::vector<PointerStep> steps = {
-        {300, 100, 0, true},   // already 0, yet the first hover still sounds
-        {300, 300, 3, true},   // parked on item 3: every edge below must leave it so
-        {300, 70, 3, false},   // top edge of item 0
-        {300, 140, 3, false},  // between items 0 and 1
-        {250, 100, 3, false},  // left edge
-        {550, 100, 3, false},  // right edge
-        {300, 560, 3, false},  // bottom edge of item 6; row 7 is never selectable
-        {300, 30, 3, false},   // the highlighted row 0 is drawn here, but no band lies over it
-        {251, 71, 0, true},
-        {549, 139, 0, false},  // still item 0: no second sound
+        {300, 100, 0, true},                         // already 0, yet the first hover still sounds
+        {300, 300, 3, true},                         // parked on item 3: every edge below must leave it so
+        {300, 70, 3, false},                         // top edge of item 0
+        {300, 140, 3, false},                        // between items 0 and 1
+        {250, 100, 3, false},                        // left edge
+        {550, 100, 3, false},                        // right edge
+        {300, 560, 3, false},                        // bottom edge of item 6; row 7 is never selectable
+        {300, 30, 3, false},                         // the highlighted row 0 is drawn here, but no band lies over it
+        {251, 71, 0, true},   {549, 139, 0, false},  // still item 0: no second sound
         {300, 559, 6, true},
     };
     DataDir dir;
@@ -103,8 +102,8 @@ void ClickItem(Game& g, int item) {
 
 TEST(MenuClick, EachItemOpensItsScreenWithTheLockSet) {
     const std::vector<std::pair<int, std::uint8_t Game::*>> items = {
-        {1, &Game::ScoresActive},  {2, &Game::LoadLevelActive},  {3, &Game::OptionsActive},
-        {4, &Game::HelpActive},    {5, &Game::OtherGamesActive},
+        {1, &Game::ScoresActive}, {2, &Game::LoadLevelActive},  {3, &Game::OptionsActive},
+        {4, &Game::HelpActive},   {5, &Game::OtherGamesActive},
     };
     for (const auto& [item, flag] : items) {
         SCOPED_TRACE(item);
@@ -172,7 +171,8 @@ TEST(MenuClick, NewGameStartsTheCurrentLevelWithThreeLivesAndNoScore) {
     // start and nothing left of what was on the field.
     const LevelMap& map = LevelMapOf(7);
     for (int cell = 0; cell < FieldCells; ++cell)
-        EXPECT_EQ(g.TileTable[static_cast<std::size_t>(cell)].Wall, map[static_cast<std::size_t>(cell)]) << "cell " << cell;
+        EXPECT_EQ(g.TileTable[static_cast<std::size_t>(cell)].Wall, map[static_cast<std::size_t>(cell)])
+            << "cell " << cell;
     EXPECT_EQ(g.MonsterList.Count(), 6u);
     EXPECT_EQ(g.KillerList.Count(), 4u);
     for (std::size_t i = 0; i < g.KillerList.Count(); ++i) EXPECT_EQ(g.KillerList[i].Y, 80.0);

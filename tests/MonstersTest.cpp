@@ -60,7 +60,9 @@ TEST_F(MonstersField, EnemiesSpawnInRowOneAtRandomColumnsMonstersFirst) {
         }
         EXPECT_EQ(monsterXs, c.MonsterXs);
         EXPECT_EQ(killerXs, c.KillerXs);
-        const auto spawned = [](const std::vector<double>& xs) { return std::count_if(xs.begin(), xs.end(), [](double x) { return x >= 0; }); };
+        const auto spawned = [](const std::vector<double>& xs) {
+            return std::count_if(xs.begin(), xs.end(), [](double x) { return x >= 0; });
+        };
         EXPECT_EQ(DrawsSince(12345, g), spawned(c.MonsterXs) + spawned(c.KillerXs));
     }
 }
@@ -84,7 +86,8 @@ TEST_F(MonstersField, SpawnFallsTwoPixelsAFrameAndLandsFlushOnTheFirstWallBelow)
         int Col;
         double LandingY;  // top of the row above the first wall in that column
     };
-    for (const Case c : {Case{2, CellY(10)}, Case{3, CellY(8)}, Case{4, CellY(6)}, Case{6, CellY(4)}, Case{8, CellY(2)}}) {
+    for (const Case c :
+         {Case{2, CellY(10)}, Case{3, CellY(8)}, Case{4, CellY(6)}, Case{6, CellY(4)}, Case{8, CellY(2)}}) {
         SCOPED_TRACE(c.Col);
         g.MonsterList.Clear();
         SpawnMonster(g);

@@ -9,8 +9,8 @@
 
 #include "app/FrameDriver.h"
 #include "game/Game.h"
-#include "game/Music.h"
 #include "game/InputLock.h"
+#include "game/Music.h"
 #include "play/PlayBlock.h"
 
 namespace orvanta {

@@ -9,8 +9,8 @@
 #include "DataFileBytes.h"
 #include "DrawLog.h"
 #include "Harness.h"
-#include "kit/NdxSurface.h"
 #include "game/Constants.h"
+#include "kit/NdxSurface.h"
 
 namespace orvanta::test {
 namespace {
@@ -58,8 +58,9 @@ TEST_P(PauseKeys, FreezesEveryFrameUntilTheNextPressAndThenPlayGoesOn) {
     EXPECT_EQ(resumed["MouseY"], 45.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(ResumedBy, PauseKeys, ::testing::Values(KeyP, KeyPause),
-                         [](const auto& testCase) { return testCase.param == KeyP ? std::string("P") : std::string("PauseKey"); });
+INSTANTIATE_TEST_SUITE_P(ResumedBy, PauseKeys, ::testing::Values(KeyP, KeyPause), [](const auto& testCase) {
+    return testCase.param == KeyP ? std::string("P") : std::string("PauseKey");
+});
 
 NDX_Surface Screenshot(const std::filesystem::path& file) {
     NDX_Surface picture;
@@ -73,7 +74,8 @@ TEST(Pause, ShowsTheLastPictureDimmedWithPausedAcrossTheMiddle) {
     DataDir dir;
     auto shot = [&](int frame) { return (dir.Path() / ("frame" + std::to_string(frame) + ".bmp")).string(); };
     std::vector<std::string> args = {"--frames", std::to_string(PauseAt + 5), "--draws"};
-    for (int k : {PauseAt, PauseAt + 1, PauseAt + 5}) args.insert(args.end(), {"--screenshot", std::to_string(k) + ":" + shot(k)});
+    for (int k : {PauseAt, PauseAt + 1, PauseAt + 5})
+        args.insert(args.end(), {"--screenshot", std::to_string(k) + ":" + shot(k)});
     const auto r = RunGame(dir, WalkAndPause().Text(), args);
     ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
 
@@ -158,7 +160,8 @@ TEST(Pause, APressOutsidePlayDoesNothing) {
 TEST(Pause, ARecordingReplaysThePause) {
     DataDir dir;
     const std::string recording = (dir.Path() / "recording.txt").string();
-    const auto played = RunGame(dir, WalkAndPause().Text(), {"--frames", std::to_string(LastFrame), "--record", recording});
+    const auto played =
+        RunGame(dir, WalkAndPause().Text(), {"--frames", std::to_string(LastFrame), "--record", recording});
     ASSERT_EQ(played.ExitCode, 0) << played.Stderr;
     const std::string script = dir.ReadFile("recording.txt");
     EXPECT_NE(script.find(std::to_string(PauseAt) + " key 25 down"), std::string::npos) << script;

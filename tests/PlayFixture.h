@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "FieldDrawing.h"
-#include "kit/NdxSurface.h"
-#include "play/Playfield.h"
 #include "app/FrameDriver.h"
 #include "game/Game.h"
 #include "game/InputLock.h"
+#include "kit/NdxSurface.h"
 #include "play/PlayBlock.h"
+#include "play/Playfield.h"
 
 namespace orvanta::test {
 

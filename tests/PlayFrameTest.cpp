@@ -42,9 +42,9 @@ TEST_P(PlayFrames, TrapBurstBonusAndTheEnemyKindsAsTheLevelPlaysThem) {
     const PlayCase& c = GetParam();
     DataDir dir;
     const std::string script = SkipIntro().Click(GameStart, 300, 100).Text() + c.Keys.Text();
-    const auto r = RunGame(dir, script,
-                           {"--frames", std::to_string(c.Frames), "--level", std::to_string(c.Level), "--seed",
-                            std::to_string(c.Seed)});
+    const auto r = RunGame(
+        dir, script,
+        {"--frames", std::to_string(c.Frames), "--level", std::to_string(c.Level), "--seed", std::to_string(c.Seed)});
     ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
     ASSERT_EQ(r.Frames.size(), static_cast<std::size_t>(c.Frames + 1));
     ASSERT_EQ(r[GameStart]["GameActive"], 1);
@@ -130,7 +130,10 @@ std::vector<PlayCase> PlayCases() {
         // dragon, which steps under it and jumps. Meanwhile a killer on the platform of row 3
         // shoots.
         {"KillerLevel", 4, true, 1,
-         Script().Press(GameStart + 1, KeySpace, 376).Press(GameStart + 377, KeyRight, 20).Press(GameStart + 397, KeyUp),
+         Script()
+             .Press(GameStart + 1, KeySpace, 376)
+             .Press(GameStart + 377, KeyRight, 20)
+             .Press(GameStart + 397, KeyUp),
          GameStart + 440, 556, 578, 611, 0, 608},
     };
 }

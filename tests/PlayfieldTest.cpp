@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "field/LevelMaps.h"
-#include "play/Playfield.h"
 #include "game/Game.h"
+#include "play/Playfield.h"
 
 namespace orvanta {
 namespace {

@@ -142,7 +142,7 @@ TEST_F(Powers, TheWaterStreamFallsFromAboveTheDragonRunsAlongAPlatformFallsAndRu
         if (!g.PowerItem.Active) endFrame = frame;
     }
     ASSERT_GE(heads.size(), 21u);
-    std::vector<std::pair<int, int>> expected = {{7, 8}, {8, 8}, {9, 8}, {10, 8}, {11, 8},
+    std::vector<std::pair<int, int>> expected = {{7, 8},  {8, 8},   {9, 8},   {10, 8},  {11, 8},
                                                  {11, 9}, {11, 10}, {11, 11}, {11, 12}, {11, 13}};
     for (int col = 10; col >= 0; --col) expected.emplace_back(col, 13);
     EXPECT_EQ(std::vector(heads.begin(), heads.begin() + 21), expected);
@@ -164,7 +164,7 @@ TEST_F(Powers, TheBoltFliesFromTheDragonAlongItsRowAndEndsOneStepOutsideTheField
         int PictureLeft;
     };
     const Case cases[] = {
-        {Direction::Right, Direction::Left, 680, 4, 32, 0},   // ends in the frame after X passes 800
+        {Direction::Right, Direction::Left, 680, 4, 32, 0},  // ends in the frame after X passes 800
         {Direction::Left, Direction::Right, 120, -4, 22, 40},
         {Direction::None, Direction::Left, 120, -4, 22, 40},  // the dragon has not walked yet: the way it faces
         {Direction::None, Direction::Right, 680, 4, 32, 0},

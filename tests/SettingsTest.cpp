@@ -7,9 +7,9 @@
 
 #include "Harness.h"
 #include "Unprivileged.h"
-#include "kit/StringList.h"
-#include "game/Constants.h"
 #include "app/Settings.h"
+#include "game/Constants.h"
+#include "kit/StringList.h"
 #include "progress/PlayerFiles.h"
 
 namespace orvanta::test {
@@ -47,8 +47,9 @@ TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
 
 // What a player may write: spaces anywhere around, other words for yes and no, comments, CR LF.
 TEST(SettingsFile, ReadsWhatAPlayerWrites) {
-    const Settings s = Parsed("# mine\r\n\r\n  fullscreen=off \r\n\twindow_width =  1024\r\nwindow_height= 700\r\n"
-                              "music = no\r\nsound_volume = 100\r\nmusic_volume = 0\r\nscale = sharp\r\n");
+    const Settings s = Parsed(
+        "# mine\r\n\r\n  fullscreen=off \r\n\twindow_width =  1024\r\nwindow_height= 700\r\n"
+        "music = no\r\nsound_volume = 100\r\nmusic_volume = 0\r\nscale = sharp\r\n");
     EXPECT_FALSE(s.FullScreen);
     EXPECT_EQ(s.WindowWidth, 1024);
     EXPECT_EQ(s.WindowHeight, 700);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
 #include "app/StateFile.h"
+#include "game/Game.h"
 
 namespace orvanta {
 namespace {
@@ -26,10 +26,10 @@ std::string StateLine(Game& g, bool withDraws) {
 
 // Values at the edges of the number and text formats, in records, lists and logs.
 void FillAwkwardValues(Game& g, std::vector<NDX_DrawRecord>& draws) {
-    g.Dragon.X = 40;                 // a whole double keeps its ".0"
+    g.Dragon.X = 40;  // a whole double keeps its ".0"
     g.Dragon.Y = -0.0;
     g.Dragon.Speed = 0.1;
-    g.Dragon.AnimTimer = 1e-5;        // written with an exponent
+    g.Dragon.AnimTimer = 1e-5;  // written with an exponent
     g.Dragon.ClimbTimer = 1.5e300;
     g.Dragon.DistX = std::numeric_limits<double>::quiet_NaN();  // null
     g.Dragon.DistY = -std::numeric_limits<double>::infinity();
@@ -72,15 +72,16 @@ TEST(StateLine, IsWhatTheJsonLibraryWritesForTheSameValues) {
         EXPECT_EQ(parsed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), text);
         EXPECT_EQ(parsed.contains("draws"), withDraws);
         if (withDraws) {
-            EXPECT_EQ(parsed["draws"][0], nlohmann::ordered_json::parse(R"(["images/dragon.bmp",0,0,40,40,-3,5,37,45])"));
+            EXPECT_EQ(parsed["draws"][0],
+                      nlohmann::ordered_json::parse(R"(["images/dragon.bmp",0,0,40,40,-3,5,37,45])"));
         }
 
         // What a round trip cannot show: the kinds of the numbers, and the replaced bytes.
         for (const char* piece :
              {R"("frame":17,)", R"("X":40.0,"Y":-0.0,)", R"("Speed":0.1,"AnimTimer":1e-05,"ClimbTimer":1.5e+300,)",
               R"("DistX":null,"DistY":null,"RatioX":1.2345678901234568e+17,"RatioY":0.6666666666666666,)",
-              R"("Timer":-2147483648,)", R"("RandState":4000000000,)", R"("Moving":0,"Trapped":0,"Dead":1,)", R"("KindChosen":1})",
-              "\"PlayerName\":\"A\\\"B\\\\C\\u0001\x7F\xEF\xBF\xBD\xEF\xBF\xBD\\t\"",
+              R"("Timer":-2147483648,)", R"("RandState":4000000000,)", R"("Moving":0,"Trapped":0,"Dead":1,)",
+              R"("KindChosen":1})", "\"PlayerName\":\"A\\\"B\\\\C\\u0001\x7F\xEF\xBF\xBD\xEF\xBF\xBD\\t\"",
               "\"ScoreTable\":[\"\xEF\xBF\xBDt\xEF\xBF\xBD|500\",\"\",\"x|-1\"],\"PassList\":[],",
               R"("sounds":["sounds/death.wav","sounds/bonus.wav"],"music":["PlayMusic"])"})
             EXPECT_NE(text.find(piece), std::string::npos) << piece;

@@ -40,8 +40,9 @@ void OpenToOtherUsers(const DataDir& dir) {
     fs::permissions(dir.Path() / "data", all, fs::perm_options::add);
     for (const auto& entry : fs::directory_iterator(dir.Path() / "data"))
         if (entry.is_regular_file())
-            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                              fs::perms::group_write | fs::perms::others_read | fs::perms::others_write,
+            fs::permissions(entry.path(),
+                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write,
                             fs::perm_options::add);
 }
 

@@ -27,19 +27,18 @@ TEST_P(ScalingChoice, PlacesThePictureCentredWithBars) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, ScalingChoice,
-    ::testing::Values(
-        ViewportCase{"Exact", 800, 600, {0, 0, 800, 600}, {0, 0, 800, 600}},
-        // 1.8 times fits; the largest whole multiple is 1, with wide bars all round.
-        ViewportCase{"FullHd", 1920, 1080, {240, 0, 1440, 1080}, {560, 240, 800, 600}},
-        ViewportCase{"TwiceAndABit", 1700, 1250, {17, 0, 1666, 1250}, {50, 25, 1600, 1200}},
-        ViewportCase{"FourK", 3840, 2160, {480, 0, 2880, 2160}, {720, 180, 2400, 1800}},
-        // Odd sizes: the bars split with the odd pixel on the right or below.
-        ViewportCase{"Odd", 1601, 1203, {0, 1, 1601, 1200}, {0, 1, 1600, 1200}},
-        ViewportCase{"Tall", 1000, 2000, {0, 625, 1000, 750}, {100, 700, 800, 600}},
-        // Smaller than the picture: no whole multiple fits, so it is scaled down like the others.
-        ViewportCase{"Small", 640, 480, {0, 0, 640, 480}, {0, 0, 640, 480}},
-        ViewportCase{"NarrowerOnly", 799, 1000, {0, 200, 799, 599}, {0, 200, 799, 599}},
-        ViewportCase{"Empty", 0, 600, {0, 0, 0, 0}, {0, 0, 0, 0}}),
+    ::testing::Values(ViewportCase{"Exact", 800, 600, {0, 0, 800, 600}, {0, 0, 800, 600}},
+                      // 1.8 times fits; the largest whole multiple is 1, with wide bars all round.
+                      ViewportCase{"FullHd", 1920, 1080, {240, 0, 1440, 1080}, {560, 240, 800, 600}},
+                      ViewportCase{"TwiceAndABit", 1700, 1250, {17, 0, 1666, 1250}, {50, 25, 1600, 1200}},
+                      ViewportCase{"FourK", 3840, 2160, {480, 0, 2880, 2160}, {720, 180, 2400, 1800}},
+                      // Odd sizes: the bars split with the odd pixel on the right or below.
+                      ViewportCase{"Odd", 1601, 1203, {0, 1, 1601, 1200}, {0, 1, 1600, 1200}},
+                      ViewportCase{"Tall", 1000, 2000, {0, 625, 1000, 750}, {100, 700, 800, 600}},
+                      // Smaller than the picture: no whole multiple fits, so it is scaled down like the others.
+                      ViewportCase{"Small", 640, 480, {0, 0, 640, 480}, {0, 0, 640, 480}},
+                      ViewportCase{"NarrowerOnly", 799, 1000, {0, 200, 799, 599}, {0, 200, 799, 599}},
+                      ViewportCase{"Empty", 0, 600, {0, 0, 0, 0}, {0, 0, 0, 0}}),
     [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 // The pointer maps back through the place the picture was drawn in, bars included.
@@ -49,11 +48,9 @@ TEST(ScalingChoice, PointerMapsBackThroughTheWholeMultiplePlace) {
         double x, y;
         int gameX, gameY;
     } cases[] = {
-        {560, 240, 0, 0},
-        {560 + 300, 240 + 100, 300, 100},
-        {1359, 839, 799, 599},
-        {10, 10, 0, 0},        // top-left bar corner
-        {1900, 1070, 799, 599},  // bottom-right bar corner
+        {560, 240, 0, 0},       {560 + 300, 240 + 100, 300, 100},
+        {1359, 839, 799, 599},  {10, 10, 0, 0},  // top-left bar corner
+        {1900, 1070, 799, 599},                  // bottom-right bar corner
     };
     for (const auto& c : cases) {
         int x = -1, y = -1;

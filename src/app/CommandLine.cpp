@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
-#include "kit/Printable.h"
 #include "app/Settings.h"
+#include "kit/Printable.h"
 
 namespace orvanta {
 
@@ -97,7 +97,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--windowed and --scale need a window; --headless has none");
     }
     if (o.Draws && o.StateFile.empty()) return fail("--draws needs --state");
-    if (!o.Replay.empty() && o.Headless) return fail("--replay plays in a window; headless runs take the file with --input");
+    if (!o.Replay.empty() && o.Headless)
+        return fail("--replay plays in a window; headless runs take the file with --input");
     return r;
 }
 

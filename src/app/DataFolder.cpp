@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "kit/Printable.h"
-#include "kit/NdxSystem.h"
 #include "app/CommandLine.h"
 #include "game/GameFiles.h"
+#include "kit/NdxSystem.h"
+#include "kit/Printable.h"
 #include "progress/PlayerFiles.h"
 
 namespace orvanta {
@@ -38,8 +38,7 @@ std::optional<std::string> WhyNotWritable(const std::string& path, bool onlyItsP
     if (onlyItsPlace) return std::nullopt;
     const std::string folder = fs::path(path).parent_path().string();
     const bool exists = ::access(path.c_str(), F_OK) == 0;
-    if (::access(exists ? path.c_str() : folder.c_str(), exists ? W_OK : W_OK | X_OK) != 0)
-        return SystemReason(errno);
+    if (::access(exists ? path.c_str() : folder.c_str(), exists ? W_OK : W_OK | X_OK) != 0) return SystemReason(errno);
     return std::nullopt;
 }
 

@@ -3,22 +3,22 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/FrameDriver.h"
+#include "app/InputRecorder.h"
+#include "app/ScriptPlayer.h"
+#include "app/Settings.h"
+#include "app/StateFile.h"
+#include "game/Game.h"
+#include "game/Music.h"
 #include "kit/FileLimits.h"
 #include "kit/Printable.h"
 #include "kit/StringList.h"
 #include "play/Playfield.h"
-#include "app/FrameDriver.h"
-#include "game/Game.h"
-#include "app/InputRecorder.h"
-#include "game/Music.h"
-#include "screens/Pause.h"
-#include "app/ScriptPlayer.h"
-#include "app/Settings.h"
-#include "app/StateFile.h"
+#include "progress/LevelCodes.h"
+#include "progress/ScoreTable.h"
 #include "screens/HighScores.h"
 #include "screens/LoadLevel.h"
-#include "progress/ScoreTable.h"
-#include "progress/LevelCodes.h"
+#include "screens/Pause.h"
 
 namespace orvanta {
 
@@ -44,8 +44,7 @@ int LowestBit(std::uint32_t mask) {
 
 std::uint16_t ComputeGreyKey(std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask) {
     std::uint32_t key = 0;
-    for (std::uint32_t mask : {redMask, greenMask, blueMask})
-        key |= (128u >> (8 - CountBits(mask))) << LowestBit(mask);
+    for (std::uint32_t mask : {redMask, greenMask, blueMask}) key |= (128u >> (8 - CountBits(mask))) << LowestBit(mask);
     return static_cast<std::uint16_t>(key);
 }
 

@@ -12,12 +12,12 @@
 #include "app/Form1.h"
 #include "app/FrameDriver.h"
 #include "app/GameRun.h"
-#include "game/Game.h"
 #include "app/InputRecorder.h"
 #include "app/OutputFile.h"
 #include "app/ScriptPlayer.h"
 #include "app/Settings.h"
 #include "app/StateFile.h"
+#include "game/Game.h"
 
 namespace orvanta {
 

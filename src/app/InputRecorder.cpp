@@ -17,7 +17,8 @@ ScriptEvent Event(int frame, ScriptEvent::Kind type, int a = 0, int b = 0, bool 
 }  // namespace
 
 bool InputRecorder::Open(const std::string& path) {
-    return out_.Open(path) && out_.Write("# Orvanta recording: replay with --replay FILE, or --headless --input FILE\n");
+    return out_.Open(path) &&
+           out_.Write("# Orvanta recording: replay with --replay FILE, or --headless --input FILE\n");
 }
 
 void InputRecorder::Write(const ScriptEvent& e) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "kit/InputScript.h"
 #include "app/OutputFile.h"
+#include "kit/InputScript.h"
 
 namespace orvanta {
 

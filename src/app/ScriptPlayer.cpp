@@ -1,10 +1,10 @@
 #include "app/ScriptPlayer.h"
 
+#include "app/Form1.h"
 #include "kit/FileLimits.h"
 #include "kit/NdxInput.h"
 #include "kit/Printable.h"
 #include "kit/StringList.h"
-#include "app/Form1.h"
 
 namespace orvanta {
 

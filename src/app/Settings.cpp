@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "game/Game.h"
 #include "kit/FileLimits.h"
 #include "kit/NdxWindow.h"
 #include "kit/Printable.h"
 #include "kit/StringList.h"
-#include "game/Game.h"
 #include "screens/Screens.h"
 
 namespace orvanta {
@@ -114,22 +114,35 @@ std::string FormatSettings(const Settings& s) {
            "# The game writes this file anew when you change one of them while playing.\n"
            "\n"
            "# Full screen (yes) or a window (no). F11 or Alt+Enter switches while playing.\n"
-           "fullscreen = " + yesNo(s.FullScreen) + "\n"
+           "fullscreen = " +
+           yesNo(s.FullScreen) +
+           "\n"
            "\n"
            "# The window's size in pixels, when not full screen.\n"
-           "window_width = " + std::to_string(s.WindowWidth) + "\n"
-           "window_height = " + std::to_string(s.WindowHeight) + "\n"
+           "window_width = " +
+           std::to_string(s.WindowWidth) +
+           "\n"
+           "window_height = " +
+           std::to_string(s.WindowHeight) +
+           "\n"
            "\n"
            "# The options screen's music switch: on or off.\n"
-           "music = " + (s.Music ? "on" : "off") + "\n"
+           "music = " +
+           (s.Music ? "on" : "off") +
+           "\n"
            "\n"
            "# Loudness of the sounds and of the music, from 0 (silent) to 100 (full).\n"
-           "sound_volume = " + std::to_string(s.SoundVolume) + "\n"
-           "music_volume = " + std::to_string(s.MusicVolume) + "\n"
+           "sound_volume = " +
+           std::to_string(s.SoundVolume) +
+           "\n"
+           "music_volume = " +
+           std::to_string(s.MusicVolume) +
+           "\n"
            "\n"
            "# How the picture is scaled to the screen: smooth (filtered), sharp (square pixels)\n"
            "# or integer (whole multiples only, with black bars around it).\n"
-           "scale = " + ScalingName(s.Scale) + "\n";
+           "scale = " +
+           ScalingName(s.Scale) + "\n";
 }
 
 RememberedSettings::RememberedSettings(std::string path) : path_(std::move(path)) {

@@ -37,8 +37,8 @@ public:
     }
 
     template <std::integral T>
-        requires(!std::same_as<T, bool>)  // flags go out as 0 or 1, never as true or false
-    void Value(T v) {
+    requires(!std::same_as<T, bool>)  // flags go out as 0 or 1, never as true or false
+        void Value(T v) {
         Separate();
         char digits[24];
         out_.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
@@ -58,7 +58,8 @@ public:
         for (const char c : text) {
             const auto byte = static_cast<unsigned char>(c);
             if (byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\') {
-                out_ += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+                out_ +=
+                    nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
                 return;
             }
         }
@@ -318,10 +319,16 @@ void WriteStateLine(std::ostream& out, Game& g, int frame, bool withDraws) {
     WriteRect(j, g.OptionsButton);
     j.Field("RandState", g.Rand.State());
 
-    const std::pair<std::string_view, const object*> records[] = {
-        {"Playfield", &g.Playfield}, {"Dragon", &g.Dragon}, {"MonsterKind", &g.MonsterKind},
-        {"KillerKind", &g.KillerKind}, {"PowerItem", &g.PowerItem}, {"WaterHead", &g.WaterHead},
-        {"Bolt", &g.Bolt}, {"Flame", &g.Flame}, {"Catcher", &g.Catcher}, {"BubbleKind", &g.BubbleKind}};
+    const std::pair<std::string_view, const object*> records[] = {{"Playfield", &g.Playfield},
+                                                                  {"Dragon", &g.Dragon},
+                                                                  {"MonsterKind", &g.MonsterKind},
+                                                                  {"KillerKind", &g.KillerKind},
+                                                                  {"PowerItem", &g.PowerItem},
+                                                                  {"WaterHead", &g.WaterHead},
+                                                                  {"Bolt", &g.Bolt},
+                                                                  {"Flame", &g.Flame},
+                                                                  {"Catcher", &g.Catcher},
+                                                                  {"BubbleKind", &g.BubbleKind}};
     for (const auto& [key, record] : records) {
         j.Key(key);
         WriteObject(j, *record);

@@ -2,16 +2,16 @@
 #include <optional>
 #include <string>
 
-#include "kit/NdxWindow.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/EscapedError.h"
 #include "app/Form1.h"
-#include "game/Game.h"
 #include "app/GameRun.h"
 #include "app/InputRecorder.h"
 #include "app/ScriptPlayer.h"
 #include "app/Settings.h"
+#include "game/Game.h"
+#include "kit/NdxWindow.h"
 
 namespace orvanta {
 
@@ -92,8 +92,8 @@ StartedRun StartInWindow(const Options& o) {
     std::string playersSettings;
     GameFiles files;
     if (!FindGameFiles(o, files, error, &playersSettings)) return {nullptr, ReportFailure(error)};
-    auto run =
-        std::make_unique<WindowedRun>(o, std::move(replay), settingsFile.empty() ? playersSettings : settingsFile, files);
+    auto run = std::make_unique<WindowedRun>(o, std::move(replay),
+                                             settingsFile.empty() ? playersSettings : settingsFile, files);
     if (const int code = run->Open(recording)) return {nullptr, code};
     return {std::move(run), 0};
 }

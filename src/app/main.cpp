@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "kit/NdxSystem.h"
-#include "kit/NdxWindow.h"
 #include "app/CommandLine.h"
 #include "app/EscapedError.h"
 #include "app/GameRun.h"
 #include "app/HeadlessRunner.h"
+#include "kit/NdxSystem.h"
+#include "kit/NdxWindow.h"
 
 namespace {
 

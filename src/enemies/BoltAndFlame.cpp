@@ -1,8 +1,8 @@
 #include <string>
 
+#include "enemies/PowerEffects.h"
 #include "field/GridCell.h"
 #include "field/Sprite.h"
-#include "enemies/PowerEffects.h"
 #include "game/Game.h"
 
 namespace orvanta {

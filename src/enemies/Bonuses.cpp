@@ -1,8 +1,8 @@
 #include "enemies/Bonuses.h"
 
 #include "field/GridCell.h"
-#include "field/Tiles.h"
 #include "field/Sprite.h"
+#include "field/Tiles.h"
 #include "game/Game.h"
 
 namespace orvanta {

@@ -1,8 +1,8 @@
 #include "enemies/Bullets.h"
 
+#include "enemies/KillDragon.h"
 #include "field/GridCell.h"
 #include "field/Sprite.h"
-#include "enemies/KillDragon.h"
 #include "game/Game.h"
 
 namespace orvanta {

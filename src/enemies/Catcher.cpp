@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "enemies/KillDragon.h"
 #include "field/GridCell.h"
 #include "field/Sprite.h"
-#include "enemies/KillDragon.h"
 #include "game/Game.h"
 
 namespace orvanta {

@@ -2,11 +2,11 @@
 
 #include "enemies/Bonuses.h"
 #include "enemies/Bullets.h"
-#include "field/GridCell.h"
 #include "enemies/KillDragon.h"
 #include "enemies/Powers.h"
-#include "field/Tiles.h"
+#include "field/GridCell.h"
 #include "field/Sprite.h"
+#include "field/Tiles.h"
 #include "game/Game.h"
 
 namespace orvanta {
@@ -74,8 +74,8 @@ void DecideAndWalk(Game& g, Enemy& e) {
     const int cellX = CellLeft(e.Col);
     switch (e.Choice) {
         case JumpOrStand:
-            if (IsWall(table, e.Cell - FieldCols) && !IsWall(table, e.Cell - 2 * FieldCols) && e.Row > 1 &&
-                e.Col > 0 && e.Col < FieldCols) {
+            if (IsWall(table, e.Cell - FieldCols) && !IsWall(table, e.Cell - 2 * FieldCols) && e.Row > 1 && e.Col > 0 &&
+                e.Col < FieldCols) {
                 e.Airborne = true;
                 e.Dir = Direction::Up;
             }
@@ -223,7 +223,8 @@ void UpdateEnemies(Game& g, ObjectList<Enemy>& list, object& kind, const NDX_Sur
 void ShootAndMoveBullets(Game& g, MonstersKiller& killer) {
     killer.Moving = false;
     killer.FireRoll = g.Rand.Next() % 256;
-    if (killer.FireRoll == 0 && (killer.Dir == Direction::Left || killer.Dir == Direction::Right)) FireBullet(g, killer);
+    if (killer.FireRoll == 0 && (killer.Dir == Direction::Left || killer.Dir == Direction::Right))
+        FireBullet(g, killer);
     UpdateBullets(g);
 }
 

@@ -1,10 +1,10 @@
 #include "enemies/Powers.h"
 
 #include "enemies/Bonuses.h"
-#include "field/GridCell.h"
 #include "enemies/PowerEffects.h"
-#include "field/Tiles.h"
+#include "field/GridCell.h"
 #include "field/Sprite.h"
+#include "field/Tiles.h"
 #include "game/Game.h"
 
 namespace orvanta {

@@ -56,24 +56,24 @@ struct PictureEntry {
 
 // Loading order and colour key of every picture.
 inline constexpr PictureEntry PictureTable[] = {
-    {&PictureSet::Intro, ColourKey::Black},          {&PictureSet::Menu, ColourKey::Black},
-    {&PictureSet::Options, ColourKey::Black},        {&PictureSet::Cursor, ColourKey::Black},
-    {&PictureSet::Fon, ColourKey::None},             {&PictureSet::FonMenu, ColourKey::None},
-    {&PictureSet::Wall, ColourKey::None},            {&PictureSet::Levels, ColourKey::Black},
-    {&PictureSet::Red, ColourKey::Black},            {&PictureSet::Font, ColourKey::Black},
-    {&PictureSet::FontSmall, ColourKey::Black},      {&PictureSet::Dragon, ColourKey::Grey},
-    {&PictureSet::Bubble, ColourKey::Grey},          {&PictureSet::Life, ColourKey::Black},
-    {&PictureSet::Monsters, ColourKey::Grey},        {&PictureSet::MonstersKiller, ColourKey::Grey},
-    {&PictureSet::Bullet, ColourKey::Grey},          {&PictureSet::MonsterCatcher, ColourKey::Grey},
-    {&PictureSet::Bonuses, ColourKey::Grey},         {&PictureSet::Powers, ColourKey::Grey},
+    {&PictureSet::Intro, ColourKey::Black},     {&PictureSet::Menu, ColourKey::Black},
+    {&PictureSet::Options, ColourKey::Black},   {&PictureSet::Cursor, ColourKey::Black},
+    {&PictureSet::Fon, ColourKey::None},        {&PictureSet::FonMenu, ColourKey::None},
+    {&PictureSet::Wall, ColourKey::None},       {&PictureSet::Levels, ColourKey::Black},
+    {&PictureSet::Red, ColourKey::Black},       {&PictureSet::Font, ColourKey::Black},
+    {&PictureSet::FontSmall, ColourKey::Black}, {&PictureSet::Dragon, ColourKey::Grey},
+    {&PictureSet::Bubble, ColourKey::Grey},     {&PictureSet::Life, ColourKey::Black},
+    {&PictureSet::Monsters, ColourKey::Grey},   {&PictureSet::MonstersKiller, ColourKey::Grey},
+    {&PictureSet::Bullet, ColourKey::Grey},     {&PictureSet::MonsterCatcher, ColourKey::Grey},
+    {&PictureSet::Bonuses, ColourKey::Grey},    {&PictureSet::Powers, ColourKey::Grey},
     {&PictureSet::Other, ColourKey::None},
 };
 
 // Loading order of every sound.
 inline constexpr NDX_Sample SoundSet::*SoundTable[] = {
-    &SoundSet::Splash,      &SoundSet::MenuSelect, &SoundSet::MenuEnter, &SoundSet::IntroAppear,
-    &SoundSet::IntroDisAppear, &SoundSet::Bonus,   &SoundSet::Catch,     &SoundSet::Death,
-    &SoundSet::BubbleBurst, &SoundSet::Fire,       &SoundSet::Water,     &SoundSet::Lightning,
+    &SoundSet::Splash,         &SoundSet::MenuSelect, &SoundSet::MenuEnter, &SoundSet::IntroAppear,
+    &SoundSet::IntroDisAppear, &SoundSet::Bonus,      &SoundSet::Catch,     &SoundSet::Death,
+    &SoundSet::BubbleBurst,    &SoundSet::Fire,       &SoundSet::Water,     &SoundSet::Lightning,
 };
 
 // RGB(128, 128, 128) in the display's format, from its channel masks.

@@ -37,5 +37,4 @@ inline constexpr int LargeGlyphHeight = 23;
 inline constexpr int SmallGlyphWidth = 10;
 inline constexpr int SmallGlyphHeight = 15;
 
-
 }  // namespace orvanta

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "kit/NdxInput.h"
-#include "kit/NdxScreen.h"
-#include "kit/NdxSound.h"
-#include "kit/NdxWindow.h"
 #include "game/Assets.h"
 #include "game/Constants.h"
 #include "game/GameFiles.h"
 #include "game/ObjectList.h"
 #include "game/Random.h"
 #include "game/Records.h"
+#include "kit/NdxInput.h"
+#include "kit/NdxScreen.h"
+#include "kit/NdxSound.h"
+#include "kit/NdxWindow.h"
 
 namespace orvanta {
 
@@ -54,8 +54,7 @@ struct Game {
 
     // Screen flags.
     std::uint8_t IntroActive = 1, MenuActive = 0, ScoresActive = 0, LoadLevelActive = 0, OptionsActive = 0,
-                 HelpActive = 0, OtherGamesActive = 0, QuitRequested = 0, BannerActive = 0, GameActive = 0,
-                 Running = 1;
+                 HelpActive = 0, OtherGamesActive = 0, QuitRequested = 0, BannerActive = 0, GameActive = 0, Running = 1;
     std::uint8_t InputLock = 0;
     std::int32_t InputLockCounter = 0;
 

@@ -26,9 +26,9 @@ constexpr std::string_view DirectionName(Direction d) {
 // Fields in declaration order; every instance starts with numbers 0 and no direction.
 struct object {
     double X = 0, Y = 0;
-    std::int32_t StepX = 0, StepY = 0, Col = 0, Row = 0, Pick = 0, Width = 0, Height = 0, Count = 0,
-                 Cell = 0, DirCode = 0, Timer = 0, PresenceTimer = 0, PowerTimer = 0, SpriteRow = 0,
-                 FireCount = 0, Frame = 0, FrameCount = 0;
+    std::int32_t StepX = 0, StepY = 0, Col = 0, Row = 0, Pick = 0, Width = 0, Height = 0, Count = 0, Cell = 0,
+                 DirCode = 0, Timer = 0, PresenceTimer = 0, PowerTimer = 0, SpriteRow = 0, FireCount = 0, Frame = 0,
+                 FrameCount = 0;
     double DistX = 0, DistY = 0, RatioX = 0, RatioY = 0, Speed = 0, AnimTimer = 0, ClimbTimer = 0;
     std::uint8_t Present = 0, Moving = 0, Active = 0, Airborne = 0, SideJump = 0, SetUp = 0, Dying = 0;
     Direction Dir = Direction::None, VertDir = Direction::None, Facing = Direction::None;

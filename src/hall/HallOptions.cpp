@@ -59,7 +59,8 @@ HallCommandLine ParseHallCommandLine(const std::vector<std::string>& args) {
             out = static_cast<std::remove_reference_t<decltype(out)>>(n);
             return true;
         };
-        if (a == "--help" || a == "-h") o.Help = true;
+        if (a == "--help" || a == "-h")
+            o.Help = true;
         else if (a == "--listen") {
             if (!value(o.Listen) || !SplitAddress(o.Listen)) return fail("--listen needs ADDR:PORT");
         } else if (a == "--metrics") {
@@ -80,7 +81,8 @@ HallCommandLine ParseHallCommandLine(const std::vector<std::string>& args) {
             if (!number(o.BudgetSeconds, 1, 86'400)) return fail("--budget needs a number of seconds from 1 to 86400");
         } else if (a == "--threads") {
             if (!number(o.Threads, 1, 4096)) return fail("--threads needs a number from 1 to 4096");
-        } else if (a == "--trust-proxy") o.TrustProxy = true;
+        } else if (a == "--trust-proxy")
+            o.TrustProxy = true;
         else if (a == "--hide") {
             if (!value(o.Hide)) return fail("--hide needs a game's id");
         } else if (a == "--unhide") {

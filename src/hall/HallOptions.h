@@ -11,15 +11,15 @@ namespace orvanta::hall {
 struct HallOptions {
     std::string Listen = "127.0.0.1:8000";
     std::string Db = "hall.db";
-    std::string Site;       // empty: no site, only the API
-    std::string DataDir;    // the game's data folder; empty: found beside the executable
-    int Workers = -1;       // -1: the number of cores; 0: serve only, other halls verify
+    std::string Site;     // empty: no site, only the API
+    std::string DataDir;  // the game's data folder; empty: found beside the executable
+    int Workers = -1;     // -1: the number of cores; 0: serve only, other halls verify
     std::int64_t Queue = 1000;
-    int Rate = 10;          // submissions a minute per client; 0: no limit
+    int Rate = 10;  // submissions a minute per client; 0: no limit
     bool TrustProxy = false;
-    std::string Metrics;    // ADDR:PORT of /metrics; empty: none
-    int BudgetSeconds = 60; // wall time for one replay
-    int Threads = 64;       // HTTP threads
+    std::string Metrics;     // ADDR:PORT of /metrics; empty: none
+    int BudgetSeconds = 60;  // wall time for one replay
+    int Threads = 64;        // HTTP threads
     std::string Hide, Unhide;
     bool Help = false;
 };

@@ -69,7 +69,9 @@ std::string HallServer::ClientOf(const void* request) const {
 
 void HallServer::Route() {
     httplib::Server& s = *api_;
-    s.new_task_queue = [threads = options_.Threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    s.new_task_queue = [threads = options_.Threads] {
+        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+    };
     // A keep-alive connection holds a thread while it lasts: --threads is sized above the
     // clients expected at once, and an idle one is let go after 5 s.
     s.set_keep_alive_max_count(100'000);
@@ -85,7 +87,7 @@ void HallServer::Route() {
     });
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
-        const char* what = res.status == 413 ? "the body is larger than 2 MB"
+        const char* what = res.status == 413   ? "the body is larger than 2 MB"
                            : res.status == 404 ? "no such page"
                                                : "the request cannot be served";
         Refuse(res, res.status, what);
@@ -102,7 +104,8 @@ void HallServer::Route() {
     });
 
     s.Post("/api/games", [this](const httplib::Request& req, httplib::Response& res) {
-        if (!rate_.Allow(ClientOf(&req))) return Refuse(res, 429, "too many submissions from this address; wait a minute");
+        if (!rate_.Allow(ClientOf(&req)))
+            return Refuse(res, 429, "too many submissions from this address; wait a minute");
         if (req.body.size() > MaxBodyBytes) return Refuse(res, 413, "the body is larger than 2 MB");
         ParsedSubmission parsed = ParseSubmission(req.body);
         if (!parsed.Value) return Refuse(res, 400, parsed.Error);

@@ -21,7 +21,8 @@ std::string Metrics::Text(std::int64_t queueLength) const {
     std::ostringstream out;
     out << "# HELP orvanta_hall_requests_total HTTP requests answered, by status.\n"
         << "# TYPE orvanta_hall_requests_total counter\n";
-    for (const auto& [status, n] : requests_) out << "orvanta_hall_requests_total{status=\"" << status << "\"} " << n << "\n";
+    for (const auto& [status, n] : requests_)
+        out << "orvanta_hall_requests_total{status=\"" << status << "\"} " << n << "\n";
     out << "# HELP orvanta_hall_verifications_total Verifications ended, by outcome.\n"
         << "# TYPE orvanta_hall_verifications_total counter\n";
     for (const auto& [outcome, n] : verifications_)

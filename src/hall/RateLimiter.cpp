@@ -11,7 +11,8 @@ bool RateLimiter::Allow(const std::string& client, std::chrono::steady_clock::ti
     const auto window = std::chrono::minutes(1);
     std::lock_guard lock(mutex_);
     if (recent_.size() > ForgetAbove)
-        std::erase_if(recent_, [&](const auto& entry) { return entry.second.empty() || now - entry.second.back() >= window; });
+        std::erase_if(recent_,
+                      [&](const auto& entry) { return entry.second.empty() || now - entry.second.back() >= window; });
     auto& times = recent_[client];
     while (!times.empty() && now - times.front() >= window) times.pop_front();
     if (static_cast<int>(times.size()) >= perMinute_) return false;

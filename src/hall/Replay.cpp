@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/Form1.h"
+#include "app/ScriptPlayer.h"
+#include "app/Settings.h"
+#include "game/Game.h"
 #include "hall/Digest.h"
 #include "hall/GameWatcher.h"
 #include "kit/InputScript.h"
 #include "kit/StringList.h"
-#include "app/Form1.h"
-#include "game/Game.h"
-#include "app/ScriptPlayer.h"
-#include "app/Settings.h"
 #include "progress/PlayerFiles.h"
 
 namespace orvanta::hall {

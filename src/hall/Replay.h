@@ -11,10 +11,10 @@
 namespace orvanta::hall {
 
 struct ReplayInput {
-    std::string Recording;      // the text --record writes
-    std::int64_t Frames = 0;    // the replay stops after this frame
-    std::string PassBytes;      // data/pass.txt as it was at start
-    std::string ScoresBytes;    // data/scores.sco as it was at start
+    std::string Recording;    // the text --record writes
+    std::int64_t Frames = 0;  // the replay stops after this frame
+    std::string PassBytes;    // data/pass.txt as it was at start
+    std::string ScoresBytes;  // data/scores.sco as it was at start
     bool MusicOn = true;
 };
 
@@ -25,24 +25,24 @@ const char* EndingName(Ending ending);  // "lost", "won", "esc"
 struct FinishedGame {
     int StartLevel = 1;
     std::int32_t Score = 0;
-    int Level = 1;              // the level reached
+    int Level = 1;  // the level reached
     std::int64_t FramesPlayed = 0;
     Ending How = Ending::Esc;
-    std::string TypedName;      // empty when the score did not place or none was typed
+    std::string TypedName;  // empty when the score did not place or none was typed
     std::int64_t FinishFrame = 0;
 };
 
 // How a replay runs: where the game's own files are, how long it may take, and whether it draws.
 struct ReplayLimits {
-    std::string DataFolder;                             // images/ sounds/ music/ data/; "": the current folder
-    std::chrono::milliseconds Budget{60'000};          // wall time for one replay
-    const std::atomic<bool>* Cancel = nullptr;          // set: give up at once
+    std::string DataFolder;                     // images/ sounds/ music/ data/; "": the current folder
+    std::chrono::milliseconds Budget{60'000};   // wall time for one replay
+    const std::atomic<bool>* Cancel = nullptr;  // set: give up at once
     bool PictureFree = true;
 };
 
 struct ReplayOutcome {
     enum class Kind { Done, BadRecording, OverBudget, Cancelled, Failed } Result = Kind::Done;
-    std::string Problem;                   // what went wrong, in words, unless Done
+    std::string Problem;  // what went wrong, in words, unless Done
     std::int64_t FramesRun = 0;
     std::optional<FinishedGame> LastGame;  // the last game finished by the last frame
     std::string GameKey;                   // SHA-256 of what made the last game: files, settings, its events

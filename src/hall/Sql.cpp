@@ -71,9 +71,12 @@ public:
         std::vector<std::string> texts(values.size());
         std::vector<const char*> bound(values.size(), nullptr);
         for (std::size_t i = 0; i < values.size(); ++i) {
-            if (const auto* n = std::get_if<std::int64_t>(&values[i])) texts[i] = std::to_string(*n);
-            else if (const auto* s = std::get_if<std::string>(&values[i])) texts[i] = *s;
-            else continue;
+            if (const auto* n = std::get_if<std::int64_t>(&values[i]))
+                texts[i] = std::to_string(*n);
+            else if (const auto* s = std::get_if<std::string>(&values[i]))
+                texts[i] = *s;
+            else
+                continue;
             bound[i] = texts[i].c_str();
         }
         // The transaction's statements go through one session: BEGIN and COMMIT are ours.
@@ -83,8 +86,10 @@ public:
         for (const auto& r : result) {
             SqlRow row;
             for (const auto& field : r) {
-                if (field.is_null()) row.emplace_back();
-                else row.emplace_back(field.c_str());
+                if (field.is_null())
+                    row.emplace_back();
+                else
+                    row.emplace_back(field.c_str());
             }
             rows.push_back(std::move(row));
         }
@@ -98,8 +103,10 @@ private:
         std::string out;
         int n = 0;
         for (char c : sql) {
-            if (c == '?') out += "$" + std::to_string(++n);
-            else out += c;
+            if (c == '?')
+                out += "$" + std::to_string(++n);
+            else
+                out += c;
         }
         return out;
     }

@@ -71,7 +71,8 @@ PendingGame PendingFrom(const SqlRow& r) {
 
 }  // namespace
 
-Store::Store(const std::string& where) : db_(OpenDatabase(where)), postgres_(db_->Kind() == SqlConnection::Dialect::Postgres) {
+Store::Store(const std::string& where)
+    : db_(OpenDatabase(where)), postgres_(db_->Kind() == SqlConnection::Dialect::Postgres) {
     Migrate();
 }
 
@@ -86,7 +87,8 @@ void Store::Migrate() {
         std::int64_t version = rows.empty() ? 0 : Whole(rows[0][0]);
         if (version > static_cast<std::int64_t>(steps.size()))
             throw std::runtime_error("the database was made by a newer hall (schema " + std::to_string(version) + ")");
-        for (; version < static_cast<std::int64_t>(steps.size()); ++version) db_->Run(steps[static_cast<std::size_t>(version)]);
+        for (; version < static_cast<std::int64_t>(steps.size()); ++version)
+            db_->Run(steps[static_cast<std::size_t>(version)]);
         db_->Run("UPDATE hall_schema SET version = ?", {version});
     });
 }
@@ -105,11 +107,12 @@ AddResult Store::Add(const Submission& s, const std::string& client) {
             if (auto id = existing()) return {*id, false};
             const std::string id = digest.substr(0, 16);
             auto claimed = [](const std::optional<std::int64_t>& v) { return v ? SqlValue(*v) : SqlValue(); };
-            db_->Run("INSERT INTO games (id, digest, version, recording, frames, pass, scores, music, name,"
-                     " claimed_score, claimed_level, client, submitted_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     {id, digest, s.Version, s.Recording, s.Frames, Base64Encode(s.Pass), Base64Encode(s.Scores),
-                      std::string(s.MusicOn ? "on" : "off"), s.Name, claimed(s.ClaimedScore), claimed(s.ClaimedLevel),
-                      client, NowMicros()});
+            db_->Run(
+                "INSERT INTO games (id, digest, version, recording, frames, pass, scores, music, name,"
+                " claimed_score, claimed_level, client, submitted_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {id, digest, s.Version, s.Recording, s.Frames, Base64Encode(s.Pass), Base64Encode(s.Scores),
+                 std::string(s.MusicOn ? "on" : "off"), s.Name, claimed(s.ClaimedScore), claimed(s.ClaimedLevel),
+                 client, NowMicros()});
             return {id, true};
         });
     };
@@ -122,7 +125,9 @@ AddResult Store::Add(const Submission& s, const std::string& client) {
     }
 }
 
-std::int64_t Store::PendingCount() { return Whole(db_->Run("SELECT COUNT(*) FROM games WHERE status = 'pending'")[0][0]); }
+std::int64_t Store::PendingCount() {
+    return Whole(db_->Run("SELECT COUNT(*) FROM games WHERE status = 'pending'")[0][0]);
+}
 
 std::int64_t Store::RankOf(std::int64_t score, std::int64_t judgedAt, std::int64_t seq) {
     auto rows = db_->Run(
@@ -140,9 +145,15 @@ std::optional<json> Store::Status(const std::string& id) {
     if (rows.empty()) return std::nullopt;
     const SqlRow& r = rows[0];
     const bool accepted = *r[1] == "accepted", hidden = Whole(r[9]) != 0;
-    json status = {{"id", *r[0]},           {"status", *r[1]},           {"reason", TextOrNull(r[2])},
-                   {"score", WholeOrNull(r[3])}, {"level", WholeOrNull(r[4])}, {"frames", WholeOrNull(r[5])},
-                   {"name", r[6] ? *r[6] : *r[7]}, {"ending", TextOrNull(r[8])}, {"rank", nullptr}};
+    json status = {{"id", *r[0]},
+                   {"status", *r[1]},
+                   {"reason", TextOrNull(r[2])},
+                   {"score", WholeOrNull(r[3])},
+                   {"level", WholeOrNull(r[4])},
+                   {"frames", WholeOrNull(r[5])},
+                   {"name", r[6] ? *r[6] : *r[7]},
+                   {"ending", TextOrNull(r[8])},
+                   {"rank", nullptr}};
     if (accepted && !hidden) status["rank"] = RankOf(Whole(r[3]), Whole(r[10]), Whole(r[11]));
     if (hidden) status["hidden"] = true;
     return status;
@@ -205,13 +216,14 @@ Verdict Store::Finish(const PendingGame& game, const Verdict& verdict) {
                 v.Reason = "the same game was accepted before, as " + first[0][0].value_or("");
             }
         }
-        db_->Run("UPDATE games SET status = ?, taken = 0, reason = ?, score = ?, level = ?, played_frames = ?,"
-                 " ending = ?, final_name = ?, game_key = ?, judged_at = ? WHERE seq = ?",
-                 {std::string(v.Accepted ? "accepted" : "refused"), v.Accepted ? SqlValue() : SqlValue(v.Reason),
-                  v.Ending.empty() ? SqlValue() : SqlValue(v.Score), v.Ending.empty() ? SqlValue() : SqlValue(v.Level),
-                  v.Ending.empty() ? SqlValue() : SqlValue(v.Frames), v.Ending.empty() ? SqlValue() : SqlValue(v.Ending),
-                  v.Ending.empty() ? SqlValue() : SqlValue(v.Name), v.Accepted ? SqlValue(v.GameKey) : SqlValue(),
-                  NowMicros(), game.Seq});
+        db_->Run(
+            "UPDATE games SET status = ?, taken = 0, reason = ?, score = ?, level = ?, played_frames = ?,"
+            " ending = ?, final_name = ?, game_key = ?, judged_at = ? WHERE seq = ?",
+            {std::string(v.Accepted ? "accepted" : "refused"), v.Accepted ? SqlValue() : SqlValue(v.Reason),
+             v.Ending.empty() ? SqlValue() : SqlValue(v.Score), v.Ending.empty() ? SqlValue() : SqlValue(v.Level),
+             v.Ending.empty() ? SqlValue() : SqlValue(v.Frames), v.Ending.empty() ? SqlValue() : SqlValue(v.Ending),
+             v.Ending.empty() ? SqlValue() : SqlValue(v.Name), v.Accepted ? SqlValue(v.GameKey) : SqlValue(),
+             NowMicros(), game.Seq});
         return v;
     };
     if (!postgres_) return InTransaction(*db_, write);

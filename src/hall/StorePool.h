@@ -25,7 +25,10 @@ public:
         Lease(Lease&&) = default;
         Store* operator->() { return store_.get(); }
         // After a database error the connection is not trusted again.
-        void Discard() { store_.reset(); pool_.Forget(); }
+        void Discard() {
+            store_.reset();
+            pool_.Forget();
+        }
 
     private:
         StorePool& pool_;

@@ -28,7 +28,8 @@ std::optional<std::int64_t> WholeMember(const json& object, const char* key, std
     const auto it = object.find(key);
     if (it == object.end() || it->is_null()) return std::nullopt;
     if (!it->is_number_integer() || it->get<std::int64_t>() < low || it->get<std::int64_t>() > high) {
-        error = std::string(key) + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+        error =
+            std::string(key) + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high);
         return std::nullopt;
     }
     return it->get<std::int64_t>();
@@ -135,8 +136,12 @@ std::string Submission::Digest() const {
 }
 
 nlohmann::json Submission::RecordingJson() const {
-    return {{"version", Version},       {"recording", Recording},          {"frames", Frames},
-            {"pass", Base64Encode(Pass)}, {"scores", Base64Encode(Scores)}, {"settings", {{"music", MusicOn ? "on" : "off"}}}};
+    return {{"version", Version},
+            {"recording", Recording},
+            {"frames", Frames},
+            {"pass", Base64Encode(Pass)},
+            {"scores", Base64Encode(Scores)},
+            {"settings", {{"music", MusicOn ? "on" : "off"}}}};
 }
 
 }  // namespace orvanta::hall

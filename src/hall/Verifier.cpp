@@ -88,8 +88,8 @@ void Verifier::Work(int number) {
         char took[32];
         std::snprintf(took, sizeof took, "%.3f", seconds);
         Log("verify " + game->Id + " " + outcome + " score=" + std::to_string(verdict.Score) +
-            " level=" + std::to_string(verdict.Level) + " frames=" + std::to_string(verdict.Frames) + " seconds=" + took +
-            (verdict.Reason.empty() ? "" : " reason=\"" + verdict.Reason + "\""));
+            " level=" + std::to_string(verdict.Level) + " frames=" + std::to_string(verdict.Frames) +
+            " seconds=" + took + (verdict.Reason.empty() ? "" : " reason=\"" + verdict.Reason + "\""));
     }
 }
 

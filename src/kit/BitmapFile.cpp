@@ -87,7 +87,8 @@ bool DecodeRle8(std::string_view data, int pitch, int height, std::vector<std::u
 std::string UnreadKind(unsigned bits, std::uint32_t compression, bool topDown) {
     const std::string readable = "; the game reads 8 or 24 bits per pixel, uncompressed or RLE8";
     switch (compression) {
-        case kRgb: return "its pixels have " + std::to_string(bits) + (bits == 1 ? " bit" : " bits") + " each" + readable;
+        case kRgb:
+            return "its pixels have " + std::to_string(bits) + (bits == 1 ? " bit" : " bits") + " each" + readable;
         case kRle8:
             if (topDown) return "its run-length rows run from the top, which RLE8 does not allow";
             return "its RLE8 pixels have " + std::to_string(bits) + " bits each" + readable;
@@ -128,7 +129,8 @@ bool DecodeBitmap(std::string_view file, DecodedBitmap& out, std::string* refusa
     const bool topDown = signedHeight < 0;
     const int height = topDown ? -signedHeight : signedHeight;
     const bool rle8 = bits == 8 && compression == kRle8 && !topDown;
-    if (!((bits == 8 || bits == 24) && compression == kRgb) && !rle8) return refuse(UnreadKind(bits, compression, topDown));
+    if (!((bits == 8 || bits == 24) && compression == kRgb) && !rle8)
+        return refuse(UnreadKind(bits, compression, topDown));
 
     std::array<std::uint16_t, 256> palette{};
     if (bits == 8) {

@@ -34,7 +34,8 @@ std::string CheckBitmapHeader(std::string_view head, std::uint64_t fileSize) {
     const std::uint64_t pixelsAt = Little(head, 10, 4), infoSize = Little(head, 14, 4);
     if ((infoSize != CoreHeader && infoSize < InfoHeader) || infoSize > BitmapHeaderBytes - FileHeader)
         return "its header size " + std::to_string(infoSize) + " is no picture header's";
-    if (FileHeader + infoSize > fileSize || head.size() < FileHeader + infoSize) return "the file ends inside its header";
+    if (FileHeader + infoSize > fileSize || head.size() < FileHeader + infoSize)
+        return "the file ends inside its header";
 
     std::int64_t width, height;
     std::uint32_t bits, compression = BitmapRgb, imageSize = 0;
@@ -116,12 +117,14 @@ std::string CheckWaveFormat(std::string_view file, SoundOutput output) {
         if (file.substr(chunk, 4) == "fmt " && format.empty()) format = file.substr(chunk + 8, size);
         if (file.substr(chunk, 4) == "data") {
             if (format.size() < 16) return "its samples come before their format";
-            const std::uint32_t tag = Little(format, 0, 2), channels = Little(format, 2, 2), rate = Little(format, 4, 4),
-                                blockAlign = Little(format, 12, 2), bits = Little(format, 14, 2);
+            const std::uint32_t tag = Little(format, 0, 2), channels = Little(format, 2, 2),
+                                rate = Little(format, 4, 4), blockAlign = Little(format, 12, 2),
+                                bits = Little(format, 14, 2);
             // WAVE_FORMAT_EXTENSIBLE holds the format's own tag at the start of its sub-format.
             const bool extensiblePcm = tag == 0xFFFE && format.size() >= 26 && Little(format, 24, 2) == 1;
             if (tag != 1 && !extensiblePcm) return "its samples are of format " + std::to_string(tag) + ", not PCM";
-            if (channels < 1 || channels > 2) return "it has " + std::to_string(channels) + " channels (1 or 2 are read)";
+            if (channels < 1 || channels > 2)
+                return "it has " + std::to_string(channels) + " channels (1 or 2 are read)";
             if (bits != 8 && bits != 16) return "its samples have " + std::to_string(bits) + " bits (8 or 16 are read)";
             if (rate < MinSoundRate || rate > MaxSoundRate)
                 return "its rate is " + std::to_string(rate) + " Hz (" + std::to_string(MinSoundRate) + " to " +
@@ -129,11 +132,11 @@ std::string CheckWaveFormat(std::string_view file, SoundOutput output) {
             if (blockAlign != channels * bits / 8)
                 return "its frames of " + std::to_string(blockAlign) + " bytes do not fit its channels and bits";
             const std::uint64_t frames = size / blockAlign;
-            const std::uint64_t converted =
-                (frames * static_cast<std::uint64_t>(output.Rate) + rate - 1) / rate * static_cast<std::uint64_t>(output.BytesPerFrame);
+            const std::uint64_t converted = (frames * static_cast<std::uint64_t>(output.Rate) + rate - 1) / rate *
+                                            static_cast<std::uint64_t>(output.BytesPerFrame);
             if (converted > MaxConvertedSoundBytes)
-                return "its " + Bytes(size) + " of samples become " + Bytes(converted) + " once converted for output (at most " +
-                       Bytes(MaxConvertedSoundBytes) + ")";
+                return "its " + Bytes(size) + " of samples become " + Bytes(converted) +
+                       " once converted for output (at most " + Bytes(MaxConvertedSoundBytes) + ")";
             return "";
         }
         at += 8 + size + (size & 1);

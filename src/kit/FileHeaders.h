@@ -24,8 +24,8 @@ std::string CheckMidiChunks(std::string_view file);
 
 // What a sound costs once the mixer has converted it to the output's format.
 struct SoundOutput {
-    int Rate = 44100;        // frames a second
-    int BytesPerFrame = 4;   // all channels of one frame
+    int Rate = 44100;       // frames a second
+    int BytesPerFrame = 4;  // all channels of one frame
 };
 // Sounds are plain PCM WAV files of 1 or 2 channels of 8 or 16 bits, at a rate from 4 kHz to
 // 192 kHz; a lower rate is stretched by the conversion (2 KB at 1 Hz would become 800 MB).

@@ -90,8 +90,8 @@ InputScriptResult ParseInputScript(std::string_view text) {
             continue;
         }
         if (result.Script.Events.size() == MaxScriptEvents) {
-            result.Error = "line " + std::to_string(lineNumber) + ": more than " + std::to_string(MaxScriptEvents) +
-                           " events";
+            result.Error =
+                "line " + std::to_string(lineNumber) + ": more than " + std::to_string(MaxScriptEvents) + " events";
             result.Script.Events.clear();
             return result;
         }

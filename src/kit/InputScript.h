@@ -18,8 +18,8 @@ struct ScriptEvent {
     enum class Kind { Key, Mouse, Button, Char, Clock };
     int Frame = 0;
     Kind Type = Kind::Key;
-    int A = 0, B = 0;       // scan code, or x and y, or character code
-    bool Down = false;      // key and button
+    int A = 0, B = 0;          // scan code, or x and y, or character code
+    bool Down = false;         // key and button
     std::int64_t Seconds = 0;  // clock
 };
 

@@ -69,7 +69,9 @@ std::string ReadTrack(std::string_view bytes, std::vector<NoteEvent>& events, st
     std::uint8_t running = 0;  // the status that data bytes without one of their own take
     while (!track.AtEnd() && notes <= stopAfterNotes) {
         const std::size_t eventAt = track.Position();
-        const auto broken = [&](const std::string& what) { return what + " at byte " + std::to_string(eventAt) + " of its track"; };
+        const auto broken = [&](const std::string& what) {
+            return what + " at byte " + std::to_string(eventAt) + " of its track";
+        };
         std::uint32_t delta = 0;
         std::uint8_t status = 0;
         if (!track.Number(delta) || !track.Byte(status)) return broken("an event is cut short");
@@ -89,8 +91,8 @@ std::string ReadTrack(std::string_view bytes, std::vector<NoteEvent>& events, st
             const bool on = kind == 0x90 && velocity > 0;
             if (on) ++notes;
             if (on || kind == 0x80 || kind == 0x90)
-                events.push_back({tick, static_cast<std::uint32_t>(events.size()), static_cast<std::uint8_t>(status & 0x0F),
-                                  key, on});
+                events.push_back({tick, static_cast<std::uint32_t>(events.size()),
+                                  static_cast<std::uint8_t>(status & 0x0F), key, on});
         } else if (status == 0xF0 || status == 0xF7 || status == 0xFF) {
             running = 0;
             std::uint8_t type = 0;
@@ -139,10 +141,12 @@ std::uint64_t MostSoundingTogether(std::vector<NoteEvent>& events) {
 // voices ring on after their notes end, runs out of them. events are sorted by tick.
 std::uint64_t MostStartingInOneSecond(const std::vector<NoteEvent>& events, std::vector<TempoChange>& tempos,
                                       std::uint16_t division) {
-    std::stable_sort(tempos.begin(), tempos.end(), [](const TempoChange& a, const TempoChange& b) { return a.Tick < b.Tick; });
+    std::stable_sort(tempos.begin(), tempos.end(),
+                     [](const TempoChange& a, const TempoChange& b) { return a.Tick < b.Tick; });
     // Ticks a second: with a frame rate in the division's top byte, fixed; else by the tempo.
     const bool frames = division & 0x8000;
-    const double ticksPerSecondFixed = frames ? double(-static_cast<std::int8_t>(division >> 8)) * (division & 0xFF) : 0;
+    const double ticksPerSecondFixed =
+        frames ? double(-static_cast<std::int8_t>(division >> 8)) * (division & 0xFF) : 0;
     double microsPerTick = frames ? 1e6 / ticksPerSecondFixed : 500000.0 / division;
     std::vector<double> starts;
     std::uint64_t lastTick = 0;
@@ -176,7 +180,8 @@ TuneNotes CountTuneNotes(std::string_view file, std::uint64_t stopAfterNotes) {
         result.Problem = "it is no MIDI tune";
         return result;
     }
-    const auto division = static_cast<std::uint16_t>(static_cast<unsigned char>(file[12]) << 8 | static_cast<unsigned char>(file[13]));
+    const auto division =
+        static_cast<std::uint16_t>(static_cast<unsigned char>(file[12]) << 8 | static_cast<unsigned char>(file[13]));
     if ((division & 0x8000) ? (division & 0xFF) == 0 || -static_cast<std::int8_t>(division >> 8) <= 0 : division == 0) {
         result.Problem = "its header gives no length to a tick";
         return result;
@@ -192,8 +197,8 @@ TuneNotes CountTuneNotes(std::string_view file, std::uint64_t stopAfterNotes) {
         }
         if (file.substr(at, 4) == "MTrk") {
             ++track;
-            const std::string problem =
-                ReadTrack(file.substr(at + 8, static_cast<std::size_t>(size)), events, tempos, result.Notes, stopAfterNotes);
+            const std::string problem = ReadTrack(file.substr(at + 8, static_cast<std::size_t>(size)), events, tempos,
+                                                  result.Notes, stopAfterNotes);
             if (!problem.empty()) {
                 result.Problem = "in track " + std::to_string(track) + ", " + problem;
                 return result;

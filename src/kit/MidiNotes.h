@@ -10,10 +10,10 @@
 namespace orvanta {
 
 struct TuneNotes {
-    std::uint64_t Notes = 0;       // note-ons of a velocity above 0, in every track
-    std::uint64_t MostAtOnce = 0;  // the most notes sounding together, over all tracks and channels
+    std::uint64_t Notes = 0;            // note-ons of a velocity above 0, in every track
+    std::uint64_t MostAtOnce = 0;       // the most notes sounding together, over all tracks and channels
     std::uint64_t MostInOneSecond = 0;  // the most notes starting within one second, at the tune's tempo
-    std::string Problem;           // why the tracks could not be walked; empty when they could
+    std::string Problem;                // why the tracks could not be walked; empty when they could
 };
 
 // Walks every track of a standard MIDI file. Counting stops, and MostAtOnce and MostInOneSecond

@@ -11,7 +11,6 @@
 
 namespace orvanta {
 
-
 class NDX_Input {
 public:
     enum class Source { Keyboard, Pad };

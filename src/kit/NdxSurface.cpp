@@ -60,12 +60,24 @@ const std::uint8_t* NDX_Surface::FindKeyRows() const {
 void NDX_Surface::Copy(const NDX_Surface& source, int x, int y, NDX_Rect r) {
     if (source.Empty() || Empty()) return;
     // Trim to the source picture, then to this surface, moving the target with the source.
-    if (r.Left < 0) { x -= r.Left; r.Left = 0; }
-    if (r.Top < 0) { y -= r.Top; r.Top = 0; }
+    if (r.Left < 0) {
+        x -= r.Left;
+        r.Left = 0;
+    }
+    if (r.Top < 0) {
+        y -= r.Top;
+        r.Top = 0;
+    }
     r.Right = std::min(r.Right, source.width_);
     r.Bottom = std::min(r.Bottom, source.height_);
-    if (x < 0) { r.Left -= x; x = 0; }
-    if (y < 0) { r.Top -= y; y = 0; }
+    if (x < 0) {
+        r.Left -= x;
+        x = 0;
+    }
+    if (y < 0) {
+        r.Top -= y;
+        y = 0;
+    }
     r.Right = std::min(r.Right, r.Left + (width_ - x));
     r.Bottom = std::min(r.Bottom, r.Top + (height_ - y));
     const int w = r.Width();
@@ -115,11 +127,10 @@ void NDX_Surface::StretchBlit(const NDX_Surface& source, NDX_Rect s, NDX_Rect d)
         if (row < 0)
             rows.push_back({});
         else
-            rows.push_back(
-                {&source.pixels_[static_cast<size_t>(row) * static_cast<size_t>(source.width_)], keyRows && keyRows[row]});
+            rows.push_back({&source.pixels_[static_cast<size_t>(row) * static_cast<size_t>(source.width_)],
+                            keyRows && keyRows[row]});
     }
-    columns.Gather(&pixels_[At(x0, y0)], width_, rows, source.width_, s.Left, begin, end,
-                   source.key_);
+    columns.Gather(&pixels_[At(x0, y0)], width_, rows, source.width_, s.Left, begin, end, source.key_);
 }
 
 // Black, the one fill the game makes every frame, is a single memset: an element loop costs a
@@ -171,8 +182,8 @@ void NDX_Surface::Blend(const NDX_BlendImage& image, int x, int y) {
         const int i0 = std::max(first, -x), i1 = std::min(last, width_ - x);
         if (i0 >= i1) continue;
         const size_t k = static_cast<size_t>(j) * static_cast<size_t>(image.Width) + static_cast<size_t>(i0);
-        BlendPixels(&pixels_[At(x + i0, y + j)], &image.Red[k], &image.Green[k],
-                    &image.Blue[k], &image.Rest[k], i1 - i0);
+        BlendPixels(&pixels_[At(x + i0, y + j)], &image.Red[k], &image.Green[k], &image.Blue[k], &image.Rest[k],
+                    i1 - i0);
     }
 }
 

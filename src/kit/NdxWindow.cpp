@@ -61,9 +61,18 @@ void NDX_Window::OnPadButton(PadButton button, bool down, NDX_Input& input) {
             input.SetKey(KeyPause, down, pad);
             break;
         case PadButton::Back: input.SetKey(KeyEsc, down, pad); break;
-        case PadButton::Left: dpadLeft_ = down; UpdatePadDirections(input); break;
-        case PadButton::Right: dpadRight_ = down; UpdatePadDirections(input); break;
-        case PadButton::Up: dpadUp_ = down; UpdatePadDirections(input); break;
+        case PadButton::Left:
+            dpadLeft_ = down;
+            UpdatePadDirections(input);
+            break;
+        case PadButton::Right:
+            dpadRight_ = down;
+            UpdatePadDirections(input);
+            break;
+        case PadButton::Up:
+            dpadUp_ = down;
+            UpdatePadDirections(input);
+            break;
     }
 }
 

@@ -18,7 +18,6 @@ namespace orvanta {
 
 namespace {
 
-
 // A FIFO that nothing writes into, or a writer that stops, is given up after this long.
 constexpr int StreamIdleMilliseconds = 10'000;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "field/GridCell.h"
-#include "play/Playfield.h"
 #include "field/Sprite.h"
 #include "game/Game.h"
+#include "play/Playfield.h"
 #include "progress/LevelCodes.h"
 
 namespace orvanta {

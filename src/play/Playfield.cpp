@@ -2,8 +2,8 @@
 
 #include "enemies/Enemies.h"
 #include "field/GridCell.h"
-#include "field/Tiles.h"
 #include "field/Sprite.h"
+#include "field/Tiles.h"
 
 namespace orvanta {
 
@@ -18,8 +18,7 @@ void DrawLevel(Game& g, const TileTableType& table, int level, double shiftX) {
         for (int col = 0; col < FieldCols; ++col)
             g.BackBuffer().Blit(g.Pictures.Fon, WholePixel(col * CellSize + shiftX), row * CellSize, source);
     for (const Tile& tile : table)
-        if (tile.Wall == 1)
-            g.BackBuffer().Blit(g.Pictures.Wall, WholePixel(tile.X + shiftX), tile.Y, source);
+        if (tile.Wall == 1) g.BackBuffer().Blit(g.Pictures.Wall, WholePixel(tile.X + shiftX), tile.Y, source);
 }
 
 void PlaceDragonAtStart(object& d) {

@@ -55,8 +55,9 @@ void LoadLevelCodes(Game& g) {
 void OpenNextLevel(Game& g) {
     if (g.Level < LevelCount && LineCount(g) <= static_cast<std::size_t>(g.Level))
         g.PassList.emplace_back(CodeOf(g.Level + 1));
-    auto written = WriteTable(LevelCodeFile, g.Files, [&](const auto& now) { return now ? MergedCodes(g.PassList, *now) : g.PassList; },
-                              g.ShowFileError);
+    auto written = WriteTable(
+        LevelCodeFile, g.Files, [&](const auto& now) { return now ? MergedCodes(g.PassList, *now) : g.PassList; },
+        g.ShowFileError);
     if (written) g.PassList = std::move(*written);
 }
 

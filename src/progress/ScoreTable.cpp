@@ -67,7 +67,8 @@ std::optional<std::size_t> PlaceEntry(std::vector<std::string>& table, std::stri
 
 // The entries placed since the file was last read or written: the table is the file's entries
 // with new ones put in between and as many dropped off the end.
-std::vector<std::string> EntriesPlacedSince(const std::vector<std::string>& table, const std::vector<std::string>& file) {
+std::vector<std::string> EntriesPlacedSince(const std::vector<std::string>& table,
+                                            const std::vector<std::string>& file) {
     std::vector<std::string> placed;
     std::size_t kept = 0;
     for (const auto& entry : table) {
@@ -90,8 +91,9 @@ std::vector<std::string> TableToWrite(const Game& g, const std::optional<std::ve
 }
 
 bool HasUsableEntries(const std::vector<std::string>& lines) {
-    return lines.size() <= MaxScoreEntries &&
-           std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return WholeScoreOf(Scramble(line)).has_value(); });
+    return lines.size() <= MaxScoreEntries && std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+               return WholeScoreOf(Scramble(line)).has_value();
+           });
 }
 
 const TableFile ScoreTableFile{ScoreFile, MaxScoreFileBytes, "high-score table", HasUsableEntries};
@@ -125,7 +127,8 @@ bool LoadScoreTable(Game& g) {
 // memory stays as it is and the game goes on. The file lines stay as last read or written,
 // so that a later save still knows which entries are new.
 void SaveScoreTable(Game& g) {
-    auto written = WriteTable(ScoreTableFile, g.Files, [&](const auto& now) { return Scrambled(TableToWrite(g, now)); }, g.ShowFileError);
+    auto written = WriteTable(
+        ScoreTableFile, g.Files, [&](const auto& now) { return Scrambled(TableToWrite(g, now)); }, g.ShowFileError);
     if (!written) return;
     g.ScoreFileLines = std::move(*written);
     g.ScoreTable = Unscrambled(g.ScoreFileLines);

@@ -34,7 +34,8 @@ public:
     explicit TableLock(const std::string& path) {
         // Never blocking: whatever stands at the path (a FIFO too) is opened at once.
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0 && (errno == EACCES || errno == EROFS))
+            fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0) {
             why_ = SystemReason(errno);
             outcome_ = Outcome::NoLockFile;
@@ -130,7 +131,8 @@ std::optional<std::vector<std::string>> WriteUnderLock(
             ReportFileFailure(shown + ".damaged", why);
             return std::nullopt;
         }
-        tell(path + " could not be used: it is kept as " + shown + ".damaged, and " + replacement + " takes its place.");
+        tell(path + " could not be used: it is kept as " + shown + ".damaged, and " + replacement +
+             " takes its place.");
     }
     std::vector<std::string> lines = linesFor(now.Usable ? std::optional(now.Lines) : std::nullopt);
     std::string why;

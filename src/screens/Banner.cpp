@@ -1,7 +1,7 @@
 #include <string>
 
-#include "play/Playfield.h"
 #include "game/Game.h"
+#include "play/Playfield.h"
 #include "screens/Screens.h"
 #include "text/BitmapFont.h"
 

@@ -90,4 +90,3 @@ void NameEntryKeyPress(Game& g, char typed) {
 }
 
 }  // namespace orvanta
-

@@ -38,9 +38,9 @@ void BreakUpFrame(Game& g) {
     for (int r = 0; r < ScreenHeight / TileSize; ++r)
         for (int c = 0; c < ScreenWidth / TileSize; ++c) {
             const int left = TileSize * c, top = TileSize * r;
-            g.BackBuffer().StretchBlit(g.Pictures.Intro, {left, top, left + TileSize, top + TileSize},
-                                       {Trunc(left + z), Trunc(top + z), Trunc(left + TileSize - z),
-                                        Trunc(top + TileSize - z)});
+            g.BackBuffer().StretchBlit(
+                g.Pictures.Intro, {left, top, left + TileSize, top + TileSize},
+                {Trunc(left + z), Trunc(top + z), Trunc(left + TileSize - z), Trunc(top + TileSize - z)});
         }
     if (g.KeyHeld(KeySpace)) {
         g.Sounds.IntroDisAppear.PlaySample();

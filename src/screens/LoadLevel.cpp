@@ -51,8 +51,7 @@ void DrawList(Game& g) {
         const NDX_Rect box = EntryBox(position);
         DrawListEntry(g, "LEVEL " + std::to_string(level), box.Left, box.Top, IsLevelOpened(g, level));
         if (level == g.HoveredItem)
-            g.BackBuffer().Blit(g.Pictures.Red, MarkerLeft, box.Top + MarkerDrop,
-                                g.Pictures.Red.Bounds());
+            g.BackBuffer().Blit(g.Pictures.Red, MarkerLeft, box.Top + MarkerDrop, g.Pictures.Red.Bounds());
     }
 }
 
@@ -67,7 +66,8 @@ void DrawPreview(Game& g, int level) {
         return NDX_Rect{x, y, x + PreviewCell, y + PreviewCell};
     };
     for (int row = 0; row < FieldRows; ++row)
-        for (int col = 0; col < FieldCols; ++col) g.BackBuffer().StretchBlit(g.Pictures.Fon, tile, cellTarget(col, row));
+        for (int col = 0; col < FieldCols; ++col)
+            g.BackBuffer().StretchBlit(g.Pictures.Fon, tile, cellTarget(col, row));
     for (int row = 0; row < FieldRows; ++row)
         for (int col = 0; col < FieldCols; ++col)
             if (map[static_cast<std::size_t>(row * FieldCols + col)] == 1)
@@ -135,8 +135,7 @@ void DrawMessages(Game& g) {
 
 void LoadLevelFrame(Game& g) {
     DrawScrollingBackground(g);
-    g.BackBuffer().Blit(g.Pictures.Levels, PanelLeft, PanelTop,
-                        g.Pictures.Levels.Bounds());
+    g.BackBuffer().Blit(g.Pictures.Levels, PanelLeft, PanelTop, g.Pictures.Levels.Bounds());
     DrawLargeTextAt(g, 40.0, 1.0, "LOAD LEVEL:");
     DrawList(g);
     DrawPreview(g, g.HoveredItem);

@@ -1,7 +1,7 @@
-#include "play/Playfield.h"
 #include "field/Sprite.h"
-#include "game/InputLock.h"
 #include "game/Game.h"
+#include "game/InputLock.h"
+#include "play/Playfield.h"
 #include "screens/Screens.h"
 
 namespace orvanta {

@@ -15,8 +15,8 @@ constexpr std::string_view PausedText = "PAUSED";
 // crosses into the next channel dropped.
 void Dim(NDX_Surface& picture, const NDX_Screen& display) {
     const auto halves = [](std::uint32_t mask) { return (mask >> 1) & mask; };
-    const auto keep = static_cast<std::uint16_t>(halves(display.RedMask) | halves(display.GreenMask) |
-                                                 halves(display.BlueMask));
+    const auto keep =
+        static_cast<std::uint16_t>(halves(display.RedMask) | halves(display.GreenMask) | halves(display.BlueMask));
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x)
             picture.SetPixel(x, y, static_cast<std::uint16_t>((picture.Pixel(x, y) >> 1) & keep));

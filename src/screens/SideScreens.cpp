@@ -1,10 +1,10 @@
 #include <cstdint>
 
-#include "game/InputLock.h"
 #include "game/Game.h"
+#include "game/InputLock.h"
+#include "game/SystemTexts.h"
 #include "screens/Screens.h"
 #include "text/BitmapFont.h"
-#include "game/SystemTexts.h"
 
 namespace orvanta {
 

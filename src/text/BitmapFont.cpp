@@ -37,8 +37,8 @@ std::string AnsiUpperCase(std::string_view text) {
 }
 
 void DrawLargeText(Game& g, std::string_view text) {
-    DrawFontText(g.BackBuffer(), {g.Pictures.Font, LargeGlyphWidth, LargeGlyphHeight, g.LargeTextColumn, g.LargeTextRow},
-                 text);
+    DrawFontText(g.BackBuffer(),
+                 {g.Pictures.Font, LargeGlyphWidth, LargeGlyphHeight, g.LargeTextColumn, g.LargeTextRow}, text);
 }
 
 // Whole-cell division: the column is 26 - length / 2 and the row 12, so a line's top is at y 281.

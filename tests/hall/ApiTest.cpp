@@ -88,12 +88,15 @@ protected:
     }
 
     // The game's status once it is no longer pending.
-    static json Judged(HallProcess& hall, const std::string& id, std::chrono::seconds most = std::chrono::seconds(120)) {
+    static json Judged(HallProcess& hall, const std::string& id,
+                       std::chrono::seconds most = std::chrono::seconds(120)) {
         json status;
-        const bool judged = WaitFor([&] {
-            status = Get(hall, "/api/games/" + id);
-            return status.value("status", "") != "pending";
-        }, most);
+        const bool judged = WaitFor(
+            [&] {
+                status = Get(hall, "/api/games/" + id);
+                return status.value("status", "") != "pending";
+            },
+            most);
         EXPECT_TRUE(judged) << id << " still pending:\n" << hall.Log();
         return status;
     }
@@ -162,7 +165,8 @@ TEST_P(HallApi, GenuineGameIsAcceptedRankedListedOnceAndModerated) {
     httplib::Client metrics("127.0.0.1", metricsPort);
     auto text = metrics.Get("/metrics");
     ASSERT_TRUE(text);
-    EXPECT_NE(text->body.find("orvanta_hall_verifications_total{outcome=\"accepted\"} 1\n"), std::string::npos) << text->body;
+    EXPECT_NE(text->body.find("orvanta_hall_verifications_total{outcome=\"accepted\"} 1\n"), std::string::npos)
+        << text->body;
     EXPECT_NE(text->body.find("orvanta_hall_requests_total{status=\"202\"} 4\n"), std::string::npos) << text->body;
     EXPECT_NE(text->body.find("orvanta_hall_queue_length 0\n"), std::string::npos) << text->body;
 
@@ -193,7 +197,13 @@ TEST_P(HallApi, HostileRequestsAreRefusedAndTheHallGoesOn) {
         {"over 2 MB", std::string(2 * 1024 * 1024 + 1, ' '), 413},
         {"malformed JSON", "{\"version\": ", 400},
         {"not an object", "[1, 2]", 400},
-        {"no recording", [&] { json b = good; b.erase("recording"); return b.dump(); }(), 400},
+        {"no recording",
+         [&] {
+             json b = good;
+             b.erase("recording");
+             return b.dump();
+         }(),
+         400},
         {"frames as a string", with("frames", "600"), 400},
         {"frames negative", with("frames", -5), 400},
         {"recording as a number", with("recording", 5), 400},
@@ -215,7 +225,8 @@ TEST_P(HallApi, HostileRequestsAreRefusedAndTheHallGoesOn) {
         const json answer = json::parse(res->body, nullptr, false);
         EXPECT_TRUE(answer.contains("error")) << c.What << ": " << res->body;
     }
-    for (const char* path : {"/api/top?n=0", "/api/top?n=101", "/api/top?n=ten", "/api/top?since=5y", "/api/top?since=-1h"})
+    for (const char* path :
+         {"/api/top?n=0", "/api/top?n=101", "/api/top?n=ten", "/api/top?since=5y", "/api/top?since=-1h"})
         EXPECT_TRUE(Get(*hall, path, 400).contains("error")) << path;
     EXPECT_TRUE(Get(*hall, "/api/games/0123456789abcdef", 404).contains("error"));
     EXPECT_TRUE(Get(*hall, "/api/games/x'%20OR%201=1", 404).contains("error"));
@@ -223,7 +234,8 @@ TEST_P(HallApi, HostileRequestsAreRefusedAndTheHallGoesOn) {
     // Accepted for verification, refused with a reason: a version of its own, a game that never ends.
     const std::string odd = Post(*hall, json::parse(with("version", "9.9\x01")));
     const std::string endless = Post(*hall, good);
-    EXPECT_EQ(Judged(*hall, odd)["reason"], "the game was recorded with version 9.9\x01; this hall replays version " ORVANTA_VERSION);
+    EXPECT_EQ(Judged(*hall, odd)["reason"],
+              "the game was recorded with version 9.9\x01; this hall replays version " ORVANTA_VERSION);
     EXPECT_EQ(Judged(*hall, endless)["reason"], "no game ends in the replay's 300 frames");
     EXPECT_TRUE(Get(*hall, "/api/top?n=100")["games"].empty());
     EXPECT_EQ(hall->Stop(SIGTERM), 0);
@@ -243,7 +255,8 @@ TEST_P(HallApi, RateLimitAndFullQueueAnswer429And503) {
     auto hall = Start({"--workers", "0", "--rate", "0", "--queue", "2", "--trust-proxy"}, "second.log");
     httplib::Headers forwarded{{"X-Forwarded-For", "198.51.100.7"}};
     for (int i = 0; i < 2; ++i) Post(*hall, Body(MenuOnly(300 + i)));
-    const json full = json::parse(hall->Http().Post("/api/games", Body(MenuOnly(310)).dump(), "application/json")->body);
+    const json full =
+        json::parse(hall->Http().Post("/api/games", Body(MenuOnly(310)).dump(), "application/json")->body);
     EXPECT_EQ(full["error"], "the hall is busy; try again later");
     Post(*hall, Body(MenuOnly(311)), 503);
     EXPECT_EQ(Post(*hall, Body(MenuOnly(300))).size(), 16u) << "a game already queued still gets its id";
@@ -294,13 +307,15 @@ TEST(HallOnPostgres, TwoHallsVerifyEveryGameOnce) {
             ASSERT_TRUE(WaitFor([&] {
                 status = json::parse(first.Http().Get("/api/games/" + id)->body);
                 return status["status"] != "pending";
-            })) << first.Log() << second.Log();
+            })) << first.Log()
+                << second.Log();
             EXPECT_EQ(status["status"], "refused");
         }
         const std::string logs = first.Log() + second.Log();
         for (const auto& id : ids) {
             std::size_t count = 0;
-            for (auto at = logs.find("verify " + id); at != std::string::npos; at = logs.find("verify " + id, at + 1)) ++count;
+            for (auto at = logs.find("verify " + id); at != std::string::npos; at = logs.find("verify " + id, at + 1))
+                ++count;
             EXPECT_EQ(count, 1u) << id << " verified " << count << " times";
         }
         EXPECT_EQ(first.Stop(SIGTERM), 0);

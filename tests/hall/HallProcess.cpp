@@ -1,12 +1,12 @@
 #include "HallProcess.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -67,20 +67,22 @@ pid_t Spawn(const std::vector<std::string>& args, const fs::path& logFile, const
 
 HallProcess::HallProcess(const std::string& db, const std::vector<std::string>& args, const fs::path& logFile)
     : port_(FreePort()), log_(logFile) {
-    std::vector<std::string> command{HALL_BINARY, "--listen", "127.0.0.1:" + std::to_string(port_), "--db", db,
+    std::vector<std::string> command{HALL_BINARY,  "--listen",         "127.0.0.1:" + std::to_string(port_), "--db", db,
                                      "--data-dir", BuildDir().string()};
     command.insert(command.end(), args.begin(), args.end());
     pid_ = Spawn(command, logFile, logFile.parent_path());
     client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
     client_->set_read_timeout(30);
-    const bool up = WaitFor([&] {
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            throw std::runtime_error("orvanta-hall ended at start:\n" + Log());
-        }
-        return static_cast<bool>(client_->Get("/api/top"));
-    }, std::chrono::seconds(60));
+    const bool up = WaitFor(
+        [&] {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                throw std::runtime_error("orvanta-hall ended at start:\n" + Log());
+            }
+            return static_cast<bool>(client_->Get("/api/top"));
+        },
+        std::chrono::seconds(60));
     if (!up) throw std::runtime_error("orvanta-hall did not answer:\n" + Log());
 }
 
@@ -144,7 +146,8 @@ PostgresCluster::PostgresCluster() {
     const int port = FreePort();
     const std::string as = "runuser -u postgres -- ";
     const std::string data = (dir_ / "data").string();
-    if (Run(as + bin_ + "/initdb -A trust -U postgres -D " + data + " >" + (dir_ / "initdb.log").string() + " 2>&1") != 0)
+    if (Run(as + bin_ + "/initdb -A trust -U postgres -D " + data + " >" + (dir_ / "initdb.log").string() + " 2>&1") !=
+        0)
         throw std::runtime_error("initdb failed");
     const std::string options = "-p " + std::to_string(port) + " -k " + dir_.string() + " -c listen_addresses=''";
     if (Run(as + bin_ + "/pg_ctl -D " + data + " -o \"" + options + "\" -l " + (dir_ / "server.log").string() +
@@ -156,7 +159,8 @@ PostgresCluster::PostgresCluster() {
 PostgresCluster::~PostgresCluster() {
     if (dir_.empty()) return;
     if (!url_.empty())
-        Run("runuser -u postgres -- " + bin_ + "/pg_ctl -D " + (dir_ / "data").string() + " -m immediate -w stop >/dev/null 2>&1");
+        Run("runuser -u postgres -- " + bin_ + "/pg_ctl -D " + (dir_ / "data").string() +
+            " -m immediate -w stop >/dev/null 2>&1");
     std::error_code ec;
     fs::remove_all(dir_, ec);
 }

@@ -76,7 +76,8 @@ std::int64_t ScoreTyped(const RecordedRun& run, const std::string& name) {
 }
 
 const RecordedRun& PlayedGame() {
-    static const RecordedRun run = Record({.Script = BenchScript("play.txt"), .Frames = 5420, .Scores = BenchFile("low-scores.sco")});
+    static const RecordedRun run =
+        Record({.Script = BenchScript("play.txt"), .Frames = 5420, .Scores = BenchFile("low-scores.sco")});
     return run;
 }
 

@@ -11,16 +11,16 @@
 namespace orvanta::test {
 
 struct RecordedRun {
-    hall::Submission Game;         // version, recording, frames, the files as they were at start, music
-    std::string ScoresAfter;       // data/scores.sco as the game left it
+    hall::Submission Game;    // version, recording, frames, the files as they were at start, music
+    std::string ScoresAfter;  // data/scores.sco as the game left it
 };
 
 struct RecordingSetup {
-    std::string Script;            // the input script played
+    std::string Script;  // the input script played
     std::int64_t Frames = 0;
-    std::string Pass, Scores;      // data files at start; empty: the built defaults
+    std::string Pass, Scores;  // data files at start; empty: the built defaults
     bool MusicOn = true;
-    std::vector<std::string> Args; // more options for the runner
+    std::vector<std::string> Args;  // more options for the runner
 };
 
 RecordedRun Record(const RecordingSetup& setup);

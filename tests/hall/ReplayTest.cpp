@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -12,14 +12,14 @@
 #include "../DataFileBytes.h"
 #include "../Harness.h"
 #include "Recordings.h"
+#include "app/Form1.h"
+#include "app/ScriptPlayer.h"
+#include "app/StateFile.h"
+#include "game/Game.h"
+#include "game/GameCodes.h"
 #include "hall/Judge.h"
 #include "kit/InputScript.h"
 #include "kit/StringList.h"
-#include "app/Form1.h"
-#include "game/Game.h"
-#include "app/ScriptPlayer.h"
-#include "app/StateFile.h"
-#include "game/GameCodes.h"
 
 namespace orvanta::test {
 namespace {
@@ -75,15 +75,19 @@ TEST(HallReplay, TamperedSubmissionsAreRefusedWithTheReason) {
     const std::vector<Case> cases = {
         {"claimed score raised", [&](auto& s) { s.ClaimedScore = score + 1000; },
          "the replay ends at " + points + " points, not the " + hall::WithThousands(score + 1000) + " claimed"},
-        {"claimed level raised", [&](auto& s) { s.ClaimedLevel = 3; }, "the replay reaches level 2, not the level 3 claimed"},
-        {"one walk started later", [&](auto& s) { s.Recording = Replaced(s.Recording, "\n240 key 205 down", "\n252 key 205 down"); },
+        {"claimed level raised", [&](auto& s) { s.ClaimedLevel = 3; },
+         "the replay reaches level 2, not the level 3 claimed"},
+        {"one walk started later",
+         [&](auto& s) { s.Recording = Replaced(s.Recording, "\n240 key 205 down", "\n252 key 205 down"); },
          "the replay ends at [0-9,]+ points, not the " + points + " claimed"},
         {"the clock changed", [&](auto& s) { s.Recording = Replaced(s.Recording, "0 clock 0", "0 clock 86400"); },
          "the replay ends at [0-9,]+ points, not the " + points + " claimed"},
         {"another version", [&](auto& s) { s.Version = "0.9.0"; },
          "the game was recorded with version 0.9.0; this hall replays version " ORVANTA_VERSION},
-        {"cut before the name is entered", [&](auto& s) { s.Frames = 5290; }, "no game ends in the replay's 5,290 frames"},
-        {"not a recording", [&](auto& s) { s.Recording = "12 key 57 sideways\n"; }, "the recording is not one the game writes: .*"},
+        {"cut before the name is entered", [&](auto& s) { s.Frames = 5290; },
+         "no game ends in the replay's 5,290 frames"},
+        {"not a recording", [&](auto& s) { s.Recording = "12 key 57 sideways\n"; },
+         "the recording is not one the game writes: .*"},
     };
     for (const auto& c : cases) {
         hall::Submission s = run.Game;
@@ -114,7 +118,8 @@ TEST(HallReplay, GameFromALoadedLevelIsRefused) {
     hall::Submission s = Record({.Script = script, .Frames = open + 400, .Pass = PassOpenedTo(LevelCount)}).Game;
     const Verdict v = Judged(s);
     EXPECT_FALSE(v.Accepted);
-    EXPECT_EQ(v.Reason, "the game started from level 5, a loaded level: only games started from level 1 enter the table");
+    EXPECT_EQ(v.Reason,
+              "the game started from level 5, a loaded level: only games started from level 1 enter the table");
     EXPECT_EQ(v.Level, 5);
 }
 
@@ -122,7 +127,8 @@ TEST(HallReplay, GameFromALoadedLevelIsRefused) {
 // the game here starts after that, so only its own setting replays it.
 TEST(HallReplay, MusicOffGameIsAcceptedOnlyWithItsSetting) {
     const std::string script = Shifted(BenchScript("play.txt"), 190, 12'000);
-    const RecordedRun run = Record({.Script = script, .Frames = 17'420, .Scores = BenchFile("low-scores.sco"), .MusicOn = false});
+    const RecordedRun run =
+        Record({.Script = script, .Frames = 17'420, .Scores = BenchFile("low-scores.sco"), .MusicOn = false});
     hall::Submission s = run.Game;
     s.ClaimedScore = ScoreTyped(run, "RA");
     const Verdict off = Judged(s);
@@ -130,7 +136,8 @@ TEST(HallReplay, MusicOffGameIsAcceptedOnlyWithItsSetting) {
     s.MusicOn = true;
     const Verdict on = Judged(s);
     EXPECT_FALSE(on.Accepted);
-    EXPECT_NE(on.Reason.find("not the " + hall::WithThousands(*s.ClaimedScore) + " claimed"), std::string::npos) << on.Reason;
+    EXPECT_NE(on.Reason.find("not the " + hall::WithThousands(*s.ClaimedScore) + " claimed"), std::string::npos)
+        << on.Reason;
 }
 
 TEST(HallReplay, GameThatNeverEndsIsRefused) {
@@ -206,7 +213,9 @@ TEST(HallReplay, PictureFreeRunsHaveTheDrawnRunsStateLines) {
         ASSERT_EQ(free.Lines.size(), drawn.Lines.size()) << c.Script;
         for (std::size_t k = 0; k < drawn.Lines.size(); ++k)
             ASSERT_EQ(free.Lines[k], drawn.Lines[k]) << c.Script << ": frame " << k + 1;
-        const auto lit = [](const std::vector<std::uint16_t>& p) { return std::count_if(p.begin(), p.end(), [](auto x) { return x != 0; }); };
+        const auto lit = [](const std::vector<std::uint16_t>& p) {
+            return std::count_if(p.begin(), p.end(), [](auto x) { return x != 0; });
+        };
         EXPECT_GT(lit(drawn.LastPicture), 10'000) << c.Script;
         EXPECT_EQ(lit(free.LastPicture), 0) << c.Script << ": a picture-free run draws no pixel";
     }

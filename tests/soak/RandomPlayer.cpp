@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "game/Constants.h"
 #include "app/Form1.h"
+#include "game/Constants.h"
 #include "game/Game.h"
 
 namespace orvanta {
@@ -27,8 +27,8 @@ constexpr int ScrollLeft = 575, ScrollRight = 735, ScrollUpTop = 80, ScrollDownT
 
 const char* ScreenName(Screen screen) {
     static constexpr std::array<const char*, ScreenCount> names = {
-        "intro", "menu", "play", "banner", "high scores", "name entry", "load level", "options", "help",
-        "other games", "quit"};
+        "intro",      "menu",    "play", "banner",      "high scores", "name entry",
+        "load level", "options", "help", "other games", "quit"};
     return names[static_cast<std::size_t>(screen)];
 }
 

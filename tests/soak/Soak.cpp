@@ -24,11 +24,11 @@
 #include "../DataFileBytes.h"
 #include "RandomPlayer.h"
 #include "SoakWatch.h"
-#include "kit/NdxSystem.h"
 #include "app/Form1.h"
-#include "game/Game.h"
 #include "app/InputRecorder.h"
+#include "game/Game.h"
 #include "game/GameCodes.h"
+#include "kit/NdxSystem.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ public:
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
         path_ = pattern;
         const fs::path build = ORVANTA_BUILD_DIR;
-        for (const char* folder : {"images", "sounds", "music"}) fs::create_directory_symlink(build / folder, path_ / folder);
+        for (const char* folder : {"images", "sounds", "music"})
+            fs::create_directory_symlink(build / folder, path_ / folder);
         fs::create_directory(path_ / "data");
         fs::copy_file(build / "data" / "help.dat", path_ / "data" / "help.dat");
         std::ofstream(path_ / "data" / "pass.txt", std::ios::binary)
@@ -170,8 +171,10 @@ int main(int argc, char** argv) {
     const std::string unseen = watch.ScreensNotVisited();
     const bool passed = !watch.Failed() && unseen.empty();
     std::printf("soak %s: %lld frames in %.0f s, seed %llu; %s\n", passed ? "passed" : "FAILED",
-                static_cast<long long>(frames), seconds, static_cast<unsigned long long>(o.Seed), watch.Summary().c_str());
-    if (watch.Failed()) std::printf("soak: at frame %lld: %s\n", static_cast<long long>(frames), watch.Failure().c_str());
+                static_cast<long long>(frames), seconds, static_cast<unsigned long long>(o.Seed),
+                watch.Summary().c_str());
+    if (watch.Failed())
+        std::printf("soak: at frame %lld: %s\n", static_cast<long long>(frames), watch.Failure().c_str());
     if (!unseen.empty()) std::printf("soak: screens never shown: %s\n", unseen.c_str());
     return passed ? 0 : 1;
 }

@@ -8,11 +8,11 @@
 #include <optional>
 #include <sstream>
 
-#include "kit/StringList.h"
 #include "game/Game.h"
 #include "game/GameCodes.h"
-#include "screens/HighScores.h"
+#include "kit/StringList.h"
 #include "progress/ScoreTable.h"
+#include "screens/HighScores.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the AddressSanitizer runtime (g++ ships no header for it): malloc's own counts do not
@@ -67,7 +67,8 @@ void SoakWatch::Fail(const std::string& what) {
 }
 
 void SoakWatch::Bound(const char* what, std::size_t value, std::size_t limit) {
-    if (value > limit) Fail(std::string(what) + " reached " + std::to_string(value) + " (limit " + std::to_string(limit) + ")");
+    if (value > limit)
+        Fail(std::string(what) + " reached " + std::to_string(value) + " (limit " + std::to_string(limit) + ")");
 }
 
 void SoakWatch::SessionStarted(const Game& g) {
@@ -105,8 +106,8 @@ void SoakWatch::SampleHeap(std::int64_t frame) {
 void SoakWatch::AfterFrame(const Game& g, std::int64_t frame) {
     visited_[static_cast<std::size_t>(ShowingScreen(g))] = true;
     CountEvents(g);
-    const std::size_t lists[] = {g.MonsterList.Count(), g.KillerList.Count(), g.BubbleList.Count(),
-                                 g.BonusList.Count(), g.BulletList.Count()};
+    const std::size_t lists[] = {g.MonsterList.Count(), g.KillerList.Count(), g.BubbleList.Count(), g.BonusList.Count(),
+                                 g.BulletList.Count()};
     static constexpr const char* listNames[] = {"MonsterList", "KillerList", "BubbleList", "BonusList", "BulletList"};
     for (std::size_t i = 0; i < listMaxima_.size(); ++i) {
         listMaxima_[i] = std::max(listMaxima_[i], lists[i]);
@@ -142,7 +143,8 @@ void SoakWatch::CheckFiles(const GameFiles& files) {
 std::string SoakWatch::ScreensNotVisited() const {
     std::string missing;
     for (int s = 0; s < ScreenCount; ++s)
-        if (!visited_[static_cast<std::size_t>(s)]) missing += std::string(missing.empty() ? "" : ", ") + ScreenName(static_cast<Screen>(s));
+        if (!visited_[static_cast<std::size_t>(s)])
+            missing += std::string(missing.empty() ? "" : ", ") + ScreenName(static_cast<Screen>(s));
     return missing;
 }
 
@@ -152,8 +154,9 @@ std::string SoakWatch::Summary() const {
                   "%d sessions, %d games (%d won), %d names entered, %d levels loaded, %d levels completed; "
                   "largest lists: monsters %zu, killers %zu, bubbles %zu, bonuses %zu, bullets %zu; "
                   "heap %.1f MB after warm-up, at most %.1f MB later",
-                  sessions_, games_, gamesWon_, namesEntered_, levelsLoaded_, levelsCompleted_, listMaxima_[0], listMaxima_[1],
-                  listMaxima_[2], listMaxima_[3], listMaxima_[4], Megabytes(warmHeap_), Megabytes(lateHeap_));
+                  sessions_, games_, gamesWon_, namesEntered_, levelsLoaded_, levelsCompleted_, listMaxima_[0],
+                  listMaxima_[1], listMaxima_[2], listMaxima_[3], listMaxima_[4], Megabytes(warmHeap_),
+                  Megabytes(lateHeap_));
     return text;
 }
 

@@ -59,7 +59,8 @@ BigText::BigText(std::string_view text, double unit, double spacing) : unit_(uni
         const int centre = int(v * 2);
         for (int hy = std::max(0, centre - Reach); hy <= std::min(halfRows - 1, centre + Reach); ++hy) {
             const double w = bump(v - (hy + 0.5) / 2);
-            for (int i = 0; i < gridWidth_; ++i) grid_[std::size_t(j * gridWidth_ + i)] += w * rows[std::size_t(hy * gridWidth_ + i)];
+            for (int i = 0; i < gridWidth_; ++i)
+                grid_[std::size_t(j * gridWidth_ + i)] += w * rows[std::size_t(hy * gridWidth_ + i)];
         }
     }
     const int inkColumns = step * int(text.size()) - int(std::lround(spacing * 2));
@@ -68,7 +69,8 @@ BigText::BigText(std::string_view text, double unit, double spacing) : unit_(uni
 }
 
 double BigText::GridAt(double u, double v) const {
-    const double gx = std::clamp(u * GridSteps, 0.0, gridWidth_ - 1.001), gy = std::clamp(v * GridSteps, 0.0, gridHeight_ - 1.001);
+    const double gx = std::clamp(u * GridSteps, 0.0, gridWidth_ - 1.001),
+                 gy = std::clamp(v * GridSteps, 0.0, gridHeight_ - 1.001);
     const int ix = int(gx), iy = int(gy);
     const double tx = gx - ix, ty = gy - iy;
     auto at = [this](int x, int y) { return grid_[std::size_t(y * gridWidth_ + x)]; };
@@ -80,7 +82,8 @@ double BigText::GridAt(double u, double v) const {
 BigText::Sample BigText::FieldAt(double x, double y) const {
     const double u = x / unit_, v = y / unit_;
     constexpr double h = 1.0 / GridSteps;
-    return {GridAt(u, v), (GridAt(u + h, v) - GridAt(u - h, v)) / (2 * h), (GridAt(u, v + h) - GridAt(u, v - h)) / (2 * h)};
+    return {GridAt(u, v), (GridAt(u + h, v) - GridAt(u - h, v)) / (2 * h),
+            (GridAt(u, v + h) - GridAt(u, v - h)) / (2 * h)};
 }
 
 void BigText::Draw(const Painter& painter, double x, double y, const BigTextStyle& style) const {
@@ -94,7 +97,8 @@ void BigText::Draw(const Painter& painter, double x, double y, const BigTextStyl
         const double inner = LevelOutside(style.outlineWidth), outer = LevelOutside(style.glowWidth);
         painter.Fill({box, above(outer)}, [&](double px, double py) {
             const double f = GridAt((px - x) / unit_, (py - y) / unit_);
-            const double t = std::clamp((std::log(f) - std::log(outer)) / (std::log(inner) - std::log(outer)), 0.0, 1.0);
+            const double t =
+                std::clamp((std::log(f) - std::log(outer)) / (std::log(inner) - std::log(outer)), 0.0, 1.0);
             return Mix(Darker(style.glow, 0.88), style.glow, style.glowStrength * t * t);
         });
     }

@@ -12,13 +12,13 @@
 namespace assetgen {
 
 struct BigTextStyle {
-    Rgb top;                 // body colour at the top of the letters
-    Rgb bottom;              // body colour at the bottom
-    Rgb outline;             // ring around the letters
+    Rgb top;                     // body colour at the top of the letters
+    Rgb bottom;                  // body colour at the bottom
+    Rgb outline;                 // ring around the letters
     double outlineWidth = 0.35;  // in glyph pixels
-    double emboss = 0.5;     // strength of the lighting on the rounded body
-    Rgb glow{};              // halo colour, used when glowWidth > 0
-    double glowWidth = 0;    // in glyph pixels
+    double emboss = 0.5;         // strength of the lighting on the rounded body
+    Rgb glow{};                  // halo colour, used when glowWidth > 0
+    double glowWidth = 0;        // in glyph pixels
     double glowStrength = 0.6;
 };
 
@@ -41,7 +41,7 @@ private:
         double value, dx, dy;
     };
     Sample FieldAt(double x, double y) const;  // x, y relative to the top-left, logical units
-    double GridAt(double u, double v) const;    // bilinear, u and v in glyph pixels
+    double GridAt(double u, double v) const;   // bilinear, u and v in glyph pixels
 
     double unit_;
     // The field sampled every 1/GridSteps glyph pixel, from the top-left corner.

@@ -31,8 +31,10 @@ Bytes PixelBytes(const Pixel& p, ColourKey key) {
     }
     Bytes c{Channel(p.color.r), Channel(p.color.g), Channel(p.color.b)};
     if (LooksLikeKey(c, key)) {
-        if (key == ColourKey::Black) c = {10, 8, 12};
-        else c.g = 134;
+        if (key == ColourKey::Black)
+            c = {10, 8, 12};
+        else
+            c.g = 134;
     }
     return c;
 }

@@ -5,9 +5,7 @@
 
 namespace assetgen {
 
-Rgb Mix(Rgb a, Rgb b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Rgb Lighter(Rgb c, double t) { return Mix(c, {255, 255, 255}, t); }
 Rgb Darker(Rgb c, double t) { return Mix(c, {0, 0, 0}, t); }
 Rgb Grey(Rgb c, double t) {
@@ -91,7 +89,8 @@ namespace {
 
 Box Bound(std::initializer_list<Box> boxes) {
     Box out = *boxes.begin();
-    for (const Box& b : boxes) out = {std::min(out.x0, b.x0), std::min(out.y0, b.y0), std::max(out.x1, b.x1), std::max(out.y1, b.y1)};
+    for (const Box& b : boxes)
+        out = {std::min(out.x0, b.x0), std::min(out.y0, b.y0), std::max(out.x1, b.x1), std::max(out.y1, b.y1)};
     return out;
 }
 
@@ -128,11 +127,14 @@ Shape Ellipse(double cx, double cy, double rx, double ry) {
 
 Shape Circle(double cx, double cy, double r) { return Ellipse(cx, cy, r, r); }
 
-Shape Ring(double cx, double cy, double outer, double inner) { return Minus(Circle(cx, cy, outer), Circle(cx, cy, inner)); }
+Shape Ring(double cx, double cy, double outer, double inner) {
+    return Minus(Circle(cx, cy, outer), Circle(cx, cy, inner));
+}
 
 Shape Capsule(double x0, double y0, double x1, double y1, double radius) {
-    return {{std::min(x0, x1) - radius, std::min(y0, y1) - radius, std::max(x0, x1) + radius, std::max(y0, y1) + radius},
-            [=](double x, double y) { return SegmentDistance2(x, y, x0, y0, x1, y1) <= radius * radius; }};
+    return {
+        {std::min(x0, x1) - radius, std::min(y0, y1) - radius, std::max(x0, x1) + radius, std::max(y0, y1) + radius},
+        [=](double x, double y) { return SegmentDistance2(x, y, x0, y0, x1, y1) <= radius * radius; }};
 }
 
 Shape Polygon(std::vector<double> xy) {
@@ -233,8 +235,10 @@ void Painter::ForEachPixel(const Box& box, Visit visit) const {
         minY = std::min(minY, py);
         maxY = std::max(maxY, py);
     }
-    const int x0 = std::max(0, int(std::floor(minX)) - 1), x1 = std::min(canvas_->Width() - 1, int(std::ceil(maxX)) + 1);
-    const int y0 = std::max(0, int(std::floor(minY)) - 1), y1 = std::min(canvas_->Height() - 1, int(std::ceil(maxY)) + 1);
+    const int x0 = std::max(0, int(std::floor(minX)) - 1),
+              x1 = std::min(canvas_->Width() - 1, int(std::ceil(maxX)) + 1);
+    const int y0 = std::max(0, int(std::floor(minY)) - 1),
+              y1 = std::min(canvas_->Height() - 1, int(std::ceil(maxY)) + 1);
     const double det = a_ * e_ - b_ * d_;
     const double ia = e_ / det, ib = -b_ / det, id = -d_ / det, ie = a_ / det;
     for (int py = y0; py <= y1; ++py)
@@ -276,7 +280,8 @@ void Painter::Tint(const Shape& shape, Rgb color, double amount) const {
 }
 
 double Hash(int x, int y, int seed) {
-    std::uint32_t h = std::uint32_t(x) * 0x8DA6B343u ^ std::uint32_t(y) * 0xD8163841u ^ std::uint32_t(seed) * 0xCB1AB31Fu;
+    std::uint32_t h =
+        std::uint32_t(x) * 0x8DA6B343u ^ std::uint32_t(y) * 0xD8163841u ^ std::uint32_t(seed) * 0xCB1AB31Fu;
     h ^= h >> 13;
     h *= 0x5BD1E995u;
     h ^= h >> 15;

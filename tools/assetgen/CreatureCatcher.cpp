@@ -16,7 +16,8 @@ void DrawCatcher(const Painter& p) {
     p.Fill(Minus(hoop, Ellipse(5.5, 8.5, 3.9, 4.9)), Hex(0xC8A060));
     // cloak with a ragged hem
     const Shape hem = {{0, 28, 40, 40}, [](double x, double y) { return y > 34.5 + 3 * std::sin(x * 1.1); }};
-    const Shape cloak = Minus(Polygon({26, 0.5, 31, 5, 34.5, 13, 35.5, 24, 36, 39.5, 8.5, 39.5, 9, 24, 11, 12, 16, 5}), hem);
+    const Shape cloak =
+        Minus(Polygon({26, 0.5, 31, 5, 34.5, 13, 35.5, 24, 36, 39.5, 8.5, 39.5, 9, 24, 11, 12, 16, 5}), hem);
     p.Fill(cloak, VerticalGradient(2, mist, 38, shadow));
     p.Fill(Capsule(30, 12, 33, 33, 0.6), Darker(mist, 0.25));
     p.Fill(Capsule(24, 22, 25, 34, 0.5), Darker(mist, 0.2));

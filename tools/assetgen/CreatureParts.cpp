@@ -18,14 +18,17 @@ void DrawEye(const Painter& p, double x, double y, double rx, double ry, bool an
 
 void DrawFeet(const Painter& p, double phase, double backX, double frontX, double y, double rx, double ry, Rgb colour) {
     const double s = std::sin(phase);
-    p.Fill(Ellipse(backX + 2.2 * s, y - 1.4 * std::max(0.0, s), rx, ry), Ball(backX, y - ry, rx, ry * 1.4, Darker(colour, 0.15)));
+    p.Fill(Ellipse(backX + 2.2 * s, y - 1.4 * std::max(0.0, s), rx, ry),
+           Ball(backX, y - ry, rx, ry * 1.4, Darker(colour, 0.15)));
     p.Fill(Ellipse(frontX - 2.2 * s, y - 1.4 * std::max(0.0, -s), rx, ry), Ball(frontX, y - ry, rx, ry * 1.4, colour));
 }
 
 void DrawBlaster(const Painter& p, double x, double y, Rgb metal, Rgb light) {
     p.Fill(Polygon({x - 1, y + 1, x + 2.5, y + 1, x + 4, y + 6, x + 1, y + 6.5}), Darker(metal, 0.35));
-    p.Fill(RoundRect(x - 12, y - 1.5, x - 2, y + 1.5, 1), VerticalGradient(y - 1.5, Lighter(metal, 0.4), y + 1.5, Darker(metal, 0.4)));
-    p.Fill(RoundRect(x - 5, y - 3, x + 3.5, y + 2.2, 1.5), VerticalGradient(y - 3, Lighter(metal, 0.3), y + 2.2, Darker(metal, 0.3)));
+    p.Fill(RoundRect(x - 12, y - 1.5, x - 2, y + 1.5, 1),
+           VerticalGradient(y - 1.5, Lighter(metal, 0.4), y + 1.5, Darker(metal, 0.4)));
+    p.Fill(RoundRect(x - 5, y - 3, x + 3.5, y + 2.2, 1.5),
+           VerticalGradient(y - 3, Lighter(metal, 0.3), y + 2.2, Darker(metal, 0.3)));
     p.Fill(Rect(x - 13, y - 2.2, x - 11.2, y + 2.2), Darker(metal, 0.2));
     p.Fill(Circle(x - 1, y - 0.6, 1), light);
 }

@@ -18,8 +18,7 @@ std::vector<CreatureArt> MonsterArt();  // ten harmless-looking walkers
 std::vector<CreatureArt> KillerArt();   // ten armed and angry ones
 
 // A round eye looking toward the front; angry adds a brow that slants down to the front.
-void DrawEye(const Painter& p, double x, double y, double rx, double ry, bool angry = false,
-             Rgb iris = Hex(0x1C2030));
+void DrawEye(const Painter& p, double x, double y, double rx, double ry, bool angry = false, Rgb iris = Hex(0x1C2030));
 // Two feet stepping against each other.
 void DrawFeet(const Painter& p, double phase, double backX, double frontX, double y, double rx, double ry, Rgb colour);
 // A gun held at (x, y), its muzzle pointing to the front, about 12 units long.

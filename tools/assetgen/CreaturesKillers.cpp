@@ -124,7 +124,8 @@ void Tank(const Painter& p, const CreaturePose& pose) {
     }
     p.Fill(Polygon({4, 29, 8, 22, 35, 22, 37, 29}), VerticalGradient(22, Lighter(olive, 0.25), 29, Darker(olive, 0.3)));
     p.Fill(Ellipse(22, 20, 9.5, 7), Ball(22, 18, 9.5, 7, olive));
-    p.Fill(RoundRect(0.5, 17.5, 15, 21.5, 1.5), VerticalGradient(17.5, Lighter(GunMetal, 0.4), 21.5, Darker(GunMetal, 0.4)));
+    p.Fill(RoundRect(0.5, 17.5, 15, 21.5, 1.5),
+           VerticalGradient(17.5, Lighter(GunMetal, 0.4), 21.5, Darker(GunMetal, 0.4)));
     p.Fill(Rect(0, 16.8, 2.4, 22.2), Darker(GunMetal, 0.3));
     DrawEye(p, 22, 16, 3.2, 3, true, RedLight);
     p.Fill(Capsule(28, 13, 31, 6, 0.5), Hex(0x3A3C44));
@@ -191,7 +192,8 @@ void Shark(const Painter& p, const CreaturePose& pose) {
 void Wizard(const Painter& p, const CreaturePose& pose) {
     const Rgb robe = Hex(0x4A2A8A);
     const double s = std::sin(pose.phase);
-    p.Fill(Polygon({20, 2, 32, 39.5 + 0.6 * s, 8, 39.5 - 0.6 * s}), VerticalGradient(2, Lighter(robe, 0.25), 39.5, Darker(robe, 0.35)));
+    p.Fill(Polygon({20, 2, 32, 39.5 + 0.6 * s, 8, 39.5 - 0.6 * s}),
+           VerticalGradient(2, Lighter(robe, 0.25), 39.5, Darker(robe, 0.35)));
     for (int i = 0; i < 3; ++i) p.Fill(Circle(14 + i * 6, 33 - i * 1.5, 0.8), Hex(0xFFE060));
     p.Fill(Ellipse(18, 16, 6, 6.5), Hex(0x14101E));
     DrawEye(p, 16, 15.5, 1.6, 1.3, true, Hex(0xFFE040));

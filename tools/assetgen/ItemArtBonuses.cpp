@@ -56,7 +56,8 @@ void Cupcake(const Painter& p) {
     p.Fill(Polygon({9, 23, 31, 23, 28, 37, 12, 37}), HorizontalGradient(9, Hex(0xF0A0C8), 31, Hex(0xB85A90)));
     for (int i = 0; i < 5; ++i) p.Fill(Rect(12.5 + i * 3.6, 24, 13.5 + i * 3.6, 36.5), Hex(0xA04A7A));
     p.Fill(Union(Ellipse(20, 21, 12.5, 5.5), Ellipse(20, 16, 8.5, 5)), Ball(18, 16, 12, 9, Hex(0xFFF4E8)));
-    for (auto [x, y, c] : {std::tuple{13.0, 19.0, 0xFF5A5A}, {24.0, 18.0, 0x5AA8FF}, {18.0, 21.0, 0x7AE05A}, {27.0, 21.5, 0xFFD040}})
+    for (auto [x, y, c] :
+         {std::tuple{13.0, 19.0, 0xFF5A5A}, {24.0, 18.0, 0x5AA8FF}, {18.0, 21.0, 0x7AE05A}, {27.0, 21.5, 0xFFD040}})
         p.Fill(Capsule(x, y, x + 1.5, y - 0.6, 0.5), Hex(std::uint32_t(c)));
     p.Fill(Circle(20, 9, 3.6), Ball(20, 9, 3.6, 3.6, Hex(0xE0202E)));
 }
@@ -93,9 +94,11 @@ void Ruby(const Painter& p) {
 }
 
 void Crown(const Painter& p) {
-    p.Fill(Polygon({6, 31, 4, 12, 13, 21, 20, 8, 27, 21, 36, 12, 34, 31}), VerticalGradient(8, Hex(0xFFF0A0), 31, Hex(0xD89018)));
+    p.Fill(Polygon({6, 31, 4, 12, 13, 21, 20, 8, 27, 21, 36, 12, 34, 31}),
+           VerticalGradient(8, Hex(0xFFF0A0), 31, Hex(0xD89018)));
     p.Fill(RoundRect(6, 28, 34, 35, 1.5), VerticalGradient(28, Gold, 35, Hex(0xA8700E)));
-    for (auto [x, y] : {std::pair{4.0, 12.0}, {20.0, 8.0}, {36.0, 12.0}}) p.Fill(Circle(x, y, 2.2), Ball(x, y, 2.2, 2.2, Hex(0xFFF4C0)));
+    for (auto [x, y] : {std::pair{4.0, 12.0}, {20.0, 8.0}, {36.0, 12.0}})
+        p.Fill(Circle(x, y, 2.2), Ball(x, y, 2.2, 2.2, Hex(0xFFF4C0)));
     p.Fill(Circle(20, 31.5, 2.2), Ball(20, 31.5, 2.2, 2.2, Hex(0xFF2A5A)));
     p.Fill(Circle(12, 31.5, 1.7), Ball(12, 31.5, 1.7, 1.7, Hex(0x3A7AFF)));
     p.Fill(Circle(28, 31.5, 1.7), Ball(28, 31.5, 1.7, 1.7, Hex(0x3ADA7A)));

@@ -9,7 +9,8 @@ namespace assetgen {
 namespace {
 
 Shape Drop(double cx, double cy, double r) {
-    return Union(Circle(cx, cy, r), Polygon({cx - r * 0.92, cy - r * 0.4, cx + r * 0.92, cy - r * 0.4, cx, cy - r * 2.3}));
+    return Union(Circle(cx, cy, r),
+                 Polygon({cx - r * 0.92, cy - r * 0.4, cx + r * 0.92, cy - r * 0.4, cx, cy - r * 2.3}));
 }
 
 Shape BoltShape(double scale) {
@@ -54,7 +55,8 @@ std::vector<ItemArt> PowerItemArt() { return {WaterItem, LightningItem, FireItem
 void DrawWater(const Painter& p) {
     const Shape body = {{0, 4, 40, 40}, [](double x, double y) { return y > 9 + 2.2 * std::sin(x * Pi / 10); }};
     p.Fill(body, VerticalGradient(6, Hex(0x6AC8FF), 40, Hex(0x1A5AC8)));
-    p.Fill({{0, 4, 40, 14}, [](double x, double y) {
+    p.Fill({{0, 4, 40, 14},
+            [](double x, double y) {
                 const double crest = 9 + 2.2 * std::sin(x * Pi / 10);
                 return y > crest && y < crest + 1.8;
             }},
@@ -66,10 +68,12 @@ void DrawWater(const Painter& p) {
 
 void DrawBolt(const Painter& p) {
     const double path[][2] = {{0.5, 20}, {9, 14}, {17, 25}, {26, 15}, {33, 22}, {39.5, 19}};
-    for (int i = 0; i < 5; ++i) p.Fill(Capsule(path[i][0], path[i][1], path[i + 1][0], path[i + 1][1], 3.4), Hex(0x5A8AFF));
+    for (int i = 0; i < 5; ++i)
+        p.Fill(Capsule(path[i][0], path[i][1], path[i + 1][0], path[i + 1][1], 3.4), Hex(0x5A8AFF));
     p.Fill(Capsule(17, 25, 21, 33, 1.6), Hex(0x5A8AFF));
     p.Fill(Capsule(9, 14, 12, 7, 1.6), Hex(0x5A8AFF));
-    for (int i = 0; i < 5; ++i) p.Fill(Capsule(path[i][0], path[i][1], path[i + 1][0], path[i + 1][1], 1.5), Hex(0xF4FAFF));
+    for (int i = 0; i < 5; ++i)
+        p.Fill(Capsule(path[i][0], path[i][1], path[i + 1][0], path[i + 1][1], 1.5), Hex(0xF4FAFF));
     p.Fill(Capsule(17, 25, 21, 33, 0.6), Hex(0xE0ECFF));
     p.Fill(Capsule(9, 14, 12, 7, 0.6), Hex(0xE0ECFF));
 }

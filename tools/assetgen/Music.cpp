@@ -91,7 +91,9 @@ int BassKey(const Chord& chord, Degree degree) {
     }
 }
 
-std::uint32_t At(std::uint32_t barStart, int eighth) { return barStart + static_cast<std::uint32_t>(eighth) * EighthTicks; }
+std::uint32_t At(std::uint32_t barStart, int eighth) {
+    return barStart + static_cast<std::uint32_t>(eighth) * EighthTicks;
+}
 
 // Slightly shorter than written, so repeated notes are heard as separate notes.
 std::uint32_t Played(int eighths, std::uint32_t gap) { return static_cast<std::uint32_t>(eighths) * EighthTicks - gap; }
@@ -146,7 +148,8 @@ private:
         for (const MelodyNote& note : notes) {
             if (note.key >= 0) {
                 const std::uint32_t length = Played(note.eighths, note.eighths >= 4 ? 60 : 30);
-                Track(voice).Note(At(barStart, eighth), length, voice, note.key, doubling ? 80 : MelodyVelocity(eighth));
+                Track(voice).Note(At(barStart, eighth), length, voice, note.key,
+                                  doubling ? 80 : MelodyVelocity(eighth));
             }
             eighth += note.eighths;
         }
@@ -159,8 +162,9 @@ private:
                 const Chord& chord = ChordAt(bar, eighth);
                 // A new chord is always announced by its root.
                 const Degree degree = ChordChangesAt(bar, eighth) ? Degree::Root : note.degree;
-                Track(channel::Bass).Note(At(barStart, eighth), Played(note.eighths, 40), channel::Bass,
-                                          BassKey(chord, degree), eighth == 0 ? 112 : 98);
+                Track(channel::Bass)
+                    .Note(At(barStart, eighth), Played(note.eighths, 40), channel::Bass, BassKey(chord, degree),
+                          eighth == 0 ? 112 : 98);
             }
             eighth += note.eighths;
         }
@@ -194,7 +198,8 @@ private:
             const std::size_t count = tones.size();
             for (std::size_t i = 0; i < count; ++i) tones.push_back(tones[i] + 12);
             const int key = tones[static_cast<std::size_t>(Shape[eighth])];
-            Track(channel::Vibes).Note(At(barStart, eighth), Played(1, 20), channel::Vibes, key, eighth % 2 == 0 ? 72 : 60);
+            Track(channel::Vibes)
+                .Note(At(barStart, eighth), Played(1, 20), channel::Vibes, key, eighth % 2 == 0 ? 72 : 60);
         }
     }
 
@@ -205,8 +210,8 @@ private:
         MidiTrack& track = Track(channel::Drums);
         for (const DrumLine& line : pattern) {
             for (const Hit& hit : ParseRhythm(line.pattern)) {
-                track.Note(barStart + static_cast<std::uint32_t>(hit.step) * SixteenthTicks, SixteenthTicks, channel::Drums,
-                           line.key, hit.velocity);
+                track.Note(barStart + static_cast<std::uint32_t>(hit.step) * SixteenthTicks, SixteenthTicks,
+                           channel::Drums, line.key, hit.velocity);
             }
         }
         if (crash) track.Note(barStart, 2 * EighthTicks, channel::Drums, CrashCymbal, 110);

@@ -50,13 +50,20 @@ void CheckBarLength(int eighths, std::string_view bar) {
 
 int PitchClass(char letter, std::string_view text) {
     switch (letter) {
-        case 'c': case 'C': return 0;
-        case 'd': case 'D': return 2;
-        case 'e': case 'E': return 4;
-        case 'f': case 'F': return 5;
-        case 'g': case 'G': return 7;
-        case 'a': case 'A': return 9;
-        case 'b': case 'B': return 11;
+        case 'c':
+        case 'C': return 0;
+        case 'd':
+        case 'D': return 2;
+        case 'e':
+        case 'E': return 4;
+        case 'f':
+        case 'F': return 5;
+        case 'g':
+        case 'G': return 7;
+        case 'a':
+        case 'A': return 9;
+        case 'b':
+        case 'B': return 11;
         default: Fail("unknown note letter", text);
     }
 }
@@ -129,12 +136,18 @@ std::vector<BassNote> ParseBassBar(std::string_view bar) {
         std::string_view name;
         const int eighths = LengthOf(token, name);
         Degree degree;
-        if (name == "R") degree = Degree::Root;
-        else if (name == "T") degree = Degree::Third;
-        else if (name == "F") degree = Degree::Fifth;
-        else if (name == "O") degree = Degree::Octave;
-        else if (name == "r") degree = Degree::Rest;
-        else Fail("unknown bass degree", token);
+        if (name == "R")
+            degree = Degree::Root;
+        else if (name == "T")
+            degree = Degree::Third;
+        else if (name == "F")
+            degree = Degree::Fifth;
+        else if (name == "O")
+            degree = Degree::Octave;
+        else if (name == "r")
+            degree = Degree::Rest;
+        else
+            Fail("unknown bass degree", token);
         notes.push_back({degree, eighths});
         total += eighths;
     }
@@ -150,7 +163,8 @@ std::vector<Hit> ParseRhythm(std::string_view pattern) {
             case 'x': hits.push_back({step, 1, 88}); break;
             case 'o': hits.push_back({step, 1, 60}); break;
             case '-':
-                if (hits.empty() || hits.back().step + hits.back().length != step) Fail("hold without a strike", pattern);
+                if (hits.empty() || hits.back().step + hits.back().length != step)
+                    Fail("hold without a strike", pattern);
                 ++hits.back().length;
                 break;
             case '.': break;

@@ -18,8 +18,8 @@ namespace assetgen::score {
 namespace {
 
 namespace program {
-constexpr int SquareLead = 80, SynthBass = 38, ElectricPiano = 4, StringEnsemble = 48, Vibraphone = 11,
-              MusicBox = 10, Flute = 73, Marimba = 12, SynthBrass = 62;
+constexpr int SquareLead = 80, SynthBass = 38, ElectricPiano = 4, StringEnsemble = 48, Vibraphone = 11, MusicBox = 10,
+              Flute = 73, Marimba = 12, SynthBrass = 62;
 }
 namespace drum {
 constexpr int Kick = 36, SideStick = 37, Snare = 38, Clap = 39, ClosedHat = 42, OpenHat = 46, Ride = 51,
@@ -29,42 +29,49 @@ constexpr int Kick = 36, SideStick = 37, Snare = 38, Clap = 39, ClosedHat = 42, 
 // ---- The drum grooves. ----
 
 const DrumBar TomFill = {
-    {drum::Kick,      "X.....x.X......."},
-    {drum::Snare,     "....X.........xX"},
-    {drum::ClosedHat, "x.o.x.o........."},
-    {drum::HighTom,   "........Xx......"},
-    {drum::MidTom,    "..........Xx...."},
-    {drum::LowTom,    "............Xx.."},
+    {drum::Kick, "X.....x.X......."},    {drum::Snare, "....X.........xX"},  {drum::ClosedHat, "x.o.x.o........."},
+    {drum::HighTom, "........Xx......"}, {drum::MidTom, "..........Xx...."}, {drum::LowTom, "............Xx.."},
 };
 
 const Groove IntroGroove = {
     .main = {{drum::Kick, "X.......X......."}, {drum::ClosedHat, "x.o.x.o.x.o.x.o."}},
     .pickup = {},
-    .fill = {{drum::Kick, "X.......X......."}, {drum::Snare, "........x.x.xXXX"}, {drum::ClosedHat, "x.o.x.o........."}},
+    .fill = {{drum::Kick, "X.......X......."},
+             {drum::Snare, "........x.x.xXXX"},
+             {drum::ClosedHat, "x.o.x.o........."}},
 };
 
 const Groove ThemeGroove = {
-    .main = {{drum::Kick, "X.....x.X......."}, {drum::Snare, "....X.......X..."},
-             {drum::ClosedHat, "x.o.x.o.x.o.x..."}, {drum::OpenHat, "..............x."}},
-    .pickup = {{drum::Kick, "X.....x.X.....x."}, {drum::Snare, "....X.......X.ox"},
+    .main = {{drum::Kick, "X.....x.X......."},
+             {drum::Snare, "....X.......X..."},
+             {drum::ClosedHat, "x.o.x.o.x.o.x..."},
+             {drum::OpenHat, "..............x."}},
+    .pickup = {{drum::Kick, "X.....x.X.....x."},
+               {drum::Snare, "....X.......X.ox"},
                {drum::ClosedHat, "x.o.x.o.x.o.x.o."}},
     .fill = TomFill,
 };
 
 const Groove DrivingGroove = {
-    .main = {{drum::Kick, "X..x..x.X..x...."}, {drum::Snare, "....X.......X..."},
+    .main = {{drum::Kick, "X..x..x.X..x...."},
+             {drum::Snare, "....X.......X..."},
              {drum::ClosedHat, "xoxoxoxoxoxoxoxo"}},
-    .pickup = {{drum::Kick, "X..x..x.X..x..x."}, {drum::Snare, "....X.......X.xX"},
+    .pickup = {{drum::Kick, "X..x..x.X..x..x."},
+               {drum::Snare, "....X.......X.xX"},
                {drum::ClosedHat, "xoxoxoxoxoxo...."}},
     .fill = TomFill,
 };
 
 const Groove ChorusGroove = {
-    .main = {{drum::Kick, "X...X...X...X..."}, {drum::Snare, "....X.......X..."},
-             {drum::ClosedHat, "x..ox..ox..ox..o"}, {drum::OpenHat, "..x...x...x...x."},
+    .main = {{drum::Kick, "X...X...X...X..."},
+             {drum::Snare, "....X.......X..."},
+             {drum::ClosedHat, "x..ox..ox..ox..o"},
+             {drum::OpenHat, "..x...x...x...x."},
              {drum::Tambourine, "....x.......x..."}},
-    .pickup = {{drum::Kick, "X...X...X...X.x."}, {drum::Snare, "....X.......X.XX"},
-               {drum::ClosedHat, "x..ox..ox..ox..."}, {drum::OpenHat, "..x...x...x....."}},
+    .pickup = {{drum::Kick, "X...X...X...X.x."},
+               {drum::Snare, "....X.......X.XX"},
+               {drum::ClosedHat, "x..ox..ox..ox..."},
+               {drum::OpenHat, "..x...x...x....."}},
     .fill = TomFill,
 };
 
@@ -75,10 +82,10 @@ const Groove HalfTimeGroove = {
 };
 
 const Groove SkippingGroove = {
-    .main = {{drum::Kick, "X.....X...X....."}, {drum::SideStick, "....x.......x..."},
+    .main = {{drum::Kick, "X.....X...X....."},
+             {drum::SideStick, "....x.......x..."},
              {drum::Maracas, "xoxoxoxoxoxoxoxo"}},
-    .pickup = {{drum::Kick, "X.....X...X...x."}, {drum::Clap, "....X.......X.X."},
-               {drum::Maracas, "xoxoxoxoxoxoxoxo"}},
+    .pickup = {{drum::Kick, "X.....X...X...x."}, {drum::Clap, "....X.......X.X."}, {drum::Maracas, "xoxoxoxoxoxoxoxo"}},
     .fill = TomFill,
 };
 
@@ -114,34 +121,36 @@ constexpr std::string_view LastChord = "x-----..";
 
 // The theme's first eight bars end on C, asking; two different second halves answer them.
 const std::vector<std::string_view> ThemeOpening = {
-    "c5:1 f5:1 a5:2 g5:1 a5:1 c6:2", "e6:3 d6:1 c6:2 a5:2",
+    "c5:1 f5:1 a5:2 g5:1 a5:1 c6:2",   "e6:3 d6:1 c6:2 a5:2",
     "bb5:1 a5:1 bb5:1 d6:1 f6:2 d6:2", "c6:3 a5:1 f5:4",
     "g5:1 a5:1 bb5:2 d6:1 c6:1 bb5:2", "c6:1 bb5:1 g5:2 e5:2 c5:2",
-    "f5:2 a5:1 c6:1 d6:2 a5:2", "g5:1 a5:1 bb5:1 a5:1 g5:4",
+    "f5:2 a5:1 c6:1 d6:2 a5:2",        "g5:1 a5:1 bb5:1 a5:1 g5:4",
 };
 constexpr std::string_view ThemeOpeningChords = "F | Am | Bb | F | Gm | C | F Dm | Gm C";
 
 const std::vector<std::string_view> ThemeHomeward = {
-    "c5:1 f5:1 a5:2 g5:1 a5:1 c6:2", "e6:3 f6:1 e6:2 c6:2",
-    "d6:1 c6:1 bb5:1 c6:1 d6:2 f6:2", "db6:2 c6:1 bb5:1 f5:4",
-    "c6:2 a5:1 c6:1 f6:3 e6:1", "d6:1 c6:1 a5:1 f#5:1 a5:2 d6:2",
-    "bb5:2 d6:1 bb5:1 c6:1 e6:1 g6:1 e6:1", "f6:4 r:2 c6:1 e6:1",
+    "c5:1 f5:1 a5:2 g5:1 a5:1 c6:2",
+    "e6:3 f6:1 e6:2 c6:2",
+    "d6:1 c6:1 bb5:1 c6:1 d6:2 f6:2",
+    "db6:2 c6:1 bb5:1 f5:4",
+    "c6:2 a5:1 c6:1 f6:3 e6:1",
+    "d6:1 c6:1 a5:1 f#5:1 a5:2 d6:2",
+    "bb5:2 d6:1 bb5:1 c6:1 e6:1 g6:1 e6:1",
+    "f6:4 r:2 c6:1 e6:1",
 };
 constexpr std::string_view ThemeHomewardChords = "F | Am | Bb | Bbm | F | D7 | Gm C7 | F";
 
 const std::vector<std::string_view> ThemeOutward = {
-    "bb5:1 d6:1 f6:3 d6:1 c6:1 bb5:1", "c6:2 g5:1 c6:1 e6:2 g6:2",
-    "a6:3 g6:1 e6:2 c6:2", "d6:2 f6:1 e6:1 d6:2 a5:2",
-    "bb5:2 a5:1 g5:1 f5:2 d6:2", "c6:2 bb5:1 a5:1 g5:2 e6:2",
-    "d6:3 c6:1 bb5:2 f5:2", "e5:2 g5:1 a5:1 c#6:2 e6:2",
+    "bb5:1 d6:1 f6:3 d6:1 c6:1 bb5:1", "c6:2 g5:1 c6:1 e6:2 g6:2",  "a6:3 g6:1 e6:2 c6:2",  "d6:2 f6:1 e6:1 d6:2 a5:2",
+    "bb5:2 a5:1 g5:1 f5:2 d6:2",       "c6:2 bb5:1 a5:1 g5:2 e6:2", "d6:3 c6:1 bb5:2 f5:2", "e5:2 g5:1 a5:1 c#6:2 e6:2",
 };
 constexpr std::string_view ThemeOutwardChords = "Bb | C | Am | Dm | Gm7 | C7 | Bb | A7";
 
 const std::vector<std::string_view> ChorusMelody = {
-    "f6:3 d6:3 bb5:2", "c6:3 d6:1 e6:2 g6:2", "e6:3 c6:1 a5:4", "f5:1 a5:1 d6:1 e6:1 f6:4",
-    "f6:3 e6:1 d6:2 bb5:2", "c6:2 e6:2 g6:3 r:1", "f6:3 e6:1 c6:2 a5:2", "eb6:2 d6:1 c6:1 a5:2 f5:2",
-    "f6:3 d6:3 bb5:2", "c6:3 d6:1 e6:2 g6:2", "a5:1 b5:1 c6:2 e6:3 d6:1", "f#6:3 e6:1 d6:2 c6:2",
-    "d6:3 c6:1 bb5:2 g5:2", "c6:3 bb5:1 g5:2 e5:2", "f5:2 a5:2 d6:2 f6:2", "d6:2 bb5:2 g5:2 e5:2",
+    "f6:3 d6:3 bb5:2",      "c6:3 d6:1 e6:2 g6:2",  "e6:3 c6:1 a5:4",           "f5:1 a5:1 d6:1 e6:1 f6:4",
+    "f6:3 e6:1 d6:2 bb5:2", "c6:2 e6:2 g6:3 r:1",   "f6:3 e6:1 c6:2 a5:2",      "eb6:2 d6:1 c6:1 a5:2 f5:2",
+    "f6:3 d6:3 bb5:2",      "c6:3 d6:1 e6:2 g6:2",  "a5:1 b5:1 c6:2 e6:3 d6:1", "f#6:3 e6:1 d6:2 c6:2",
+    "d6:3 c6:1 bb5:2 g5:2", "c6:3 bb5:1 g5:2 e5:2", "f5:2 a5:2 d6:2 f6:2",      "d6:2 bb5:2 g5:2 e5:2",
 };
 constexpr std::string_view ChorusChords =
     "Bb | C | Am | Dm | Gm7 | C | F | F7 | Bb | C | Am | D7 | Gm | C7 | F Dm | Gm7 C7";
@@ -180,27 +189,31 @@ std::vector<Section> Composition() {
           "e6:1 c6:1 g5:1 bb5:1 e6:2 r:2"},
          "F | Dm | Bb | C7",
          {Bells, false, StridingBass, "", false, true, &IntroGroove, false}},
-        {"theme", Joined(ThemeOpening, ThemeHomeward), Joined(ThemeOpeningChords, ThemeHomewardChords),
+        {"theme",
+         Joined(ThemeOpening, ThemeHomeward),
+         Joined(ThemeOpeningChords, ThemeHomewardChords),
          {Lead, false, BouncingBass, Offbeats, false, false, &ThemeGroove, true}},
-        {"chorus", ChorusMelody, std::string(ChorusChords),
+        {"chorus",
+         ChorusMelody,
+         std::string(ChorusChords),
          {Lead, false, PumpingBass, HalfNotes, true, false, &ChorusGroove, true}},
-        {"theme again", Joined(ThemeOpening, ThemeOutward), Joined(ThemeOpeningChords, ThemeOutwardChords),
+        {"theme again",
+         Joined(ThemeOpening, ThemeOutward),
+         Joined(ThemeOpeningChords, ThemeOutwardChords),
          {Lead, true, WalkingBass, Pushed, false, false, &DrivingGroove, true}},
         {"bridge",
-         {"d5:2 f5:2 a5:3 g5:1", "bb5:3 a5:1 f5:4", "g5:2 bb5:2 d6:3 c6:1", "c#6:4 a5:2 e5:2",
-          "d5:2 f5:2 a5:3 g5:1", "a5:3 c6:1 f6:4", "f6:2 d6:2 bb5:2 g5:2", "e6:3 c#6:1 a5:2 g5:2",
-          "f5:2 bb5:2 d6:3 c6:1", "c6:2 e6:2 g6:3 f6:1", "e6:4 c6:2 a5:2", "f5:2 a5:2 d6:4",
-          "bb5:3 a5:1 g5:2 d6:2", "eb6:3 d6:1 bb5:2 g5:2", "g5:2 c6:2 e6:3 d6:1", "eb6:2 c6:2 a5:2 f5:2"},
+         {"d5:2 f5:2 a5:3 g5:1", "bb5:3 a5:1 f5:4", "g5:2 bb5:2 d6:3 c6:1", "c#6:4 a5:2 e5:2", "d5:2 f5:2 a5:3 g5:1",
+          "a5:3 c6:1 f6:4", "f6:2 d6:2 bb5:2 g5:2", "e6:3 c#6:1 a5:2 g5:2", "f5:2 bb5:2 d6:3 c6:1",
+          "c6:2 e6:2 g6:3 f6:1", "e6:4 c6:2 a5:2", "f5:2 a5:2 d6:4", "bb5:3 a5:1 g5:2 d6:2", "eb6:3 d6:1 bb5:2 g5:2",
+          "g5:2 c6:2 e6:3 d6:1", "eb6:2 c6:2 a5:2 f5:2"},
          "Dm | Bb | Gm | A | Dm | F | Gm7 | A7 | Bb | C | Am | Dm | Gm | Eb | C | F7",
          {Flute, false, SwayingBass, "", true, true, &HalfTimeGroove, true}},
         {"trio",
          {"f5:1 bb5:1 r:1 d6:1 r:1 bb5:1 f5:2", "a5:1 c6:1 r:1 f6:1 r:1 c6:1 a5:2",
-          "g5:1 bb5:1 d6:1 g6:1 f6:1 d6:1 bb5:2", "g6:2 eb6:1 bb5:1 g5:2 r:2",
-          "d6:1 r:1 d6:1 f6:1 r:1 d6:1 bb5:2", "c6:1 r:1 c6:1 a5:1 r:1 f5:1 a5:2",
-          "g5:1 bb5:1 eb6:2 f6:1 eb6:1 c6:2", "d6:3 r:1 f5:1 g5:1 a5:1 bb5:1",
-          "d6:2 bb5:1 g5:1 d6:2 g6:2", "eb6:2 bb5:1 g5:1 eb6:2 g6:2",
-          "f6:1 r:1 d6:1 r:1 bb5:1 r:1 f5:2", "a5:1 r:1 c6:1 r:1 f6:2 r:2",
-          "g5:1 a5:1 bb5:1 c6:1 d6:2 bb5:2", "c6:1 d6:1 eb6:1 f6:1 g6:2 eb6:2",
+          "g5:1 bb5:1 d6:1 g6:1 f6:1 d6:1 bb5:2", "g6:2 eb6:1 bb5:1 g5:2 r:2", "d6:1 r:1 d6:1 f6:1 r:1 d6:1 bb5:2",
+          "c6:1 r:1 c6:1 a5:1 r:1 f5:1 a5:2", "g5:1 bb5:1 eb6:2 f6:1 eb6:1 c6:2", "d6:3 r:1 f5:1 g5:1 a5:1 bb5:1",
+          "d6:2 bb5:1 g5:1 d6:2 g6:2", "eb6:2 bb5:1 g5:1 eb6:2 g6:2", "f6:1 r:1 d6:1 r:1 bb5:1 r:1 f5:2",
+          "a5:1 r:1 c6:1 r:1 f6:2 r:2", "g5:1 a5:1 bb5:1 c6:1 d6:2 bb5:2", "c6:1 d6:1 eb6:1 f6:1 g6:2 eb6:2",
           "g6:2 eb6:2 f6:2 eb6:1 c6:1", "d6:2 bb5:1 f5:1 bb5:2 r:2"},
          "Bb | F | Gm | Eb | Bb | F | Eb F | Bb | Gm | Eb | Bb | F | Gm | Cm | Eb F7 | Bb",
          {Marimba, true, SkippingBass, Backbeats, false, false, &SkippingGroove, true}},
@@ -208,11 +221,14 @@ std::vector<Section> Composition() {
          {"g4:4 bb4:2 eb5:2", "a4:4 c5:2 f5:2", "b4:4 d5:2 g5:2", "g4:1 b4:1 d5:1 f5:1 g5:2 f5:2"},
          "Eb | F | G | G7",
          {Brass, false, DrivingBass, Quarters, true, false, &RisingGroove, true}},
-        {"chorus in G", ChorusMelody, std::string(ChorusChords),
-         {Lead, true, PumpingBass, Syncopated, true, false, &ChorusGroove, true}, 2},
+        {"chorus in G",
+         ChorusMelody,
+         std::string(ChorusChords),
+         {Lead, true, PumpingBass, Syncopated, true, false, &ChorusGroove, true},
+         2},
         {"coda",
-         {"g5:2 b5:2 d6:3 b5:1", "bb5:4 d6:2 f6:2", "e6:3 d6:1 c6:2 bb5:2", "a5:2 c6:2 f6:4",
-          "f6:3 e6:1 d6:2 a5:2", "bb5:2 d6:1 c6:1 bb5:2 f6:2", "g6:2 f6:1 d6:1 e6:2 c6:2"},
+         {"g5:2 b5:2 d6:3 b5:1", "bb5:4 d6:2 f6:2", "e6:3 d6:1 c6:2 bb5:2", "a5:2 c6:2 f6:4", "f6:3 e6:1 d6:2 a5:2",
+          "bb5:2 d6:1 c6:1 bb5:2 f6:2", "g6:2 f6:1 d6:1 e6:2 c6:2"},
          "G | Gm7 | C7 | F | Dm | Bb | Gm7 C7",
          {Lead, true, BouncingBass, Offbeats, true, false, &ChorusGroove, true}},
         {"last chord", {"f6:6 r:2"}, "F", {Lead, true, LastBass, LastChord, false, false, &FinalGroove, true}},

@@ -12,8 +12,8 @@ inline constexpr double BeatsPerMinute = 136.0;
 
 // General MIDI channels, counted from 0 (9 is the drum channel).
 namespace channel {
-inline constexpr int Lead = 0, Bass = 1, Keys = 2, Strings = 3, Vibes = 4, Bells = 5, Flute = 6, Marimba = 7,
-                     Brass = 8, Drums = 9;
+inline constexpr int Lead = 0, Bass = 1, Keys = 2, Strings = 3, Vibes = 4, Bells = 5, Flute = 6, Marimba = 7, Brass = 8,
+                     Drums = 9;
 }
 
 struct Instrument {

@@ -1,5 +1,5 @@
-#include "Generators.h"
 #include "Pictures.h"
+#include "Generators.h"
 
 namespace assetgen {
 

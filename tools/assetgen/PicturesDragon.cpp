@@ -18,8 +18,10 @@ constexpr int Supersample = 4;
 // A turned dragon is drawn smaller so that its corners stay inside the cell.
 Canvas DragonFrame(const DragonLook& look, double turn) {
     Canvas frame = Render(Cell, Cell, Supersample, [&](const Painter& p) {
-        if (turn == 0) DrawDragon(p, look);
-        else DrawDragon(p.Rotated(turn, 20, 21).Translated(20, 21).Scaled(0.82).Translated(-20, -21), look);
+        if (turn == 0)
+            DrawDragon(p, look);
+        else
+            DrawDragon(p.Rotated(turn, 20, 21).Translated(20, 21).Scaled(0.82).Translated(-20, -21), look);
     });
     frame.AddOutline(SpriteInk, 0.7);
     return frame;
@@ -45,9 +47,8 @@ void WriteBubble(const std::filesystem::path& path) {
 // The dragon's head, zoomed out of the full figure.
 void WriteLife(const std::filesystem::path& path) {
     constexpr int Size = 18;
-    Canvas life = Render(Size, Size, 8, [](const Painter& p) {
-        DrawDragon(p.Scaled(Size / 25.5).Translated(-14.5, 0), {});
-    });
+    Canvas life =
+        Render(Size, Size, 8, [](const Painter& p) { DrawDragon(p.Scaled(Size / 25.5).Translated(-14.5, 0), {}); });
     life.AddOutline(SpriteInk, 0.7);
     WriteBmp(path, life, ColourKey::Black);
 }

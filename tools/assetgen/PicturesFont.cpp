@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "BmpWriter.h"
-#include "PixelFont.h"
 #include "Pictures.h"
+#include "PixelFont.h"
 
 namespace assetgen {
 
@@ -16,7 +16,9 @@ namespace {
 struct Ink {
     int width, height;
     std::vector<bool> on;
-    bool At(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && on[std::size_t(y * width + x)]; }
+    bool At(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height && on[std::size_t(y * width + x)];
+    }
 };
 
 Ink GlyphInkOf(char c) {
@@ -32,7 +34,8 @@ Ink Scale2x(const Ink& in) {
     Ink out{in.width * 2, in.height * 2, std::vector<bool>(std::size_t(in.width * in.height * 4))};
     for (int y = 0; y < in.height; ++y)
         for (int x = 0; x < in.width; ++x) {
-            const bool p = in.At(x, y), a = in.At(x, y - 1), b = in.At(x + 1, y), c = in.At(x - 1, y), d = in.At(x, y + 1);
+            const bool p = in.At(x, y), a = in.At(x, y - 1), b = in.At(x + 1, y), c = in.At(x - 1, y),
+                       d = in.At(x, y + 1);
             bool e[4] = {p, p, p, p};
             if (c == a && c != d && a != b) e[0] = p || a;
             if (a == b && a != c && b != d) e[1] = p || b;

@@ -54,7 +54,9 @@ Canvas Backdrop(const std::function<Rgb(double, double)>& colour) {
 }
 
 Shader LookUp(const Canvas& canvas) {
-    return [&canvas](double x, double y) { return canvas.At(std::clamp(int(x), 0, Width - 1), std::clamp(int(y), 0, Height - 1)).color; };
+    return [&canvas](double x, double y) {
+        return canvas.At(std::clamp(int(x), 0, Width - 1), std::clamp(int(y), 0, Height - 1)).color;
+    };
 }
 
 void WriteIntro(const std::filesystem::path& path) {
@@ -70,7 +72,8 @@ void WriteIntro(const std::filesystem::path& path) {
         DrawTitle(p);
         DrawDragon(p.Translated(110, 280).Scaled(6), {});
         // bubbles rising from the dragon's mouth, one holding a monster
-        for (auto [x, y, r] : {std::tuple{350.0, 330.0, 14.0}, {400.0, 285.0, 22.0}, {470.0, 230.0, 30.0}, {720.0, 300.0, 18.0}})
+        for (auto [x, y, r] :
+             {std::tuple{350.0, 330.0, 14.0}, {400.0, 285.0, 22.0}, {470.0, 230.0, 30.0}, {720.0, 300.0, 18.0}})
             DrawBubble(p, x, y, r);
         const Painter caught = p.Translated(520, 300).Scaled(3.6);
         MonsterArt()[1](caught.Translated(20, 20).Scaled(0.7).Translated(-20, -21), {0});

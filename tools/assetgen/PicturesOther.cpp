@@ -17,10 +17,15 @@ constexpr double IconHeight = 75;
 void LanternKeeper(const Painter& p) {
     p.Fill(Rect(0, 0, IconWidth, IconHeight), Hex(0x0E1A24));
     const Rgb hedge = Hex(0x1E4A2A);
-    for (auto [x0, y0, x1, y1] : {std::tuple{0.0, 0.0, 100.0, 10.0}, {0.0, 65.0, 100.0, 75.0}, {20.0, 10.0, 30.0, 45.0},
-                                  {48.0, 30.0, 58.0, 65.0}, {58.0, 30.0, 80.0, 40.0}, {80.0, 10.0, 90.0, 40.0}})
+    for (auto [x0, y0, x1, y1] : {std::tuple{0.0, 0.0, 100.0, 10.0},
+                                  {0.0, 65.0, 100.0, 75.0},
+                                  {20.0, 10.0, 30.0, 45.0},
+                                  {48.0, 30.0, 58.0, 65.0},
+                                  {58.0, 30.0, 80.0, 40.0},
+                                  {80.0, 10.0, 90.0, 40.0}})
         p.Fill(RoundRect(x0, y0, x1, y1, 3), VerticalGradient(y0, Lighter(hedge, 0.15), y1, Darker(hedge, 0.3)));
-    p.Fill(Circle(38, 28, 12), Solid(Hex(0xFFE070)), [](double x, double y) { return 0.45 * std::max(0.0, 1 - std::hypot(x - 38, y - 28) / 12); });
+    p.Fill(Circle(38, 28, 12), Solid(Hex(0xFFE070)),
+           [](double x, double y) { return 0.45 * std::max(0.0, 1 - std::hypot(x - 38, y - 28) / 12); });
     p.Fill(Ellipse(38, 28, 3, 2), Hex(0xFFF6B0));
     p.Fill(Ellipse(35.5, 25.5, 2.5, 1.4), Hex(0xB8D8FF));
     p.Fill(Ellipse(70, 54, 9, 10), Ball(70, 53, 9, 10, Hex(0x8A6A4A)));
@@ -115,7 +120,8 @@ void PaperKnights(const Painter& p) {
 void FrostBaker(const Painter& p) {
     p.Fill(Rect(0, 0, IconWidth, IconHeight), VerticalGradient(0, Hex(0x6AB0E8), 75, Hex(0xD8F0FF)));
     p.Fill(Circle(82, 16, 9), Hex(0xFFE890));
-    p.Fill(Polygon({0, 50, 18, 30, 34, 42, 56, 24, 80, 40, 100, 32, 100, 75, 0, 75}), VerticalGradient(24, Hex(0xFFFFFF), 75, Hex(0xA8D4F0)));
+    p.Fill(Polygon({0, 50, 18, 30, 34, 42, 56, 24, 80, 40, 100, 32, 100, 75, 0, 75}),
+           VerticalGradient(24, Hex(0xFFFFFF), 75, Hex(0xA8D4F0)));
     p.Fill(Polygon({56, 24, 62, 38, 50, 34}), Hex(0xD8EEFF));
     p.Fill(RoundRect(26, 42, 62, 64, 4), Hex(0x8A8C98));
     p.Fill(RoundRect(31, 48, 57, 62, 3), Hex(0x2A1A14));
@@ -137,7 +143,8 @@ void WriteOtherGamesPicture(const std::filesystem::path& images) {
             // a bevelled frame
             p.Fill(Minus(Rect(0, 0, IconWidth, IconHeight), Rect(3, 3, IconWidth - 3, IconHeight - 3)),
                    VerticalGradient(0, Hex(0xFFE08A), IconHeight, Hex(0x9A5A18)));
-            p.Fill(Minus(Rect(3, 3, IconWidth - 3, IconHeight - 3), Rect(4, 4, IconWidth - 4, IconHeight - 4)), Hex(0x3A2010));
+            p.Fill(Minus(Rect(3, 3, IconWidth - 3, IconHeight - 3), Rect(4, 4, IconWidth - 4, IconHeight - 4)),
+                   Hex(0x3A2010));
         });
         strip.Paste(icon, i * int(IconWidth), 0);
     }

@@ -19,8 +19,10 @@ const Rgb ButtonFace = Hex(0x5A4ACB);
 
 void DrawScrollButton(const Painter& p, double top, bool up) {
     const double y0 = top + 5, y1 = top + ButtonHeight - 5;
-    p.Fill(RoundRect(6, y0, PanelWidth - 6, y1, 14), VerticalGradient(y0, Lighter(Frame, 0.4), y1, Darker(Frame, 0.45)));
-    p.Fill(RoundRect(9, y0 + 3, PanelWidth - 9, y1 - 3, 11), VerticalGradient(y0, Lighter(ButtonFace, 0.3), y1, Darker(ButtonFace, 0.4)));
+    p.Fill(RoundRect(6, y0, PanelWidth - 6, y1, 14),
+           VerticalGradient(y0, Lighter(Frame, 0.4), y1, Darker(Frame, 0.45)));
+    p.Fill(RoundRect(9, y0 + 3, PanelWidth - 9, y1 - 3, 11),
+           VerticalGradient(y0, Lighter(ButtonFace, 0.3), y1, Darker(ButtonFace, 0.4)));
     p.Fill(RoundRect(13, y0 + 5, PanelWidth - 13, (y0 + y1) / 2, 8), Lighter(ButtonFace, 0.35), 0.4);
     const double cx = PanelWidth / 2.0, cy = (y0 + y1) / 2, h = up ? -1 : 1;
     const std::vector<double> arrow = {cx - 24, cy - 9 * h, cx + 24, cy - 9 * h, cx, cy + 14 * h};
@@ -31,8 +33,10 @@ void DrawScrollButton(const Painter& p, double top, bool up) {
 void WriteLevels(const std::filesystem::path& path) {
     const Canvas panel = Render(PanelWidth, PanelHeight, 3, [](const Painter& p) {
         const double top = ButtonHeight + 2, bottom = PanelHeight - ButtonHeight - 2;
-        p.Fill(RoundRect(2, top, PanelWidth, bottom, 10), VerticalGradient(top, Lighter(Frame, 0.3), bottom, Darker(Frame, 0.4)));
-        p.Fill(RoundRect(6, top + 4, PanelWidth - 4, bottom - 4, 7), VerticalGradient(top, Hex(0x1E2260), bottom, Hex(0x12143A)));
+        p.Fill(RoundRect(2, top, PanelWidth, bottom, 10),
+               VerticalGradient(top, Lighter(Frame, 0.3), bottom, Darker(Frame, 0.4)));
+        p.Fill(RoundRect(6, top + 4, PanelWidth - 4, bottom - 4, 7),
+               VerticalGradient(top, Hex(0x1E2260), bottom, Hex(0x12143A)));
         // a faint rule under every list entry (entries stand 28 pixels apart from y 86)
         for (int k = 1; k <= 10; ++k) {
             const double y = 86 + 28 * (k - 1) + 25;

@@ -76,14 +76,18 @@ private:
 // The fixed Huffman code of a literal or length symbol.
 void PutSymbol(BitWriter& bits, int symbol) {
     const auto code = static_cast<std::uint32_t>(symbol);
-    if (symbol < 144) bits.PutCode(0x30 + code, 8);
-    else if (symbol < 256) bits.PutCode(0x190 + code - 144, 9);
-    else if (symbol < 280) bits.PutCode(code - 256, 7);
-    else bits.PutCode(0xC0 + code - 280, 8);
+    if (symbol < 144)
+        bits.PutCode(0x30 + code, 8);
+    else if (symbol < 256)
+        bits.PutCode(0x190 + code - 144, 9);
+    else if (symbol < 280)
+        bits.PutCode(code - 256, 7);
+    else
+        bits.PutCode(0xC0 + code - 280, 8);
 }
 
-constexpr int LengthBase[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115,
-                              131, 163, 195, 227, 258};
+constexpr int LengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                              31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr int LengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 
 void PutMatch(BitWriter& bits, int length, int distance) {

@@ -11,9 +11,7 @@ constexpr double TwoPi = 2.0 * std::numbers::pi;
 
 std::size_t SampleIndex(double seconds) { return static_cast<std::size_t>(std::lround(seconds * SampleRate)); }
 
-double Glide(double startHz, double endHz, double fraction) {
-    return startHz * std::pow(endHz / startHz, fraction);
-}
+double Glide(double startHz, double endHz, double fraction) { return startHz * std::pow(endHz / startHz, fraction); }
 
 // Calls render(localSeconds, sampleIndexInOut) for each sample the layer covers.
 template <typename Render>

@@ -174,9 +174,9 @@ Rgb StoneSlabs(double x, double y) {
 }  // namespace
 
 std::vector<TileStyle> BackgroundStyles() {
-    return {NightClouds, Harlequin, TealBricks, FishScales, DarkPlanks,   Cobbles,       SoftChecker,
-            MaroonDots,  TechGrid,  OliveStripes, Nebula,   Waves,        Quilt,         RustPlates,
-            SeaBubbles,  BasketWeave, IndigoCrosses, CaveRock, Chevrons,  StoneSlabs};
+    return {NightClouds, Harlequin,   TealBricks,    FishScales, DarkPlanks, Cobbles,   SoftChecker,
+            MaroonDots,  TechGrid,    OliveStripes,  Nebula,     Waves,      Quilt,     RustPlates,
+            SeaBubbles,  BasketWeave, IndigoCrosses, CaveRock,   Chevrons,   StoneSlabs};
 }
 
 }  // namespace assetgen

@@ -36,8 +36,10 @@ Rgb Crystal(double x, double y) {
     // four facets sloping to the rim, lit from the top left
     const bool edge = std::abs(std::abs(u) - std::abs(v)) < 0.7;
     double light;
-    if (std::abs(v) >= std::abs(u)) light = v < 0 ? 0.8 : -0.7;
-    else light = u < 0 ? 0.35 : -0.35;
+    if (std::abs(v) >= std::abs(u))
+        light = v < 0 ? 0.8 : -0.7;
+    else
+        light = u < 0 ? 0.35 : -0.35;
     Rgb c = Shade(base, light);
     if (edge) c = Lighter(c, 0.3);
     if (std::max(std::abs(u), std::abs(v)) > 19) c = Darker(base, 0.55);
@@ -51,8 +53,10 @@ Rgb MetalPlate(double x, double y) {
     for (double cx : {6.0, 34.0})
         for (double cy : {6.0, 34.0}) {
             const double d = std::hypot(x - cx, y - cy);
-            if (d < 2.6) c = Shade(Hex(0xB8C4D4), (cx - x + cy - y) / 2.6 * 0.6);
-            else if (d < 3.4 && x + y > cx + cy) c = Darker(steel, 0.45);
+            if (d < 2.6)
+                c = Shade(Hex(0xB8C4D4), (cx - x + cy - y) / 2.6 * 0.6);
+            else if (d < 3.4 && x + y > cx + cy)
+                c = Darker(steel, 0.45);
         }
     return c;
 }
@@ -189,8 +193,10 @@ Rgb CoralBlock(double x, double y) {
     Rgb c = Shade(Hex(0xF07C7C), (Fbm(x, y, 5, 181) - 0.5) * 0.6);
     const CellDistance hole = Cells(x, y, 4, 182);
     const double r = 2 + 2.2 * Hash(hole.id, 3, 183);
-    if (hole.nearest < r) c = Mix(Hex(0x8A2A3C), Hex(0xC8505A), hole.nearest / r);
-    else if (hole.nearest < r + 1) c = Lighter(c, 0.35);
+    if (hole.nearest < r)
+        c = Mix(Hex(0x8A2A3C), Hex(0xC8505A), hole.nearest / r);
+    else if (hole.nearest < r + 1)
+        c = Lighter(c, 0.35);
     return Shade(c, Bevel(x, y, 40, 40, 3) * 0.8);
 }
 
@@ -207,9 +213,9 @@ Rgb ObsidianNeon(double x, double y) {
 }  // namespace
 
 std::vector<TileStyle> WallStyles() {
-    return {RedBrick,  GreyStone,   Crystal,    MetalPlate,   WoodPlanks,   MossyStone, IceBlock,
-            GoldBlock, CandyBlock,  LavaRock,   JellyCubes,   Sandstone,    CopperPipes, EmeraldStuds,
-            GlazedTiles, Marble,    HazardMetal, GrassDirt,   CoralBlock,   ObsidianNeon};
+    return {RedBrick,    GreyStone,  Crystal,     MetalPlate, WoodPlanks, MossyStone,  IceBlock,
+            GoldBlock,   CandyBlock, LavaRock,    JellyCubes, Sandstone,  CopperPipes, EmeraldStuds,
+            GlazedTiles, Marble,     HazardMetal, GrassDirt,  CoralBlock, ObsidianNeon};
 }
 
 }  // namespace assetgen

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <vector>
 
+#include "game/SystemTexts.h"
 #include "kit/BakedTexts.h"
 #include "kit/NdxScreen.h"
 #include "kit/NdxSystem.h"
-#include "game/SystemTexts.h"
 
 int main(int argc, char** argv) {
     using namespace orvanta;

@@ -11,7 +11,9 @@ NDX_Window::NDX_Window() : platform_(std::make_unique<Platform>()) {}
 
 NDX_Window::~NDX_Window() = default;
 
-bool NDX_Window::Create(const std::string& /*caption*/, bool /*windowed*/, int /*width*/, int /*height*/) { return false; }
+bool NDX_Window::Create(const std::string& /*caption*/, bool /*windowed*/, int /*width*/, int /*height*/) {
+    return false;
+}
 
 void NDX_Window::Close() {}
 
@@ -27,6 +29,7 @@ void NDX_Window::Dispatch(const void* /*event*/, NDX_WindowEvents& /*handlers*/,
 
 void NDX_Window::ShowCursor(bool /*visible*/) {}
 
-void NDX_Window::ShowMessage(const std::string& /*caption*/, const std::string& /*text*/, const NDX_Window* /*parent*/) {}
+void NDX_Window::ShowMessage(const std::string& /*caption*/, const std::string& /*text*/,
+                             const NDX_Window* /*parent*/) {}
 
 }  // namespace orvanta

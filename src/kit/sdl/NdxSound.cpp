@@ -110,8 +110,8 @@ bool NDX_Sample::LoadSample(NDX_Sound& device, const std::string& path, int /*vo
     if (!device.IsOpen()) return false;
     const SoundOutput output = MixerOutput();
     const std::string& shown = name_.empty() ? path : name_;
-    const auto bytes =
-        CheckedFile(path, shown, MaxSoundFileBytes, [&](std::string_view file) { return CheckWaveFormat(file, output); }, true);
+    const auto bytes = CheckedFile(
+        path, shown, MaxSoundFileBytes, [&](std::string_view file) { return CheckWaveFormat(file, output); }, true);
     if (!bytes) return false;
     clip_->Chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     if (!clip_->Chunk) {
@@ -146,7 +146,8 @@ void NDX_Midi::OpenAndPlay() {
     auto bytes = CheckedFile(InFolder(folder_, file_), file_, MaxTuneFileBytes, CheckTune, report);
     if (bytes) {
         tune_->Bytes = std::move(*bytes);
-        tune_->Music = Mix_LoadMUS_RW(SDL_RWFromConstMem(tune_->Bytes.data(), static_cast<int>(tune_->Bytes.size())), 1);
+        tune_->Music =
+            Mix_LoadMUS_RW(SDL_RWFromConstMem(tune_->Bytes.data(), static_cast<int>(tune_->Bytes.size())), 1);
         if (!tune_->Music && report) ReportRefusedFile(file_, Mix_GetError());
     }
     tune_->RefusedFile = tune_->Music ? "" : file_;

@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-
 namespace orvanta {
 
 namespace {
@@ -69,7 +68,8 @@ NDX_TextRenderer::Rendered NDX_TextRenderer::RenderNew(const std::string& text, 
                 r.Argb.resize(static_cast<size_t>(r.Width) * static_cast<size_t>(r.Height));
                 for (int y = 0; y < r.Height; ++y)
                     std::memcpy(&r.Argb[static_cast<size_t>(y) * static_cast<size_t>(r.Width)],
-                                static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * static_cast<size_t>(argb->pitch),
+                                static_cast<const Uint8*>(argb->pixels) +
+                                    static_cast<size_t>(y) * static_cast<size_t>(argb->pitch),
                                 static_cast<size_t>(r.Width) * 4);
                 SDL_FreeSurface(argb);
             }

@@ -58,7 +58,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int orvanta_canvas_changes(const std::uint16_t* 
             break;
         }
     if (end <= first) end = first + 1;
-    const std::size_t from = static_cast<std::size_t>(first) * width, count = static_cast<std::size_t>(end - first) * width;
+    const std::size_t from = static_cast<std::size_t>(first) * width,
+                      count = static_cast<std::size_t>(end - first) * width;
     std::memcpy(kept + from, pixels + from, count * sizeof *pixels);
     if (rgba) {
         static const CanvasColours colours;

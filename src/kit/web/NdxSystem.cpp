@@ -39,7 +39,8 @@ std::string PlayerFolder() {
 bool PersistPlayerFile(const std::string& path, const std::string& content) {
     const std::string folder = kPlayerFolder;
     if (path.compare(0, folder.size(), folder) != 0) return true;
-    return orvanta_storage_put(path.substr(folder.size()).c_str(), content.data(), static_cast<int>(content.size())) != 0;
+    return orvanta_storage_put(path.substr(folder.size()).c_str(), content.data(), static_cast<int>(content.size())) !=
+           0;
 }
 
 bool OfferNewGame() {
@@ -58,7 +59,7 @@ bool (*programStep)() = nullptr;
 
 }  // namespace
 
-int DriveFrames(bool (*step)(), int (*/*exitCode*/)()) {
+int DriveFrames(bool (*step)(), int (* /*exitCode*/)()) {
     programStep = step;
     orvanta_page_drive();
     return 0;

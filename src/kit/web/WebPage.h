@@ -7,8 +7,8 @@ extern "C" {
 
 // The picture: RGB565 pixels, width x height, onto the page's canvas of canvasWidth x
 // canvasHeight pixels, scaled into the rectangle at (x, y) of w x h, black around it.
-void orvanta_page_present(const std::uint16_t* rgb565, int width, int height, int canvasWidth, int canvasHeight,
-                          int x, int y, int w, int h);
+void orvanta_page_present(const std::uint16_t* rgb565, int width, int height, int canvasWidth, int canvasHeight, int x,
+                          int y, int w, int h);
 // From now on the page runs the frames: at each frame's time it calls orvanta_step (one frame,
 // or a few when behind), then orvanta_present (the last one's picture), until a step returns 0.
 void orvanta_page_drive();
