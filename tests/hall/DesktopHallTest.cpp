@@ -11,9 +11,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../DataFileBytes.h"
 #include "../Harness.h"
 #include "HallProcess.h"
 #include "Recordings.h"
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "app/PageExports.h"
+#include "game/GameCodes.h"
+#include "hall/Digest.h"
 
 namespace orvanta::test {
 namespace {
@@ -196,6 +202,77 @@ TEST_F(DesktopHall, GameKeptWhileHallIsDownIsSentAtNextStart) {
     const json top = TopGames(*hall);
     ASSERT_EQ(top.size(), 1u) << hall->Log();
     EXPECT_EQ(top[0]["name"], "RA");
+}
+
+// What the page reads through its exports, asked of a run in this process: a hall that cannot
+// be reached makes the run record in memory as the page's does.
+TEST_F(DesktopHall, ExportsDescribeTheFinishedGameAndItsSubmission) {
+    DataDir game;
+    SetHall(game, "http://127.0.0.1:" + std::to_string(FreePort()));
+    game.WriteFile("data/scores.sco", BenchFile("low-scores.sco"));
+    game.WriteFile("input.txt", BenchScript("play.txt"));
+    Options o;
+    o.Headless = true;
+    o.DataDir = game.Path().string();
+    o.InputFile = (game.Path() / "input.txt").string();
+    o.SettingsFile = (game.Path() / "settings.cfg").string();
+    o.Frames = 5420;
+    StartedRun started = StartHeadless(o);
+    ASSERT_TRUE(started.Run);
+    EXPECT_EQ(orvanta_games_finished(), 0);
+    EXPECT_STREQ(orvanta_last_game(), "");
+    EXPECT_STREQ(orvanta_submission("EMBER"), "");
+    while (started.Run->Step()) {
+    }
+
+    EXPECT_EQ(orvanta_games_finished(), 1);
+    const json last = json::parse(orvanta_last_game());
+    EXPECT_EQ(last["startLevel"], 1);
+    EXPECT_EQ(last["score"], ScoreTyped(PlayedGame(), "RA"));
+    EXPECT_EQ(last["level"], 2);
+    EXPECT_EQ(last["ending"], "esc");
+    EXPECT_EQ(last["name"], "RA");
+    const std::string recording = orvanta_recording();
+    EXPECT_EQ(recording.rfind("# orvanta recording\n# version " ORVANTA_VERSION "\n# music on\n", 0), 0u);
+    const json body = json::parse(orvanta_submission("ember"));
+    EXPECT_EQ(body["frames"], last["finishFrame"]);
+    EXPECT_EQ(body["name"], "EMBER");
+    EXPECT_EQ(body["claimed"], (json{{"score", last["score"]}, {"level", 2}}));
+    EXPECT_EQ(body["scores"], hall::Base64Encode(BenchFile("low-scores.sco")));
+    EXPECT_EQ(body["recording"].get<std::string>().rfind(recording.substr(0, 200), 0), 0u);
+    EXPECT_EQ(started.Run->Finish(), 0);
+    started.Run.reset();
+    EXPECT_EQ(orvanta_games_finished(), 0) << "an ended run is no longer shown";
+}
+
+// A game started from a loaded level is not the hall's: the page gets no submission for it.
+TEST_F(DesktopHall, NoSubmissionForAGameStartedFromALoadedLevel) {
+    DataDir game;
+    std::vector<std::string> codes;
+    for (const auto code : LevelCodes) codes.emplace_back(code);
+    game.WriteFile("data/pass.txt", CrLfLines(codes));
+    const int open = FramesToMenu + 3;
+    game.WriteFile("input.txt", SkipIntro()
+                                    .Mouse(FramesToMenu + 2, 400, 245)  // the menu's load-level item
+                                    .Click(open, 400, 245)
+                                    .Click(open + 10, 650, 138 + 28 * 5 + 10)  // level 5 in the list
+                                    .Press(open + 30, 1)
+                                    .Click(open + 60, 400, 100)  // new game
+                                    .Press(open + 200, 1)        // Esc ends it
+                                    .Text());
+    Options o;
+    o.Headless = true;
+    o.DataDir = game.Path().string();
+    o.InputFile = (game.Path() / "input.txt").string();
+    o.Frames = open + 400;
+    StartedRun started = StartHeadless(o);
+    ASSERT_TRUE(started.Run);
+    while (started.Run->Step()) {
+    }
+    ASSERT_EQ(orvanta_games_finished(), 1);
+    EXPECT_EQ(json::parse(orvanta_last_game())["startLevel"], 5);
+    EXPECT_STREQ(orvanta_submission("EMBER"), "");
+    EXPECT_EQ(started.Run->Finish(), 0);
 }
 
 }  // namespace
