@@ -34,7 +34,9 @@ TEST(HallSettings, GoodValuesAreTakenAndBadOnesReportedWithoutStoppingTheRest) {
         EXPECT_EQ(s.Hall, c.Hall) << c.Line;
         EXPECT_EQ(s.HallName, c.Name) << c.Line;
         EXPECT_EQ(problems.size(), c.Bad ? 1u : 0u) << c.Line;
-        if (c.Bad && !problems.empty()) EXPECT_EQ(problems[0].rfind("line 1: hall", 0), 0u) << problems[0];
+        if (c.Bad && !problems.empty()) {
+            EXPECT_EQ(problems[0].rfind("line 1: hall", 0), 0u) << problems[0];
+        }
         EXPECT_FALSE(s.Music) << "the lines after a bad one still count";
     }
 }
