@@ -97,6 +97,8 @@ void HallReporter::AfterFrame(Game& g, const GameWatcher& watcher, const InputRe
             const std::string path = (fs::path(folder_) / NameFor(s.Body)).string();
             std::string why;
             if (!s.Body.empty() && WriteFileAtomically(path, s.Body, &why)) {
+                // A scan of the folder may have queued it already, as a kept one.
+                std::erase_if(queue_, [&](const Item& i) { return i.Path == path; });
                 queue_.push_back({path, seen_});
                 wake_.notify_all();
             } else {
@@ -120,8 +122,11 @@ HallVerdict HallReporter::Send(const Item& item) {
     const auto body = ReadFileBytes(item.Path, MaxKeptSubmissionBytes);
     std::error_code ec;
     if (!body) {
+        // Sent already by an earlier turn, or no submission of ours: nothing to send.
         fs::remove(item.Path, ec);
-        return {};
+        HallVerdict gone;
+        gone.Result = HallVerdict::Kind::Refused;
+        return gone;
     }
     const HallVerdict sent = client_.Submit(*body);
     const std::string shown = Printable(item.Path, 200);
