@@ -27,7 +27,7 @@ constexpr std::size_t LineLength = 60;
 // A file name from the body: the same game is kept once.
 std::string NameFor(const std::string& body) {
     std::uint64_t hash = 1469598103934665603ull;
-    for (const unsigned char c : body) hash = (hash ^ c) * 1099511628211ull;
+    for (const char c : body) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.json", static_cast<unsigned long long>(hash));
     return name;
