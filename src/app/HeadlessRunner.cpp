@@ -12,8 +12,11 @@
 #include "app/Form1.h"
 #include "app/FrameDriver.h"
 #include "app/GameRun.h"
+#include "app/GameWatcher.h"
+#include "app/HallLink.h"
 #include "app/InputRecorder.h"
 #include "app/OutputFile.h"
+#include "app/PageExports.h"
 #include "app/ScriptPlayer.h"
 #include "app/Settings.h"
 #include "app/StateFile.h"
@@ -48,6 +51,7 @@ bool PlanOutputs(const Options& o, Outputs& out, std::string& error) {
 class HeadlessRun : public GameRun {
 public:
     HeadlessRun(const Options& o, InputScript script) : options_(o), player_(std::move(script)) {}
+    ~HeadlessRun() override { ShowRunToPage(nullptr, nullptr); }
 
     // Checks the output files and finds the data folder, then opens the files and starts the
     // game; the exit code when one fails.
@@ -60,6 +64,8 @@ public:
         if (!out_.RecordPath.empty() && !recorder_.Open(out_.RecordPath))
             return ReportFailure(OutputFailure("recording", o.Record, recorder_.File().Why()));
         if (!out_.SettingsPath.empty()) settings_.emplace(out_.SettingsPath);
+        if (settings_) hall_ = ConnectHall(settings_->Saved().Hall, settings_->Saved().HallName, game_);
+        if (hall_) recorder_.KeepInMemory();
         if (o.Draws) game_.BackBuffer().DrawLog = &draws_;
 
         // The calendar time that the music reads: the seed, one second later every 60 frames,
@@ -68,8 +74,10 @@ public:
         FormSetup setup;
         setup.Clock = [this, seed] { return seed + form_->Frame() / 60; };
         setup.Script = &player_;
-        if (recorder_.IsOpen()) setup.Recorder = &recorder_;
+        if (recorder_.Recording()) setup.Recorder = &recorder_;
+        setup.Watcher = &watcher_;
         if (settings_) setup.Settings = &*settings_;
+        ShowRunToPage(&recorder_, &watcher_);
         form_.emplace(game_, nullptr, setup);
 
         if (o.Level) game_.Level = *o.Level;
@@ -81,6 +89,7 @@ public:
     bool Step() override {
         if (!Going()) return false;
         form_->LoopPass();
+        if (hall_) hall_->AfterFrame(game_, watcher_, recorder_);
         written_ = Recorded() && AfterFrame(form_->Frame());
         return Going();
     }
@@ -127,12 +136,14 @@ private:
     Options options_;
     Outputs out_;
     InputRecorder recorder_;
+    GameWatcher watcher_;
     // Runs stay reproducible whatever a player has saved: settings only from a file named.
     std::optional<RememberedSettings> settings_;
     ScriptPlayer player_;
     Game game_;
     std::vector<NDX_DrawRecord> draws_;
     std::optional<TForm1> form_;
+    std::unique_ptr<HallLink> hall_;
     std::ostringstream line_;
     bool written_ = false;
 };
