@@ -65,7 +65,7 @@ public:
             return ReportFailure(OutputFailure("recording", o.Record, recorder_.File().Why()));
         if (!out_.SettingsPath.empty()) settings_.emplace(out_.SettingsPath);
         if (settings_) hall_ = ConnectHall(settings_->Saved().Hall, settings_->Saved().HallName, game_);
-        if (hall_) recorder_.KeepInMemory();
+        if (hall_ || RecordsEveryRun()) recorder_.KeepInMemory();
         if (o.Draws) game_.BackBuffer().DrawLog = &draws_;
 
         // The calendar time that the music reads: the seed, one second later every 60 frames,
