@@ -214,13 +214,14 @@
     ids.push(id);
     store(keys.mine, JSON.stringify(ids.slice(-200)));
     showStatus('sent', 'Your game was sent to the hall of fame; it is being verified.');
-    follow(id, 1000);
+    follow(id, 1000, 0);
   }
-  // Asks for the verdict, less often the longer it takes.
-  function follow(id, delay) {
+  // Asks for the verdict, less often the longer it takes; a hall that keeps failing to answer
+  // is asked for a quarter of an hour at most.
+  function follow(id, delay, failures) {
     setTimeout(function () {
       getJson('games/' + id).then(function (game) {
-        if (game.status === 'pending') return follow(id, Math.min(delay * 2, 30000));
+        if (game.status === 'pending') return follow(id, Math.min(delay * 2, 30000), 0);
         if (game.status === 'accepted') {
           showStatus('verified', 'Your game was verified: ' + game.score + ' points, level ' + game.level +
             (game.rank ? ', rank ' + game.rank + '.' : '.'));
@@ -229,7 +230,8 @@
         }
         refreshTop();
       }, function () {
-        if (delay < 600000) follow(id, Math.min(delay * 2, 60000));
+        if (failures < 20) follow(id, Math.min(delay * 2, 60000), failures + 1);
+        else showStatus('sent', 'Your game was sent to the hall of fame; its verdict could not be read.');
       });
     }, delay);
   }
@@ -318,10 +320,27 @@
         var music = game.settings && game.settings.music === 'off' ? 'off' : 'on';
         files['orvanta:orvanta.cfg'] = 'music = ' + music + '\n';
         Module.orvantaLastFrame = game.frames;
-        Module.removeRunDependency('watched game');
-        getJson('games/' + id).then(function (about) {
-          if (about.name !== undefined) says.textContent = 'Watching ' + (about.name || 'a game') + ': ' + about.score + ' points';
-        }).catch(function () {});
+        return getJson('games/' + id).catch(function () { return {}; });
+      }).then(function (about) {
+        var what = about.name !== undefined ? (about.name || 'a player') + "'s game: " + about.score + ' points' : 'a game';
+        says.textContent = 'Watching ' + what;
+        // Browsers give a page sound only after a press or a tap on it: the game starts with
+        // one, so that its sound and music play from its first frame. Tools' fast runs are silent.
+        if (Module.orvantaFast) return Module.removeRunDependency('watched game');
+        var start = document.getElementById('watch-start');
+        document.getElementById('loading').hidden = true;
+        document.getElementById('watch-title').textContent = 'Watch ' + what;
+        start.hidden = false;
+        var go = function (event) {
+          if (start.hidden) return;
+          if (event.type === 'keydown' && event.code !== 'Space' && event.code !== 'Enter') return;
+          event.preventDefault();
+          start.hidden = true;
+          Module.removeRunDependency('watched game');
+        };
+        start.addEventListener('click', go);
+        document.addEventListener('keydown', go);
+        document.querySelector('#watch-start button').focus();
       }).catch(function (error) {
         // The program does not start: there is nothing to play.
         Module.showNotice('Cannot fetch that game from the hall of fame: ' + error.message, true);

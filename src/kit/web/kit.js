@@ -446,6 +446,9 @@ mergeInto(LibraryManager.library, {
     ['keydown', 'mousedown', 'touchstart', 'pointerdown'].forEach(function (type) {
       document.addEventListener(type, start, true);
     });
+    // A page pressed or tapped before the game started (a watched game is started so) may
+    // have its sound at once.
+    if (navigator.userActivation && navigator.userActivation.hasBeenActive) start();
     // A hidden page is silent, and its tune waits where it was.
     document.addEventListener('visibilitychange', function () {
       if (!audio.context) return;
