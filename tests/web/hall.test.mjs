@@ -6,8 +6,10 @@
 
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import {
-  launchBrowser, menuItem, openPage, query, runNative, skipIntro, startHall, startServer,
+  launchBrowser, menuItem, webBuild, openPage, query, runNative, skipIntro, startHall, startServer,
 } from './harness.mjs';
 import { lowScoreTable, storageOf } from './score-table.mjs';
 
@@ -17,6 +19,7 @@ const finishedGame = skipIntro + menuItem(0) + '250 key 1 down\n252 key 1 up\n' 
   [...'zed'].map((c, i) => `${300 + 12 * i} char ${c.charCodeAt(0)}\n`).join('') + '360 key 28 down\n361 key 28 up\n';
 const frames = 500;
 const asInput = (script) => 'data:text/plain;base64,' + Buffer.from(script).toString('base64');
+const freshPass = () => readFileSync(join(webBuild, 'assets', 'data', 'pass.txt'));
 const withoutDraws = ({ draws, ...state }) => state;
 
 // Waits until the status line beside the game says `state`; says what it said otherwise.
@@ -48,8 +51,31 @@ async function playFinishedGame(browser, hall, { intercept } = {}) {
   return page;
 }
 
+// The finished game recorded by the native runner with music off and sent to the hall as the
+// desktop sends it; its id once the hall has accepted it.
+async function submittedNatively(hall) {
+  const start = { 'data/scores.sco': lowScoreTable() };
+  const made = runNative(finishedGame, { frames, dataFiles: start, settings: 'music = off\n', record: true });
+  const version = JSON.parse(await (await fetch(`${hall.base}/hall.json`)).text()).version;
+  const pass = freshPass();
+  const answer = await fetch(`${hall.base}/api/games`, {
+    method: 'POST', headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ version, recording: made.recording, frames, pass: pass.toString('base64'),
+      scores: start['data/scores.sco'].toString('base64'), settings: { music: 'off' } }),
+  });
+  const said = await answer.text();
+  assert.equal(answer.status, 202, `the hall did not take the native game: ${said}`);
+  const { id } = JSON.parse(said);
+  for (const end = Date.now() + 60000; ;) {
+    const status = await (await fetch(`${hall.base}/api/games/${id}`)).json();
+    if (status.status === 'accepted') return id;
+    if (status.status === 'refused' || Date.now() > end) assert.fail(`the native game was not accepted: ${JSON.stringify(status)}`);
+    await new Promise((done) => setTimeout(done, 100));
+  }
+}
+
 describe('the page served by a hall of fame', () => {
-  let hall, browser, topGame;
+  let hall, browser;
   before(async () => {
     hall = await startHall();
     browser = await launchBrowser();
@@ -76,14 +102,13 @@ describe('the page served by a hall of fame', () => {
       assert.deepEqual(await pendingKeys(page), [], 'a sent game is still kept');
       assert.ok(await page.$eval('#hall', (e) => !e.hidden && getComputedStyle(e).display !== 'none'), 'the panel is not shown');
       assert.deepEqual(page.errors, []);
-      topGame = row.id;
     } finally {
       await page.closeAll();
     }
   });
 
   test('watching the top game plays it to its end as the native replay does, and leaves the viewer\'s files alone', async () => {
-    assert.ok(topGame, 'no game was verified before');
+    const topGame = await submittedNatively(hall);
     const game = await (await fetch(`${hall.base}/api/games/${topGame}/recording`)).json();
     const native = runNative(game.recording, {
       frames: game.frames, settings: `music = ${game.settings.music}\n`,

@@ -214,8 +214,8 @@ export function freshDataFolder() {
 }
 
 // Runs the native headless runner on the same script; returns frame `frames`'s state line,
-// its picture, and the player's files as the run left them.
-export function runNative(script, { seed, level, frames, dataFiles = {}, settings }) {
+// its picture, the player's files as the run left them, and with `record` the recording made.
+export function runNative(script, { seed, level, frames, dataFiles = {}, settings, record = false }) {
   const folder = freshDataFolder();
   try {
     for (const [name, bytes] of Object.entries(dataFiles)) writeFileSync(join(folder, name), bytes);
@@ -228,12 +228,14 @@ export function runNative(script, { seed, level, frames, dataFiles = {}, setting
       writeFileSync(join(folder, 'settings.cfg'), settings);
       args.push('--settings', join(folder, 'settings.cfg'));
     }
+    if (record) args.push('--record', join(folder, 'recording.txt'));
     const run = spawnSync(join(nativeBuild, 'orvanta'), args, { encoding: 'utf8' });
     if (run.status !== 0) throw new Error(`native run failed: ${run.stderr}`);
     const lines = readFileSync(join(folder, 'state.jsonl'), 'utf8').trim().split('\n');
     const files = {};
     for (const name of ['data/scores.sco', 'data/pass.txt']) files[name] = readFileSync(join(folder, name));
-    return { state: JSON.parse(lines[lines.length - 1]), picture: readFileSync(join(folder, 'shot.bmp')), files };
+    return { state: JSON.parse(lines[lines.length - 1]), picture: readFileSync(join(folder, 'shot.bmp')), files,
+      recording: record ? readFileSync(join(folder, 'recording.txt'), 'utf8') : undefined };
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
