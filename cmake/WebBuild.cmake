@@ -74,8 +74,8 @@ set(KIT_LIBRARY ${CMAKE_SOURCE_DIR}/src/kit/web/kit.js)
 # inside the game, so its stack needs no unwinding and rewinding.
 set(WEB_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
-  # orvanta_canvas_changes is only called by the page: named here, the linker keeps it.
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_orvanta_canvas_changes']"
+  # Functions only the page calls: named here, the linker keeps them.
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_orvanta_canvas_changes','_orvanta_games_finished','_orvanta_last_game','_orvanta_submission','_orvanta_recording']"
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS','addRunDependency','removeRunDependency']"
   "SHELL:--js-library ${KIT_LIBRARY}")
 

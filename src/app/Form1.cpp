@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "app/FrameDriver.h"
+#include "app/GameWatcher.h"
 #include "app/InputRecorder.h"
+#include "app/RecordingHead.h"
 #include "app/ScriptPlayer.h"
 #include "app/Settings.h"
 #include "app/StateFile.h"
@@ -138,6 +140,9 @@ void TForm1::FormCreate() {
         sample.LoadSample(g.SoundDevice, g.Files.PathOf(sample.Name()), 1);
     }
     if (window_) window_->ShowCursor(false);
+    // The tables as they were before the game reads (and perhaps mends) them.
+    if (setup_.Recorder)
+        setup_.Recorder->Head(HeadAtStart(g.Files, !setup_.Settings || setup_.Settings->Saved().Music));
     ReadDataFiles();
     PickMusic(g);
     ResetLevel(g);
@@ -168,6 +173,7 @@ bool TForm1::LoopPass() {
     ClearFrameLogs(game_);
     ++frame_;
     RunFrame(game_);
+    if (setup_.Watcher) setup_.Watcher->AfterFrame(game_, frame_);
     ReleasePauseForLeaving();
     SetMusicHeld(game_.Paused);
     // A recording that can no longer be written ends the run; its caller says why.

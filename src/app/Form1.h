@@ -10,6 +10,7 @@
 namespace orvanta {
 
 struct Game;
+class GameWatcher;
 class InputRecorder;
 class RememberedSettings;
 class ScriptPlayer;
@@ -21,6 +22,8 @@ struct FormSetup {
     // Input comes from this script rather than from the window, until the script ends.
     ScriptPlayer* Script = nullptr;
     InputRecorder* Recorder = nullptr;
+    // Told of every frame run, to know when a game has finished.
+    GameWatcher* Watcher = nullptr;
     // The player's remembered settings, applied at start-up and written when they change.
     RememberedSettings* Settings = nullptr;
 };

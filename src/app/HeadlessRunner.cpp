@@ -12,8 +12,10 @@
 #include "app/Form1.h"
 #include "app/FrameDriver.h"
 #include "app/GameRun.h"
+#include "app/GameWatcher.h"
 #include "app/InputRecorder.h"
 #include "app/OutputFile.h"
+#include "app/PageExports.h"
 #include "app/ScriptPlayer.h"
 #include "app/Settings.h"
 #include "app/StateFile.h"
@@ -48,6 +50,7 @@ bool PlanOutputs(const Options& o, Outputs& out, std::string& error) {
 class HeadlessRun : public GameRun {
 public:
     HeadlessRun(const Options& o, InputScript script) : options_(o), player_(std::move(script)) {}
+    ~HeadlessRun() override { ShowRunToPage(nullptr, nullptr); }
 
     // Checks the output files and finds the data folder, then opens the files and starts the
     // game; the exit code when one fails.
@@ -68,8 +71,10 @@ public:
         FormSetup setup;
         setup.Clock = [this, seed] { return seed + form_->Frame() / 60; };
         setup.Script = &player_;
-        if (recorder_.IsOpen()) setup.Recorder = &recorder_;
+        if (recorder_.Recording()) setup.Recorder = &recorder_;
+        setup.Watcher = &watcher_;
         if (settings_) setup.Settings = &*settings_;
+        ShowRunToPage(&recorder_, &watcher_);
         form_.emplace(game_, nullptr, setup);
 
         if (o.Level) game_.Level = *o.Level;
@@ -127,6 +132,7 @@ private:
     Options options_;
     Outputs out_;
     InputRecorder recorder_;
+    GameWatcher watcher_;
     // Runs stay reproducible whatever a player has saved: settings only from a file named.
     std::optional<RememberedSettings> settings_;
     ScriptPlayer player_;

@@ -16,14 +16,16 @@ ScriptEvent Event(int frame, ScriptEvent::Kind type, int a = 0, int b = 0, bool 
 
 }  // namespace
 
-bool InputRecorder::Open(const std::string& path) {
-    return out_.Open(path) &&
-           out_.Write("# Orvanta recording: replay with --replay FILE, or --headless --input FILE\n");
+bool InputRecorder::Open(const std::string& path) { return out_.Open(path); }
+
+void InputRecorder::Head(const RecordingHead& head) { Write(FormatRecordingHead(head)); }
+
+void InputRecorder::Write(const std::string& line) {
+    if (out_.IsOpen()) out_.Write(line);
+    if (inMemory_) text_ += line;
 }
 
-void InputRecorder::Write(const ScriptEvent& e) {
-    if (out_.IsOpen()) out_.Write(FormatScriptEvent(e) + '\n');
-}
+void InputRecorder::Write(const ScriptEvent& e) { Write(FormatScriptEvent(e) + '\n'); }
 
 void InputRecorder::Key(int nextFrame, int scanCode, bool down) {
     Write(Event(nextFrame, ScriptEvent::Kind::Key, scanCode, 0, down));

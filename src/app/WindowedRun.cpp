@@ -7,7 +7,9 @@
 #include "app/EscapedError.h"
 #include "app/Form1.h"
 #include "app/GameRun.h"
+#include "app/GameWatcher.h"
 #include "app/InputRecorder.h"
+#include "app/PageExports.h"
 #include "app/ScriptPlayer.h"
 #include "app/Settings.h"
 #include "game/Game.h"
@@ -25,6 +27,7 @@ public:
         : options_(o), replay_(std::move(replay)), settingsFile_(settingsFile) {
         game_.Files = files;
     }
+    ~WindowedRun() override { ShowRunToPage(nullptr, nullptr); }
 
     // Opens the window and the recording and creates the form; the exit code when one fails.
     int Open(const std::string& recording) {
@@ -40,8 +43,11 @@ public:
         FormSetup setup;
         setup.Clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
         if (replay_) setup.Script = &*replay_;
-        if (recorder_.IsOpen()) setup.Recorder = &recorder_;
+        if (RecordsEveryRun()) recorder_.KeepInMemory();
+        if (recorder_.Recording()) setup.Recorder = &recorder_;
+        setup.Watcher = &watcher_;
         setup.Settings = &*settings_;
+        ShowRunToPage(&recorder_, &watcher_);
         form_.emplace(game_, &window_, setup);
         form_->FormCreate();
         return 0;
@@ -66,6 +72,7 @@ private:
     std::optional<ScriptPlayer> replay_;
     std::string settingsFile_;
     InputRecorder recorder_;
+    GameWatcher watcher_;
     std::optional<RememberedSettings> settings_;
     NDX_Window window_;
     Game game_;

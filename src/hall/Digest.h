@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/Base64.h"
+
 namespace orvanta::hall {
 
 // Lower-case hex.
 std::string Sha256Hex(std::string_view bytes);
 
-std::string Base64Encode(std::string_view bytes);
-// Standard alphabet, padding required where the length needs it; whitespace is not allowed.
-std::optional<std::string> Base64Decode(std::string_view text);
+using orvanta::Base64Decode;
+using orvanta::Base64Encode;
 
 }  // namespace orvanta::hall

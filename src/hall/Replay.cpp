@@ -7,11 +7,11 @@
 #include <fstream>
 
 #include "app/Form1.h"
+#include "app/GameWatcher.h"
 #include "app/ScriptPlayer.h"
 #include "app/Settings.h"
 #include "game/Game.h"
 #include "hall/Digest.h"
-#include "hall/GameWatcher.h"
 #include "kit/InputScript.h"
 #include "kit/StringList.h"
 #include "progress/PlayerFiles.h"
@@ -19,15 +19,6 @@
 namespace orvanta::hall {
 
 namespace fs = std::filesystem;
-
-const char* EndingName(Ending ending) {
-    switch (ending) {
-        case Ending::Lost: return "lost";
-        case Ending::Won: return "won";
-        case Ending::Esc: return "esc";
-    }
-    return "esc";
-}
 
 namespace {
 

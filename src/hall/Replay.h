@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "app/GameWatcher.h"
+
 namespace orvanta::hall {
 
 struct ReplayInput {
@@ -16,20 +18,6 @@ struct ReplayInput {
     std::string PassBytes;    // data/pass.txt as it was at start
     std::string ScoresBytes;  // data/scores.sco as it was at start
     bool MusicOn = true;
-};
-
-enum class Ending { Lost, Won, Esc };
-const char* EndingName(Ending ending);  // "lost", "won", "esc"
-
-// A game from the menu's start to its name entry closed (or its table left).
-struct FinishedGame {
-    int StartLevel = 1;
-    std::int32_t Score = 0;
-    int Level = 1;  // the level reached
-    std::int64_t FramesPlayed = 0;
-    Ending How = Ending::Esc;
-    std::string TypedName;  // empty when the score did not place or none was typed
-    std::int64_t FinishFrame = 0;
 };
 
 // How a replay runs: where the game's own files are, how long it may take, and whether it draws.

@@ -45,18 +45,6 @@ std::optional<std::string> FileMember(const json& body, const char* key, std::st
 
 }  // namespace
 
-std::optional<std::string> TableName(std::string_view name) {
-    if (name.size() > MaxNameLength) return std::nullopt;
-    std::string kept;
-    for (char c : name) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        const bool taken = c == ' ' || (c >= 'A' && c <= 'Z') || (c >= 92 && c <= 96);
-        if (!taken) return std::nullopt;
-        kept += c;
-    }
-    return kept;
-}
-
 ParsedSubmission ParseSubmission(std::string_view text) {
     ParsedSubmission out;
     const json body = json::parse(text, nullptr, false);

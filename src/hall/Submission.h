@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/HallSubmission.h"
+
 namespace orvanta::hall {
 
 inline constexpr std::int64_t MaxRecordingFrames = 2'000'000;
@@ -37,8 +39,6 @@ struct ParsedSubmission {
 
 ParsedSubmission ParseSubmission(std::string_view body);
 
-// The name as the game's table keeps it (small letters become capitals), or nothing when it
-// is longer than the table takes or holds a character the table does not.
-std::optional<std::string> TableName(std::string_view name);
+using orvanta::TableName;
 
 }  // namespace orvanta::hall

@@ -1,15 +1,25 @@
-#include "hall/GameWatcher.h"
+#include "app/GameWatcher.h"
 
 #include <algorithm>
 
 #include "game/Game.h"
 
-namespace orvanta::hall {
+namespace orvanta {
+
+const char* EndingName(Ending ending) {
+    switch (ending) {
+        case Ending::Lost: return "lost";
+        case Ending::Won: return "won";
+        case Ending::Esc: return "esc";
+    }
+    return "esc";
+}
 
 void GameWatcher::Finish(const Game& g, std::int64_t frame) {
     current_.TypedName = g.ScorePlaced ? g.PlayerName : std::string();
     current_.FinishFrame = frame;
     last_ = current_;
+    ++finished_;
     phase_ = Phase::Idle;
 }
 
@@ -45,4 +55,4 @@ void GameWatcher::AfterFrame(const Game& g, std::int64_t frame) {
     scoresWereShown_ = g.ScoresActive != 0;
 }
 
-}  // namespace orvanta::hall
+}  // namespace orvanta

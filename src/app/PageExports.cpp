@@ -1,0 +1,81 @@
+#include "app/PageExports.h"
+
+#include <string>
+
+#include "app/GameWatcher.h"
+#include "app/HallSubmission.h"
+#include "app/InputRecorder.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#define ORVANTA_PAGE_EXPORT EMSCRIPTEN_KEEPALIVE
+#else
+#define ORVANTA_PAGE_EXPORT
+#endif
+
+namespace orvanta {
+
+namespace {
+
+// The page's exports have no other way to reach the run: the one run going on, and the strings
+// last handed out.
+struct PageView {
+    const InputRecorder* Recorder = nullptr;
+    const GameWatcher* Watcher = nullptr;
+    std::string LastGame, Submission, Recording;
+};
+
+PageView& View() {
+    static PageView view;
+    return view;
+}
+
+const FinishedGame* LastFinished() {
+    const GameWatcher* watcher = View().Watcher;
+    return watcher && watcher->LastFinished() ? &*watcher->LastFinished() : nullptr;
+}
+
+}  // namespace
+
+void ShowRunToPage(const InputRecorder* recorder, const GameWatcher* watcher) {
+    View().Recorder = recorder;
+    View().Watcher = watcher;
+}
+
+bool RecordsEveryRun() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace orvanta
+
+using namespace orvanta;
+
+extern "C" {
+
+ORVANTA_PAGE_EXPORT int orvanta_games_finished(void) { return View().Watcher ? View().Watcher->FinishedCount() : 0; }
+
+ORVANTA_PAGE_EXPORT const char* orvanta_last_game(void) {
+    const FinishedGame* game = LastFinished();
+    View().LastGame = game ? FinishedGameJson(*game) : std::string();
+    return View().LastGame.c_str();
+}
+
+ORVANTA_PAGE_EXPORT const char* orvanta_submission(const char* name) {
+    const FinishedGame* game = LastFinished();
+    View().Submission.clear();
+    if (game && game->StartLevel == 1 && View().Recorder)
+        View().Submission = BuildHallSubmission(View().Recorder->Text(), game->FinishFrame, name ? name : "",
+                                                HallClaim{game->Score, game->Level})
+                                .Body;
+    return View().Submission.c_str();
+}
+
+ORVANTA_PAGE_EXPORT const char* orvanta_recording(void) {
+    View().Recording = View().Recorder ? View().Recorder->Text() : std::string();
+    return View().Recording.c_str();
+}
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What the page asks the program about the run going on: the games finished in it, the hall's
+// submission for the last, and the run's recording. Built into every program (the page calls
+// the functions; tests call them natively).
+
+namespace orvanta {
+
+class GameWatcher;
+class InputRecorder;
+
+// The run the exports read; both null once it has ended.
+void ShowRunToPage(const InputRecorder* recorder, const GameWatcher* watcher);
+
+// The page records every run in memory for the hall; the desktop only when a hall is set.
+bool RecordsEveryRun();
+
+}  // namespace orvanta
+
+// Each returned string stays valid until the next call of the same function.
+extern "C" {
+int orvanta_games_finished(void);
+// The last finished game as JSON, or "" if none.
+const char* orvanta_last_game(void);
+// The POST /api/games body for the last finished game with name as the fallback name; "" if
+// none finished or it did not start at level 1.
+const char* orvanta_submission(const char* name);
+// The run's recording so far: head lines and events.
+const char* orvanta_recording(void);
+}
