@@ -11,6 +11,7 @@ import { join } from 'node:path';
 import {
   launchBrowser, menuItem, webBuild, openPage, query, runNative, skipIntro, startHall, startServer,
 } from './harness.mjs';
+import { pacedDriver } from './paced.mjs';
 import { lowScoreTable, storageOf } from './score-table.mjs';
 
 // A game from the menu ended with Esc; its score takes the table's last place and ZED is typed
@@ -18,7 +19,6 @@ import { lowScoreTable, storageOf } from './score-table.mjs';
 const finishedGame = skipIntro + menuItem(0) + '250 key 1 down\n252 key 1 up\n' +
   [...'zed'].map((c, i) => `${300 + 12 * i} char ${c.charCodeAt(0)}\n`).join('') + '360 key 28 down\n361 key 28 up\n';
 const frames = 500;
-const asInput = (script) => 'data:text/plain;base64,' + Buffer.from(script).toString('base64');
 const freshPass = () => readFileSync(join(webBuild, 'assets', 'data', 'pass.txt'));
 const withoutDraws = ({ draws, ...state }) => state;
 
@@ -37,9 +37,11 @@ const pendingKeys = (page) => page.evaluate(() =>
 const playersFiles = (page) => page.evaluate(() =>
   Object.fromEntries(Object.keys(localStorage).filter((key) => key.startsWith('orvanta:')).map((key) => [key, localStorage.getItem(key)])));
 
-// The page served by the hall, playing the finished game with the low table in its storage.
-async function playFinishedGame(browser, hall, { intercept } = {}) {
-  const page = await openPage(browser, { storage: storageOf('scores.sco', lowScoreTable()) });
+// A player's game in the page at `address`, with the low table in its storage and ZED as the
+// name for the hall: NEW GAME, Esc, and Enter with no name typed, so that the hall takes ZED.
+// The page is returned once the game has finished.
+async function playFinishedGame(browser, address, { intercept, prepare } = {}) {
+  const page = await openPage(browser, { storage: { ...storageOf('scores.sco', lowScoreTable()), hall_name: 'ZED' } });
   if (intercept) {
     await page.setRequestInterception(true);
     page.on('request', (request) => {
@@ -47,7 +49,21 @@ async function playFinishedGame(browser, hall, { intercept } = {}) {
       return intercept(request) || request.continue();
     });
   }
-  await page.goto(hall.page + query({ input: asInput(finishedGame), frames, fast: 1 }));
+  if (prepare) prepare(page);
+  const game = pacedDriver(page);
+  try {
+    await page.goto(address);
+    await game.openMenuItem(0);
+    await game.until('s.GameActive === 1', 'NEW GAME started a game');
+    await game.framesLater(20);
+    await game.press('Escape');
+    await game.until('s.NameEntryActive === 1 && s.ScorePlaced === 1 && s.InputLock === 0', 'Esc ended the game in the name entry');
+    await game.press('Enter');
+    await game.until('s.NameEntryActive === 0', 'Enter closed the name entry');
+  } catch (error) {
+    await page.closeAll();
+    throw error;
+  }
   return page;
 }
 
@@ -86,7 +102,7 @@ describe('the page served by a hall of fame', () => {
   });
 
   test('a finished game is sent, verified and shown with its rank, and marked as the player\'s in the top 20', async () => {
-    const page = await playFinishedGame(browser, hall);
+    const page = await playFinishedGame(browser, hall.page);
     try {
       const verdict = await statusBecomes(page, 'verified', hall);
       assert.match(verdict, /verified: \d+ points, level 1, rank 1\./);
@@ -107,7 +123,7 @@ describe('the page served by a hall of fame', () => {
     }
   });
 
-  test('watching the top game plays it to its end as the native replay does, and leaves the viewer\'s files alone', async () => {
+  test('watching a game of the table plays it to its end as the native replay does, and leaves the viewer\'s files alone', async () => {
     const topGame = await submittedNatively(hall);
     const game = await (await fetch(`${hall.base}/api/games/${topGame}/recording`)).json();
     const native = runNative(game.recording, {
@@ -147,7 +163,7 @@ describe('the page served by a hall of fame', () => {
   for (const c of refusals) {
     test(c.name, async () => {
       let refused = 0;
-      const page = await playFinishedGame(browser, hall, {
+      const page = await playFinishedGame(browser, hall.page, {
         intercept: (request) => {
           if (request.method() !== 'POST' || !request.url().endsWith('/api/games') || refused++) return null;
           return request.respond({ status: c.status, contentType: 'application/json', body: JSON.stringify({ error: c.error }) });
@@ -182,21 +198,21 @@ describe('the page served by a plain static server', () => {
   });
 
   test('shows no hall panel and makes no request under /api/, even for a finished game', async () => {
-    const page = await openPage(browser, { storage: storageOf('scores.sco', lowScoreTable()) });
     const asked = [];
     let hallAnswered = false;
-    page.on('request', (request) => asked.push(new URL(request.url()).pathname));
-    page.on('requestfinished', (request) => { if (request.url().endsWith('/hall.json')) hallAnswered = true; });
-    page.on('requestfailed', (request) => { if (request.url().endsWith('/hall.json')) hallAnswered = true; });
+    const page = await playFinishedGame(browser, server.page, {
+      prepare: (page) => {
+        page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+        page.on('requestfinished', (request) => { if (request.url().endsWith('/hall.json')) hallAnswered = true; });
+        page.on('requestfailed', (request) => { if (request.url().endsWith('/hall.json')) hallAnswered = true; });
+      },
+    });
     try {
-      await page.goto(server.page + query({ input: asInput(finishedGame), frames, fast: 1 }));
-      await page.waitForFunction(() => window.orvanta && window.orvanta.done, { timeout: 120000, polling: 50 });
       for (const end = Date.now() + 30000; !hallAnswered;) {
         if (Date.now() > end) assert.fail('the page never asked whether a hall serves it');
         await new Promise((done) => setTimeout(done, 50));
       }
-      // The game finished (its name entered) within the run.
-      assert.equal(JSON.parse(await page.evaluate(() => window.orvanta.state())).NameEntryActive, 0);
+      assert.equal(await page.evaluate(() => Module._orvanta_games_finished()), 1, 'the game did not finish');
       assert.deepEqual(asked.filter((path) => path.includes('/api/')), []);
       assert.ok(await page.$eval('#hall', (e) => getComputedStyle(e).display === 'none'), 'a hall panel shows');
       assert.ok(await page.$eval('#hall-button', (e) => getComputedStyle(e).display === 'none'), 'a hall button shows');
