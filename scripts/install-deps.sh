@@ -11,6 +11,8 @@ packages=(
   # orvanta-hall, the hall of fame's server, and its tests' throwaway PostgreSQL cluster
   libcpp-httplib-dev libssl-dev libsqlite3-dev libpqxx-dev postgresql
   xvfb xdotool imagemagick
+  # The test that the game without a hall opens no socket.
+  strace
   # The tests' second compiler, with its sanitizer runtimes, and the formatter.
   clang libclang-rt-14-dev clang-format
 )

@@ -15,8 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-const std::string GoodHead =
-    "# orvanta recording\n# version 1.0.0\n# music off\n# pass UkEK\n# scores \n1 clock 5\n";
+const std::string GoodHead = "# orvanta recording\n# version 1.0.0\n# music off\n# pass UkEK\n# scores \n1 clock 5\n";
 
 TEST(RecordingHead, FoundOnlyWhenWholeAndWellFormed) {
     const auto head = FindRecordingHead(GoodHead);

@@ -21,6 +21,7 @@ bool ParseNumber(const std::string& text, std::int64_t low, std::int64_t high, s
 const char* UsageText() {
     return "usage: orvanta [--windowed] [--scale sharp|smooth|integer] [--settings FILE] [--data-dir DIR]\n"
            "               [--record FILE | --replay FILE]\n"
+           "       orvanta --submit FILE [--settings FILE] [--data-dir DIR]\n"
            "       orvanta --help | --version\n"
            "       orvanta --headless [--frames N] [--seed S] [--input FILE] [--state FILE [--draws]]\n"
            "               [--screenshot K:FILE]... [--level N] [--settings FILE] [--data-dir DIR] [--record FILE]\n"
@@ -79,6 +80,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.Record)) return fail("--record needs a file");
         } else if (a == "--replay") {
             if (!value(o.Replay)) return fail("--replay needs a file");
+        } else if (a == "--submit") {
+            if (!value(o.Submit)) return fail("--submit needs a recording");
         } else if (a == "--scale") {
             if (!value(v) || !(o.Scale = ScalingNamed(v))) return fail("--scale needs sharp, smooth or integer");
         } else if (a == "--settings") {
@@ -97,6 +100,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--windowed and --scale need a window; --headless has none");
     }
     if (o.Draws && o.StateFile.empty()) return fail("--draws needs --state");
+    if (!o.Submit.empty() && (o.Headless || o.Windowed || o.Scale || !o.Record.empty() || !o.Replay.empty()))
+        return fail("--submit sends a recording and plays nothing: it takes only --settings and --data-dir");
     if (!o.Replay.empty() && o.Headless)
         return fail("--replay plays in a window; headless runs take the file with --input");
     return r;

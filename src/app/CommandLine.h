@@ -24,6 +24,7 @@ struct Options {
     std::string Record, Replay;
     std::optional<Scaling> Scale;
     std::string SettingsFile;  // empty: the player's own (none when headless)
+    std::string Submit;        // a recording to send to the hall of the settings
     bool Help = false;
     bool Version = false;
 };

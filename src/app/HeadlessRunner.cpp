@@ -13,6 +13,7 @@
 #include "app/FrameDriver.h"
 #include "app/GameRun.h"
 #include "app/GameWatcher.h"
+#include "app/HallLink.h"
 #include "app/InputRecorder.h"
 #include "app/OutputFile.h"
 #include "app/PageExports.h"
@@ -63,6 +64,8 @@ public:
         if (!out_.RecordPath.empty() && !recorder_.Open(out_.RecordPath))
             return ReportFailure(OutputFailure("recording", o.Record, recorder_.File().Why()));
         if (!out_.SettingsPath.empty()) settings_.emplace(out_.SettingsPath);
+        if (settings_) hall_ = ConnectHall(settings_->Saved().Hall, settings_->Saved().HallName, game_);
+        if (hall_) recorder_.KeepInMemory();
         if (o.Draws) game_.BackBuffer().DrawLog = &draws_;
 
         // The calendar time that the music reads: the seed, one second later every 60 frames,
@@ -86,6 +89,7 @@ public:
     bool Step() override {
         if (!Going()) return false;
         form_->LoopPass();
+        if (hall_) hall_->AfterFrame(game_, watcher_, recorder_);
         written_ = Recorded() && AfterFrame(form_->Frame());
         return Going();
     }
@@ -139,6 +143,7 @@ private:
     Game game_;
     std::vector<NDX_DrawRecord> draws_;
     std::optional<TForm1> form_;
+    std::unique_ptr<HallLink> hall_;
     std::ostringstream line_;
     bool written_ = false;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/HallSubmission.h"
 #include "game/Game.h"
 #include "kit/FileLimits.h"
 #include "kit/NdxWindow.h"
@@ -66,6 +67,20 @@ std::optional<std::string> Take(Settings& s, std::string_view key, std::string_v
     if (key == "music") return onOff(s.Music, "on or off");
     if (key == "sound_volume") return number(s.SoundVolume, 0, 100);
     if (key == "music_volume") return number(s.MusicVolume, 0, 100);
+    if (key == "hall") {
+        if (value.empty() || HallAddressProblem(value).empty()) {
+            s.Hall = std::string(value);
+            return std::nullopt;
+        }
+        return "hall " + HallAddressProblem(value);
+    }
+    if (key == "hall_name") {
+        if (auto name = TableName(value)) {
+            s.HallName = *name;
+            return std::nullopt;
+        }
+        return std::string("hall_name must be at most 10 letters, spaces or \\ ] ^ _ `");
+    }
     if (key == "scale") {
         if (auto scaling = ScalingNamed(value)) {
             s.Scale = *scaling;
@@ -76,7 +91,27 @@ std::optional<std::string> Take(Settings& s, std::string_view key, std::string_v
     return "unknown setting '" + Printable(key, 40) + "'";
 }
 
+// Only a hall that was set is written: without one the file stays as it always was.
+std::string HallLines(const Settings& s) {
+    if (s.Hall.empty() && s.HallName.empty()) return {};
+    return "\n# The hall of fame finished games are sent to (empty: none, no network at all),\n"
+           "# and the name sent when a score takes no place in the table.\n"
+           "hall = " +
+           s.Hall + "\nhall_name = " + s.HallName + "\n";
+}
+
 }  // namespace
+
+std::string HallAddressProblem(std::string_view address) {
+    const bool plain = address.substr(0, 7) == "http://", secure = address.substr(0, 8) == "https://";
+    if (!plain && !secure) return "must start with http:// or https://";
+    const std::string_view rest = address.substr(plain ? 7 : 8);
+    if (rest.empty() || rest.front() == '/') return "must name a host";
+    for (const char c : address)
+        if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 127)
+            return "must hold no spaces or control characters";
+    return {};
+}
 
 const char* ScalingName(Scaling scaling) {
     for (const auto& [s, name] : ScalingNames)
@@ -142,7 +177,7 @@ std::string FormatSettings(const Settings& s) {
            "# How the picture is scaled to the screen: smooth (filtered), sharp (square pixels)\n"
            "# or integer (whole multiples only, with black bars around it).\n"
            "scale = " +
-           ScalingName(s.Scale) + "\n";
+           ScalingName(s.Scale) + "\n" + HallLines(s);
 }
 
 RememberedSettings::RememberedSettings(std::string path) : path_(std::move(path)) {

@@ -1,7 +1,8 @@
 #pragma once
 // The settings a player's game remembers between runs, in a small text file of commented
 // "key = value" lines that the player may edit: full screen or window, the window's size, the
-// music switch, the sound and music volume, and how the picture is scaled.
+// music switch, the sound and music volume, how the picture is scaled, and the hall of fame
+// that finished games are sent to.
 
 #include <optional>
 #include <string>
@@ -22,8 +23,15 @@ struct Settings {
     int SoundVolume = 100, MusicVolume = 100;
     // Our pictures are painted, not drawn pixel by pixel: filtered scaling shows them best.
     Scaling Scale = Scaling::Smooth;
+    // The hall of fame's address (http:// or https://); empty: no network at all.
+    std::string Hall;
+    // The name sent with a game whose score took no place in the table (the table's characters).
+    std::string HallName;
     bool operator==(const Settings&) const = default;
 };
+
+// What is wrong with a hall's address, or "" when it can be used.
+std::string HallAddressProblem(std::string_view address);
 
 // "sharp", "smooth" or "integer".
 const char* ScalingName(Scaling scaling);

@@ -8,6 +8,7 @@
 #include "app/Form1.h"
 #include "app/GameRun.h"
 #include "app/GameWatcher.h"
+#include "app/HallLink.h"
 #include "app/InputRecorder.h"
 #include "app/PageExports.h"
 #include "app/ScriptPlayer.h"
@@ -43,7 +44,8 @@ public:
         FormSetup setup;
         setup.Clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
         if (replay_) setup.Script = &*replay_;
-        if (RecordsEveryRun()) recorder_.KeepInMemory();
+        hall_ = ConnectHall(saved.Hall, saved.HallName, game_);
+        if (RecordsEveryRun() || hall_) recorder_.KeepInMemory();
         if (recorder_.Recording()) setup.Recorder = &recorder_;
         setup.Watcher = &watcher_;
         setup.Settings = &*settings_;
@@ -56,6 +58,7 @@ public:
     bool Step() override {
         if (!game_.Running) return false;
         form_->LoopPass();
+        if (hall_) hall_->AfterFrame(game_, watcher_, recorder_);
         return game_.Running;
     }
 
@@ -77,6 +80,7 @@ private:
     NDX_Window window_;
     Game game_;
     std::optional<TForm1> form_;
+    std::unique_ptr<HallLink> hall_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/EscapedError.h"
 #include "app/GameRun.h"
 #include "app/HeadlessRunner.h"
+#include "app/SubmitCommand.h"
 #include "kit/NdxSystem.h"
 #include "kit/NdxWindow.h"
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
         std::fputs(parsed.Opts.Help ? UsageText() : VersionText(), stdout);
         return 0;
     }
+    if (!parsed.Opts.Submit.empty()) return SubmitRecording(parsed.Opts);
     // Kept for a page, which calls its steps after main has returned.
     static Program program(parsed.Opts);
     return DriveFrames([] { return program.Step(); }, [] { return program.ExitCode(); });

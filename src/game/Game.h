@@ -99,6 +99,8 @@ struct Game {
     std::uint8_t ScorePlaced = 0, NameEntryActive = 0;
     std::int32_t InsertedRow = 0, NameLength = 0;
     std::string PlayerName;
+    // What became of the last game sent to the hall, at the foot of the high-score screen.
+    std::string HallLine;
 
     // Level codes and the load-level screen.
     std::vector<std::string> PassList;

@@ -70,6 +70,8 @@ void ScoresFrame(Game& g) {
     if (!g.ScorePlaced) PlaceScore(g);
     DrawTable(g);
     if (g.NameEntryActive && g.ScorePlaced) NameEntryFrame(g);
+    // Below the name prompt; empty unless a hall is set and the game was sent.
+    if (!g.HallLine.empty()) g.Display.DrawText(g.HallLine, 280, 580, NamePromptColour);
     if (g.KeyHeld(KeyEsc) && !g.InputLock) ReturnToMenu(g, g.ScoresActive);
     LockStepTestFirst(g);
 }

@@ -1,0 +1,60 @@
+#include "app/SubmitCommand.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "app/CommandLine.h"
+#include "app/DataFolder.h"
+#include "app/HallClient.h"
+#include "app/HallSubmission.h"
+#include "app/Settings.h"
+#include "game/GameFiles.h"
+#include "kit/FileLimits.h"
+#include "kit/Printable.h"
+#include "kit/StringList.h"
+
+namespace orvanta {
+
+namespace {
+
+// Polls of the verdict, backing off to 8 s: about five minutes for a busy hall.
+constexpr int VerdictPolls = 45;
+
+}  // namespace
+
+int SubmitRecording(const Options& o) {
+    const std::string shown = Printable(o.Submit, 200);
+    std::string why;
+    const auto recording = ReadFileBytes(o.Submit, MaxScriptFileBytes, &why);
+    if (!recording) return ReportFailure("cannot read recording " + shown + ": " + why);
+    const HallSubmission submission = BuildHallSubmission(*recording, std::nullopt, "", std::nullopt);
+    if (submission.Body.empty()) return ReportFailure("recording " + shown + ": " + submission.Error);
+
+    std::string settingsFile = o.SettingsFile, error;
+    GameFiles files;
+    if (settingsFile.empty() && !FindGameFiles(o, files, error, &settingsFile)) return ReportFailure(error);
+    const RememberedSettings settings(settingsFile);
+    const Settings& chosen = settings.Saved();
+    if (chosen.Hall.empty())
+        return ReportFailure("no hall is set: add \"hall = URL\" to the settings file " + Printable(settingsFile, 200));
+    // The name as the settings give it: the hall takes it for a score that took no place.
+    const HallClient hall(chosen.Hall);
+    const HallSubmission named = BuildHallSubmission(*recording, std::nullopt, chosen.HallName, std::nullopt);
+    const HallVerdict sent = hall.Submit(named.Body);
+    if (sent.Result == HallVerdict::Kind::Unreachable) return ReportFailure(sent.Reason);
+    HallVerdict verdict = sent;
+    if (sent.Result == HallVerdict::Kind::Pending)
+        verdict = hall.AwaitVerdict(sent.Id, VerdictPolls, [] { return false; });
+    switch (verdict.Result) {
+        case HallVerdict::Kind::Accepted:
+            std::printf("accepted: %lld points, level %lld", static_cast<long long>(verdict.Score),
+                        static_cast<long long>(verdict.Level));
+            if (verdict.Rank > 0) std::printf(", rank %lld", static_cast<long long>(verdict.Rank));
+            std::printf("\n");
+            return 0;
+        case HallVerdict::Kind::Refused: std::printf("refused: %s\n", Printable(verdict.Reason, 400).c_str()); return 1;
+        default: return ReportFailure("the hall has not judged game " + verdict.Id + " yet; ask it again later");
+    }
+}
+
+}  // namespace orvanta
