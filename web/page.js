@@ -4,6 +4,8 @@
 //   index.html?seed=S&input=URL&level=N&frames=N&fast=1
 // run the game as the headless runner does with --seed, --input (the script fetched from
 // URL), --level and --frames; fast=1 runs frames back to back, unpaced and silent.
+//   index.html?watch=ID
+// plays a game of the site's hall of fame (hall.js).
 'use strict';
 
 (function () {
@@ -207,9 +209,10 @@
     }
   });
 
-  // Test runs are the headless runner's: none of the player's page below.
-  if (testRun) {
-    document.body.dataset.screen = 'test';
+  // Test runs are the headless runner's, and a watched game is the hall's: none of the
+  // player's page below.
+  if (testRun || params.has('watch')) {
+    document.body.dataset.screen = params.has('watch') ? 'watch' : 'test';
     return;
   }
 

@@ -10,7 +10,9 @@ const cacheName = 'orvanta';
 
 const scope = new URL('./', self.location).href;
 const all = Object.assign({}, files, lazyFiles);
-// The name of a file of the set, relative to the site's folder, or nothing.
+// The name of a file of the set, relative to the site's folder, or nothing. Nothing else is
+// answered or kept here: a hall's hall.json and api/ always go to the network, so that offline
+// the page finds no hall and keeps its games to send later.
 function nameOf(request) {
   const url = new URL(request.url);
   if (url.origin !== self.location.origin || !url.href.startsWith(scope)) return null;

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "hall/HallLog.h"
+#include "hall/SiteInfo.h"
 #include "hall/Submission.h"
 
 namespace orvanta::hall {
@@ -142,6 +143,7 @@ void HallServer::Route() {
         }
         Answer(res, 200, pool_.Borrow()->Top(n, since));
     });
+    RouteSiteInfo(s);
     if (!site_.empty()) s.set_mount_point("/", site_);
 
     if (metricsServer_)

@@ -2,9 +2,10 @@
 // through puppeteer-core, the page run with test parameters, and the native headless runner
 // run with the same input script for reference.
 
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { createServer as createNetServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { inflateSync } from 'node:zlib';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
@@ -83,6 +84,52 @@ export async function startServer({ siteFolder = site, port = 0 } = {}) {
   };
 }
 
+// A port free at the moment of asking.
+async function freePort() {
+  const probe = createNetServer();
+  await new Promise((done) => probe.listen(0, '127.0.0.1', done));
+  const { port } = probe.address();
+  await new Promise((done) => probe.close(done));
+  return port;
+}
+
+// The hall of fame (build/orvanta-hall) serving the site at / with a database of its own,
+// answering once it is up. `stop()` ends it; `start()` starts it again on the same address and
+// database. Its log is kept in `log` for failure messages.
+export async function startHall({ siteFolder = site } = {}) {
+  const folder = mkdtempSync(join(tmpdir(), 'orvanta-hall-'));
+  const port = await freePort();
+  const base = `http://127.0.0.1:${port}`;
+  const hall = { base, page: `${base}/index.html`, log: '', process: null };
+  hall.start = async () => {
+    const child = spawn(join(nativeBuild, 'orvanta-hall'), ['--listen', `127.0.0.1:${port}`, '--db', join(folder, 'hall.db'),
+      '--site', siteFolder, '--rate', '0', '--workers', '1'], { stdio: ['ignore', 'ignore', 'pipe'] });
+    child.stderr.on('data', (chunk) => { hall.log = (hall.log + chunk).slice(-20000); });
+    const exited = new Promise((done) => child.once('exit', (code) => done(code)));
+    hall.process = child;
+    hall.exited = exited;
+    for (const end = Date.now() + 30000; ;) {
+      const up = await fetch(`${base}/hall.json`).then((response) => response.ok, () => false);
+      if (up) return;
+      if (child.exitCode !== null || Date.now() > end) {
+        throw new Error(`the hall did not start (exit ${child.exitCode}): ${hall.log}`);
+      }
+      await new Promise((done) => setTimeout(done, 50));
+    }
+  };
+  hall.stop = async () => {
+    if (!hall.process || hall.process.exitCode !== null) return;
+    hall.process.kill('SIGTERM');
+    await hall.exited;
+  };
+  hall.close = async () => {
+    await hall.stop();
+    rmSync(folder, { recursive: true, force: true });
+  };
+  await hall.start();
+  return hall;
+}
+
 // `gpu`: Chromium's graphics process as on a machine with a graphics card (here its software
 // one), rather than everything drawn by the processor.
 export async function launchBrowser({ gpu = false } = {}) {
@@ -109,7 +156,10 @@ export async function openPage(browser, { storage = null } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   page.errors = [];
-  page.on('console', (message) => { if (message.type() === 'error') page.errors.push(message.text()); });
+  // A static server answers the page's question whether a hall serves it with 404: no fault.
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !/\/hall\.json$/.test(message.location()?.url || '')) page.errors.push(message.text());
+  });
   page.on('pageerror', (error) => page.errors.push(String(error)));
   if (storage) {
     await page.evaluateOnNewDocument((items) => {
@@ -164,8 +214,8 @@ export function freshDataFolder() {
 }
 
 // Runs the native headless runner on the same script; returns frame `frames`'s state line,
-// its picture, and the player's files as the run left them.
-export function runNative(script, { seed, level, frames, dataFiles = {} }) {
+// its picture, the player's files as the run left them, and with `record` the recording made.
+export function runNative(script, { seed, level, frames, dataFiles = {}, settings, record = false }) {
   const folder = freshDataFolder();
   try {
     for (const [name, bytes] of Object.entries(dataFiles)) writeFileSync(join(folder, name), bytes);
@@ -174,12 +224,18 @@ export function runNative(script, { seed, level, frames, dataFiles = {} }) {
       '--state', join(folder, 'state.jsonl'), '--screenshot', `${frames}:${join(folder, 'shot.bmp')}`];
     if (seed !== undefined) args.push('--seed', String(seed));
     if (level !== undefined) args.push('--level', String(level));
+    if (settings !== undefined) {
+      writeFileSync(join(folder, 'settings.cfg'), settings);
+      args.push('--settings', join(folder, 'settings.cfg'));
+    }
+    if (record) args.push('--record', join(folder, 'recording.txt'));
     const run = spawnSync(join(nativeBuild, 'orvanta'), args, { encoding: 'utf8' });
     if (run.status !== 0) throw new Error(`native run failed: ${run.stderr}`);
     const lines = readFileSync(join(folder, 'state.jsonl'), 'utf8').trim().split('\n');
     const files = {};
     for (const name of ['data/scores.sco', 'data/pass.txt']) files[name] = readFileSync(join(folder, name));
-    return { state: JSON.parse(lines[lines.length - 1]), picture: readFileSync(join(folder, 'shot.bmp')), files };
+    return { state: JSON.parse(lines[lines.length - 1]), picture: readFileSync(join(folder, 'shot.bmp')), files,
+      recording: record ? readFileSync(join(folder, 'recording.txt'), 'utf8') : undefined };
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }

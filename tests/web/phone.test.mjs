@@ -93,8 +93,8 @@ describe('the page on a phone', () => {
       page.on('request', (request) => { if (request.url().endsWith('/orvanta.js')) held = request; else request.continue(); });
       await page.goto(run.server.page, { waitUntil: 'domcontentloaded' });
       await page.waitForFunction(() => document.body.dataset.screen === 'loading', { polling: 50 });
-      const shown = await page.$$eval('#page-buttons button', (bs) => bs.map((b) => getComputedStyle(b).visibility));
-      assert.deepEqual(shown, ['hidden', 'hidden']);
+      const shown = await page.$$eval('#page-buttons button', (bs) => bs.map((b) => `${b.id} ${getComputedStyle(b).visibility}`));
+      assert.ok(shown.length >= 2 && shown.every((b) => b.endsWith(' hidden')), shown.join(', '));
       assert.ok(held, 'the game\'s code was asked for');
       await held.continue();
       await page.waitForFunction(() => getComputedStyle(document.getElementById('full-screen')).visibility === 'visible',

@@ -2,11 +2,23 @@
 // Web Audio, the browser's storage, notices and full screen. The page may set
 // Module.orvantaFast (frames back to back), Module.showNotice(text), Module.toggleFullScreen(),
 // Module.onStopped() and Module.onEnded() (the player ended the game; Module.newGameAsked = true
-// starts a new one).
+// starts a new one). A page that plays a recorded game may set Module.orvantaLastFrame (no frame
+// runs past it; Module.onLastFrame() is called there) and Module.orvantaStorage (a store used in
+// place of the browser's, so that the player's own files are neither read nor written).
 
 mergeInto(LibraryManager.library, {
   $OrvantaPage: {
     fast: function () { return !!Module['orvantaFast']; },
+    // Whether a frame may run: none past the page's last one.
+    due: function () {
+      var last = Module['orvantaLastFrame'];
+      return !last || Module['_orvanta_frames']() < last;
+    },
+    // The page's last frame has run: the picture stays, the frames stop.
+    reachedLast: function () {
+      if (Module['onLastFrame']) Module['onLastFrame']();
+    },
+    storage: function () { return Module['orvantaStorage'] || localStorage; },
     period: 1000 / 60,
     lastFlip: 0,
     presentMs: 0,
@@ -232,10 +244,11 @@ mergeInto(LibraryManager.library, {
         page.whenVisible(function () {
           var going = stretch(function () {
             var until = performance.now() + 16, going = true;
-            while (going && performance.now() < until) going = step();
+            while (going && page.due() && performance.now() < until) going = step();
             return going;
           });
-          if (going) page.yieldNow(backToBack);
+          if (going && page.due()) page.yieldNow(backToBack);
+          else if (going) page.reachedLast();
         });
       };
       return page.yieldNow(backToBack);
@@ -247,13 +260,14 @@ mergeInto(LibraryManager.library, {
       page.lastFlip = page.lastFlip && now - page.lastFlip < stall ? page.lastFlip + period : now;
       var going = stretch(function () {
         var going = step();
-        for (var skipped = 0; going && skipped < 3 && performance.now() - page.lastFlip >= period; skipped++) {
+        for (var skipped = 0; going && page.due() && skipped < 3 && performance.now() - page.lastFlip >= period; skipped++) {
           page.lastFlip += period;
           going = step();
         }
         return going;
       });
-      if (going) requestAnimationFrame(tick);
+      if (going && page.due()) requestAnimationFrame(tick);
+      else if (going) page.reachedLast();
     };
     requestAnimationFrame(tick);
   },
@@ -299,12 +313,13 @@ mergeInto(LibraryManager.library, {
 
   // The player's files as strings of byte values under "orvanta:NAME". One setItem replaces a
   // file whole; a full or refused storage throws and the file stays as it was.
+  orvanta_storage_put__deps: ['$OrvantaPage'],
   orvanta_storage_put: function (name, bytes, length) {
     try {
       var text = '';
       for (var i = 0; i < length; i += 4096)
         text += String.fromCharCode.apply(null, HEAPU8.subarray(bytes + i, bytes + Math.min(length, i + 4096)));
-      localStorage.setItem('orvanta:' + UTF8ToString(name), text);
+      OrvantaPage.storage().setItem('orvanta:' + UTF8ToString(name), text);
       return 1;
     } catch (e) {
       return 0;
@@ -313,11 +328,12 @@ mergeInto(LibraryManager.library, {
 
   // Every kept file, whatever it holds (a damaged copy the game set aside too): the game judges
   // the bytes. One that cannot be written into the folder leaves the others restored.
-  orvanta_storage_restore__deps: ['$FS'],
+  orvanta_storage_restore__deps: ['$FS', '$OrvantaPage'],
   orvanta_storage_restore: function (folder) {
-    var into = UTF8ToString(folder), keys = [];
+    var into = UTF8ToString(folder), keys = [], storage;
     try {
-      for (var i = 0; i < localStorage.length; i++) keys.push(localStorage.key(i));
+      storage = OrvantaPage.storage();
+      for (var i = 0; i < storage.length; i++) keys.push(storage.key(i));
     } catch (e) {
       // No storage (refused by the browser): the game starts from the shipped files.
     }
@@ -325,7 +341,7 @@ mergeInto(LibraryManager.library, {
       // The player's files lie in the folder itself.
       if (key.indexOf('orvanta:') != 0 || key.indexOf('/') >= 0) return;
       try {
-        var text = localStorage.getItem(key), bytes = new Uint8Array(text.length);
+        var text = storage.getItem(key), bytes = new Uint8Array(text.length);
         for (var j = 0; j < text.length; j++) bytes[j] = text.charCodeAt(j) & 255;
         FS.writeFile(into + key.substring(8), bytes);
       } catch (e) {
@@ -430,6 +446,9 @@ mergeInto(LibraryManager.library, {
     ['keydown', 'mousedown', 'touchstart', 'pointerdown'].forEach(function (type) {
       document.addEventListener(type, start, true);
     });
+    // A page pressed or tapped before the game started (a watched game is started so) may
+    // have its sound at once.
+    if (navigator.userActivation && navigator.userActivation.hasBeenActive) start();
     // A hidden page is silent, and its tune waits where it was.
     document.addEventListener('visibilitychange', function () {
       if (!audio.context) return;
