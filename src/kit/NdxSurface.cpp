@@ -42,11 +42,6 @@ bool NDX_Surface::SaveBitmap24(const std::string& path) const {
     return out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
 }
 
-void NDX_Surface::Blit(const NDX_Surface& source, int x, int y, NDX_Rect r) {
-    if (DrawLog) Record(source.Name(), r, {x, y, x + r.Width(), y + r.Height()});
-    if (!PictureFree) Copy(source, x, y, r);
-}
-
 const std::uint8_t* NDX_Surface::FindKeyRows() const {
     keyRows_.assign(static_cast<size_t>(height_), 0);
     for (int row = 0; row < height_; ++row) {
