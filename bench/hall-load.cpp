@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
         threads.emplace_back([&, c] {
             httplib::Client http("127.0.0.1", port);
             http.set_keep_alive(true);
+            http.set_tcp_nodelay(true);  // as browsers send: a body never waits for the head's acknowledgement
             http.set_read_timeout(60);
             std::vector<double> myTop, myPost;
             for (int g = c; g < games; g += clients) {

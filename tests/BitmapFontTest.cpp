@@ -43,32 +43,37 @@ TEST(BitmapFont, DrawsEachGlyphAtItsCellAndSkipsCharactersWithoutOne) {
         {"empty text", true, 7.25, 2.0, "", {}, 7.25},
         {"nothing drawable", false, 2.0, 1.0, "?abc", {}, 2.0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Game g;
-        std::vector<NDX_DrawRecord> log;
-        g.BackBuffer().DrawLog = &log;
-        double& column = c.Large ? g.LargeTextColumn : g.SmallTextColumn;
-        double& row = c.Large ? g.LargeTextRow : g.SmallTextRow;
-        column = c.Column;
-        row = c.Row;
-        if (c.Large)
-            DrawLargeText(g, c.Text);
-        else
-            DrawSmallText(g, c.Text);
+    // Picture-free with no log, no glyph is even placed, but the cursor must end where a drawn
+    // text leaves it: the game goes on from there.
+    for (const bool unseen : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (unseen ? ", unseen" : ""));
+            Game g;
+            std::vector<NDX_DrawRecord> log;
+            g.BackBuffer().PictureFree = unseen;
+            g.BackBuffer().DrawLog = unseen ? nullptr : &log;
+            double& column = c.Large ? g.LargeTextColumn : g.SmallTextColumn;
+            double& row = c.Large ? g.LargeTextRow : g.SmallTextRow;
+            column = c.Column;
+            row = c.Row;
+            if (c.Large)
+                DrawLargeText(g, c.Text);
+            else
+                DrawSmallText(g, c.Text);
+            EXPECT_EQ(column, c.EndColumn);
+            EXPECT_EQ(row, c.Row);
+            if (unseen) continue;
 
-        ASSERT_EQ(log.size(), c.Glyphs.size());
-        const NDX_Surface& picture = c.Large ? g.Pictures.Font : g.Pictures.FontSmall;
-        for (std::size_t i = 0; i < log.size(); ++i) {
-            const auto& e = c.Glyphs[i];
-            EXPECT_EQ(log[i].Picture, picture.Name());
-            EXPECT_EQ(log[i].Source, e.Source) << "glyph " << i;
-            EXPECT_EQ(log[i].Target.Left, e.X) << "glyph " << i;
-            EXPECT_EQ(log[i].Target.Top, e.Y) << "glyph " << i;
+            ASSERT_EQ(log.size(), c.Glyphs.size());
+            const NDX_Surface& picture = c.Large ? g.Pictures.Font : g.Pictures.FontSmall;
+            for (std::size_t i = 0; i < log.size(); ++i) {
+                const auto& e = c.Glyphs[i];
+                EXPECT_EQ(log[i].Picture, picture.Name());
+                EXPECT_EQ(log[i].Source, e.Source) << "glyph " << i;
+                EXPECT_EQ(log[i].Target.Left, e.X) << "glyph " << i;
+                EXPECT_EQ(log[i].Target.Top, e.Y) << "glyph " << i;
+            }
         }
-        EXPECT_EQ(column, c.EndColumn);
-        EXPECT_EQ(row, c.Row);
-    }
 }
 
 TEST(BitmapFont, EachFontMovesOnlyItsOwnCursor) {

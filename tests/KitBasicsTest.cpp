@@ -101,6 +101,18 @@ TEST(ObjectListPass, VisitsEveryObjectOnceWhileObjectsAreRemoved) {
     });
     EXPECT_EQ(visited, (std::vector<int>{0, 4, 99}));
     EXPECT_TRUE(list.Empty());
+
+    // A pass inside a pass (of the same list, with an object added between) leaves the outer
+    // pass's objects as they were.
+    for (int i = 0; i < 3; ++i) list.Append(i);
+    visited.clear();
+    list.ForEachOnce([&](int& value) {
+        visited.push_back(value);
+        if (value != 0) return;
+        list.Append(7);
+        list.ForEachOnce([&](int& inner) { visited.push_back(100 + inner); });
+    });
+    EXPECT_EQ(visited, (std::vector<int>{0, 100, 101, 102, 107, 1, 2}));
 }
 
 // Keyboard and pad feed the same keys: a key is held while either holds it, the game hears

@@ -5,15 +5,18 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Harness.h"
 #include "kit/BitmapFile.h"
+#include "kit/KeptPictures.h"
 #include "kit/NdxSurface.h"
 
 namespace orvanta {
@@ -96,6 +99,27 @@ TEST_F(BitmapFiles, LoadsEightBitPlainRleAndTwentyFourBitAlike) {
         EXPECT_EQ(s.Pixel(0, 1), Blue565);
         EXPECT_EQ(s.Pixel(1, 1), White565);
     }
+}
+
+// A process that keeps decoded pictures (the hall) must still see a picture file replaced
+// under it, and a file damaged since is refused as it would be the first time.
+TEST_F(BitmapFiles, KeptPicturesAreReadAgainWhenTheFileChanges) {
+    KeepDecodedPictures(true);
+    const auto pixel24 = [](const char* bgr) { return Bmp(1, 1, 24, 0, {}, std::string(bgr, 3) + '\0'); };
+    const fs::path path = Write("kept.bmp", pixel24("\x00\x00\xFF"));
+    const auto loaded = [&] {
+        NDX_Surface s;
+        return s.LoadBitmap(path.string()) ? std::optional<std::uint16_t>(s.Pixel(0, 0)) : std::nullopt;
+    };
+    EXPECT_EQ(loaded(), Red565);
+    EXPECT_EQ(loaded(), Red565) << "kept";
+    // Same size, other colour: only the file's time tells them apart.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << pixel24("\x00\xFF\x00");
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+    EXPECT_EQ(loaded(), Green565);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "BM damaged";
+    EXPECT_EQ(loaded(), std::nullopt);
+    KeepDecodedPictures(false);
 }
 
 TEST_F(BitmapFiles, MissingOrDamagedFileLeavesAnEmptySurfaceThatDrawsNothing) {

@@ -35,8 +35,10 @@ public:
     // Runs fn on every object listed now, in order, then releases the ones removed meanwhile.
     template <typename Fn>
     void ForEachOnce(Fn&& fn) {
-        std::vector<T*> snapshot;
-        snapshot.reserve(items_.size());
+        // The outermost pass reuses one buffer from frame to frame; a pass inside it has its own.
+        std::vector<T*> inner;
+        std::vector<T*>& snapshot = passDepth_ == 0 ? outer_ : inner;
+        snapshot.clear();
         for (auto& p : items_) snapshot.push_back(p.get());
         ++passDepth_;
         for (T* object : snapshot) fn(*object);
@@ -51,6 +53,7 @@ public:
 private:
     std::vector<std::unique_ptr<T>> items_;
     std::vector<std::unique_ptr<T>> removed_;
+    std::vector<T*> outer_;  // the outermost pass's snapshot
     int passDepth_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "hall/HallServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <regex>
 
@@ -75,6 +76,15 @@ void HallServer::Route() {
     };
     // A keep-alive connection holds a thread while it lasts: --threads is sized above the
     // clients expected at once, and an idle one is let go after 5 s.
+    // The library listens with a backlog of 5: fifty clients connecting at once overflow it, and
+    // the kernel drops or resets the connections past it. Bind widens it (see there).
+    s.set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        apiSocket_ = static_cast<int>(sock);
+    });
+    // A response goes out as a head and a body: without this the body waits for the client's
+    // delayed acknowledgement of the head, 40 ms on Linux.
+    s.set_tcp_nodelay(true);
     s.set_keep_alive_max_count(100'000);
     s.set_keep_alive_timeout(5);
     s.set_read_timeout(10);
@@ -163,6 +173,8 @@ bool HallServer::Bind(std::string& error) {
         error = "cannot listen on " + options_.Listen;
         return false;
     }
+    // Listening again on a listening socket only sets its backlog.
+    if (apiSocket_ >= 0) ::listen(apiSocket_, SOMAXCONN);
     if (metricsServer_) {
         const auto metrics = SplitAddress(options_.Metrics);
         if (!metrics || !metricsServer_->bind_to_port(metrics->first.c_str(), metrics->second)) {

@@ -45,6 +45,7 @@ private:
     // Reads never wait behind submissions for a connection.
     StorePool pool_, writePool_;
     std::unique_ptr<httplib::Server> api_, metricsServer_;
+    int apiSocket_ = -1;  // the API's listening socket once made
 };
 
 }  // namespace orvanta::hall

@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "hall/Digest.h"
 #include "kit/InputScript.h"
+#include "kit/KeptPictures.h"
 #include "kit/StringList.h"
 #include "progress/PlayerFiles.h"
 
@@ -70,6 +71,8 @@ ReplayOutcome ReplayGame(const ReplayInput& input, const std::string& scratchRoo
         outcome.Problem = "the recording is not one the game writes: " + parsed.Error;
         return outcome;
     }
+    // Every replay loads the same pictures: they are decoded once for the whole process.
+    KeepDecodedPictures(true);
     try {
         const ScratchFolder folder(scratchRoot);
         folder.Write("pass.txt", input.PassBytes);

@@ -5,6 +5,7 @@
 #include <pqxx/pqxx>
 
 #include <stdexcept>
+#include <unordered_map>
 
 namespace orvanta::hall {
 
@@ -24,13 +25,18 @@ public:
         Run("PRAGMA journal_mode=WAL", {});
         Run("PRAGMA synchronous=NORMAL", {});
     }
-    ~SqliteConnection() override { sqlite3_close(db_); }
+    ~SqliteConnection() override {
+        for (auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
+        sqlite3_close(db_);
+    }
 
     SqlRows Run(const std::string& sql, const std::vector<SqlValue>& values) override {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-        std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> owned(statement, sqlite3_finalize);
+        sqlite3_stmt* statement = Prepared(sql);
+        // Reset at once however the run ends: a statement left stepping holds its read open.
+        std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)> reset(statement, [](sqlite3_stmt* s) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        });
         for (std::size_t i = 0; i < values.size(); ++i) {
             const int at = static_cast<int>(i + 1);
             if (const auto* n = std::get_if<std::int64_t>(&values[i]))
@@ -60,7 +66,18 @@ public:
     Dialect Kind() const override { return Dialect::Sqlite; }
 
 private:
+    // The hall runs a handful of statements over and over: each is compiled once a connection.
+    sqlite3_stmt* Prepared(const std::string& sql) {
+        if (const auto found = prepared_.find(sql); found != prepared_.end()) return found->second;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        prepared_.emplace(sql, statement);
+        return statement;
+    }
+
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
 class PostgresConnection : public SqlConnection {

@@ -8,7 +8,9 @@ bool NDX_Input::DeviceHolds(int scanCode) const {
 }
 
 void NDX_Input::PollInput() {
-    for (std::size_t i = 0; i < KeyState.size(); ++i) KeyState[i] = (keys_[0][i] || keys_[1][i]) ? 0x80 : 0;
+    // Each device's flag is 0 or 1: a branch-free merge the compiler does many keys at a time.
+    for (std::size_t i = 0; i < KeyState.size(); ++i)
+        KeyState[i] = static_cast<std::uint8_t>((keys_[0][i] | keys_[1][i]) << 7);
     LeftButtonDown = ButtonHeld();
     // A click that went down and up again between two polls still counts once.
     LeftButtonPressed = wentDown_;

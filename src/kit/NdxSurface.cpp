@@ -7,6 +7,7 @@
 #include "kit/BitmapFile.h"
 #include "kit/FileHeaders.h"
 #include "kit/FileLimits.h"
+#include "kit/KeptPictures.h"
 #include "kit/PixelRows.h"
 #include "kit/StringList.h"
 
@@ -20,6 +21,13 @@ void NDX_Surface::Create(int width, int height) {
 }
 
 bool NDX_Surface::LoadBitmap(const std::string& path) {
+    const PictureLookUp kept = LookUpPicture(path);
+    if (kept.Picture) {
+        width_ = kept.Picture->Width;
+        height_ = kept.Picture->Height;
+        pixels_ = kept.Picture->Pixels;
+        return true;
+    }
     DecodedBitmap bitmap;
     std::string refusal;
     const auto bytes = ReadFileBytes(path, MaxPictureFileBytes, &refusal);
@@ -29,6 +37,7 @@ bool NDX_Surface::LoadBitmap(const std::string& path) {
         width_ = height_ = 0;
         return false;
     }
+    if (kept.Stamp) KeepPicture(path, *kept.Stamp, bitmap);
     width_ = bitmap.Width;
     height_ = bitmap.Height;
     pixels_ = std::move(bitmap.Pixels);
@@ -40,11 +49,6 @@ bool NDX_Surface::SaveBitmap24(const std::string& path) const {
     const std::string bytes = EncodeBitmap24(pixels_.data(), width_, height_);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     return out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
-}
-
-void NDX_Surface::Blit(const NDX_Surface& source, int x, int y, NDX_Rect r) {
-    if (DrawLog) Record(source.Name(), r, {x, y, x + r.Width(), y + r.Height()});
-    if (!PictureFree) Copy(source, x, y, r);
 }
 
 const std::uint8_t* NDX_Surface::FindKeyRows() const {

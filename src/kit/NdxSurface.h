@@ -55,7 +55,11 @@ public:
         keyRowsKnown_ = false;
     }
 
-    void Blit(const NDX_Surface& source, int x, int y, NDX_Rect sourceRect);
+    // Inline: a picture-free replay makes hundreds of these a frame, each only two tests.
+    void Blit(const NDX_Surface& source, int x, int y, NDX_Rect r) {
+        if (DrawLog) Record(source.Name(), r, {x, y, x + r.Width(), y + r.Height()});
+        if (!PictureFree) Copy(source, x, y, r);
+    }
     void StretchBlit(const NDX_Surface& source, NDX_Rect sourceRect, NDX_Rect targetRect);
     void FillSurface(std::uint16_t colour);
     // Alpha-blends an image (system-font text) with its top-left at (x, y).
@@ -81,6 +85,9 @@ public:
     void Record(const std::string& picture, NDX_Rect source, NDX_Rect target) {
         if (DrawLog) DrawLog->push_back({picture, source, target});
     }
+    // Neither drawn nor recorded: a draw onto this surface leaves no trace, so a caller may
+    // skip the work of making it.
+    bool Unseen() const { return PictureFree && !DrawLog; }
 
 private:
     // The index of pixel (x, y) in pixels_.

@@ -1,5 +1,7 @@
 #include "play/Bubbles.h"
 
+#include <vector>
+
 #include "field/GridCell.h"
 #include "field/Sprite.h"
 #include "game/Game.h"
@@ -34,14 +36,26 @@ void FlyOrFloat(Game& g, Bubbles& b) {
     if (Floating(b) && b.Y <= CellSize) Burst(g, b);
 }
 
+// The cells of one kind's enemies. They stand still while the bubbles move, so each is taken
+// once a pass rather than once for every bubble; the kind's record keeps the last one's, as
+// taking it bubble by bubble would leave it.
+template <typename Enemy>
+const std::vector<int>& EnemyCells(ObjectList<Enemy>& enemies, object& kind, std::vector<int>& cells) {
+    cells.clear();
+    for (std::size_t i = 0; i < enemies.Count(); ++i) {
+        const Enemy& e = enemies[i];
+        cells.push_back(StoreGridCell(kind, e.X, e.Y, kind.Width).Cell);
+    }
+    return cells;
+}
+
 // A flying bubble traps every free enemy whose cell it is in, also unseen ones of the kind
 // the level does not use.
 template <typename Enemy>
-void TrapEnemies(Game& g, Bubbles& b, ObjectList<Enemy>& enemies, object& kind, int bubbleCell) {
+void TrapEnemies(Game& g, Bubbles& b, ObjectList<Enemy>& enemies, const std::vector<int>& cells, int bubbleCell) {
     for (std::size_t i = 0; i < enemies.Count(); ++i) {
         Enemy& e = enemies[i];
-        const GridCell at = StoreGridCell(kind, e.X, e.Y, kind.Width);
-        if (at.Cell == bubbleCell && !e.Trapped && !e.Dead && !Floating(b)) {
+        if (cells[i] == bubbleCell && !e.Trapped && !e.Dead && !Floating(b)) {
             e.Trapped = true;
             Burst(g, b);
         }
@@ -52,12 +66,17 @@ void TrapEnemies(Game& g, Bubbles& b, ObjectList<Enemy>& enemies, object& kind, 
 
 // A bubble removed on its way still finishes its frame: it can trap and is drawn once more.
 void UpdateBubbles(Game& g) {
+    if (g.BubbleList.Empty()) return;
+    // Kept from frame to frame, one pair for each thread that replays a game.
+    static thread_local std::vector<int> monsterCells, killerCells;
+    const auto& monsters = EnemyCells(g.MonsterList, g.MonsterKind, monsterCells);
+    const auto& killers = EnemyCells(g.KillerList, g.KillerKind, killerCells);
     g.BubbleList.ForEachOnce([&](Bubbles& b) {
         // The bubble's column is taken at its left edge.
         const int cell = StoreGridCell(g.BubbleKind, b.X, b.Y, 0).Cell;
         FlyOrFloat(g, b);
-        TrapEnemies(g, b, g.MonsterList, g.MonsterKind, cell);
-        TrapEnemies(g, b, g.KillerList, g.KillerKind, cell);
+        TrapEnemies(g, b, g.MonsterList, monsters, cell);
+        TrapEnemies(g, b, g.KillerList, killers, cell);
         if (g.Dragon.Cell == cell && Floating(b)) Burst(g, b);
         DrawSprite(g.BackBuffer(), g.Pictures.Bubble, b.X, b.Y, g.Pictures.Bubble.Bounds());
     });

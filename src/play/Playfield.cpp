@@ -13,6 +13,7 @@ constexpr double ScrollStep = 10.0;
 
 // One level's background (15 rows, down over the HUD strip) and walls, shifted by shiftX.
 void DrawLevel(Game& g, const TileTableType& table, int level, double shiftX) {
+    if (g.BackBuffer().Unseen()) return;
     const NDX_Rect source = SheetCell(TileStyle(level), 0, CellSize, CellSize);
     for (int row = 0; row <= FieldRows; ++row)
         for (int col = 0; col < FieldCols; ++col)

@@ -1,27 +1,42 @@
 #include "text/BitmapFont.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "game/Game.h"
 
 namespace orvanta {
 
-int GlyphIndex(char c) {
-    const auto p = FontAlphabet.find(c);
-    return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
-}
+namespace {
+
+// Every byte's glyph cell, looked up rather than searched: text is drawn every frame.
+constexpr std::array<std::uint8_t, 256> GlyphCells = [] {
+    std::array<std::uint8_t, 256> cells{};
+    for (std::size_t i = FontAlphabet.size(); i-- > 0;)
+        cells[static_cast<unsigned char>(FontAlphabet[i])] = static_cast<std::uint8_t>(i + 1);
+    return cells;
+}();
+
+}  // namespace
+
+int GlyphIndex(char c) { return GlyphCells[static_cast<unsigned char>(c)]; }
 
 NDX_Rect GlyphSource(int p, int w, int h, int glyphRow) {
     return {(p - 1) * w + 1, glyphRow * h + 1, p * w, (glyphRow + 1) * h};
 }
 
+// Unseen, only the cursor moves: it is the game's state, and the next draw starts from it.
 void DrawFontText(NDX_Surface& target, const FontCursor& font, std::string_view text) {
+    const bool unseen = target.Unseen();
     for (char c : text) {
         const int p = GlyphIndex(c);
         if (p == 0) continue;
-        const int x = static_cast<int>(std::trunc(font.Width * font.Column + TextMargin));
-        const int y = static_cast<int>(std::trunc(font.Height * font.Row + TextMargin));
-        target.Blit(font.Picture, x, y, GlyphSource(p, font.Width, font.Height));
+        if (!unseen) {
+            const int x = static_cast<int>(std::trunc(font.Width * font.Column + TextMargin));
+            const int y = static_cast<int>(std::trunc(font.Height * font.Row + TextMargin));
+            target.Blit(font.Picture, x, y, GlyphSource(p, font.Width, font.Height));
+        }
         font.Column += 1.0;
     }
 }
