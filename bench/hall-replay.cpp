@@ -57,12 +57,12 @@ struct Timing {
 };
 
 Timing Timed(const std::string& data, const ReplayInput& input, bool pictureFree, ReplayOutcome* outcome = nullptr) {
-    ReplayLimits limits;
-    limits.DataFolder = data;
-    limits.PictureFree = pictureFree;
-    limits.Budget = std::chrono::hours(1);
+    ReplaySetup replaySetup;
+    replaySetup.DataFolder = data;
+    replaySetup.PictureFree = pictureFree;
+    replaySetup.Budget = std::chrono::hours(1);
     const double wall = WallSeconds(), cpu = CpuSeconds();
-    ReplayOutcome o = ReplayGame(input, "/tmp", limits);
+    ReplayOutcome o = ReplayGame(input, "/tmp", replaySetup);
     Timing t{WallSeconds() - wall, CpuSeconds() - cpu};
     if (outcome) *outcome = std::move(o);
     return t;

@@ -57,7 +57,7 @@ Verdict Judge(const Submission& s, const ReplayOutcome& replay) {
     return v;
 }
 
-Verdict Verify(const Submission& s, const std::string& scratchRoot, const ReplayLimits& limits) {
+Verdict Verify(const Submission& s, const std::string& scratchRoot, const ReplaySetup& replaySetup) {
     if (s.Version != HallGameVersion()) {
         Verdict v;
         v.Reason = "the game was recorded with version " + s.Version.substr(0, 40) + "; this hall replays version " +
@@ -66,7 +66,7 @@ Verdict Verify(const Submission& s, const std::string& scratchRoot, const Replay
     }
     try {
         ReplayInput input{s.Recording, s.Frames, s.Pass, s.Scores, s.MusicOn};
-        return Judge(s, ReplayGame(input, scratchRoot, limits));
+        return Judge(s, ReplayGame(input, scratchRoot, replaySetup));
     } catch (const std::exception& e) {
         Verdict v;
         v.Reason = std::string("the replay failed: ") + e.what();

@@ -24,7 +24,7 @@ std::string WithThousands(std::int64_t n);
 Verdict Judge(const Submission& submission, const ReplayOutcome& replay);
 
 // Replays and judges; never throws.
-Verdict Verify(const Submission& submission, const std::string& scratchRoot, const ReplayLimits& limits);
+Verdict Verify(const Submission& submission, const std::string& scratchRoot, const ReplaySetup& replaySetup);
 
 // The version this hall replays.
 const char* HallGameVersion();

@@ -63,7 +63,7 @@ std::string KeyOf(const ReplayInput& input, const InputScript& script, std::int6
 
 }  // namespace
 
-ReplayOutcome ReplayGame(const ReplayInput& input, const std::string& scratchRoot, const ReplayLimits& limits) {
+ReplayOutcome ReplayGame(const ReplayInput& input, const std::string& scratchRoot, const ReplaySetup& replaySetup) {
     ReplayOutcome outcome;
     auto parsed = ParseInputScript(input.Recording);
     if (!parsed.Error.empty()) {
@@ -83,9 +83,9 @@ ReplayOutcome ReplayGame(const ReplayInput& input, const std::string& scratchRoo
 
         const InputScript script = parsed.Script;
         Game game;
-        game.Files = {limits.DataFolder, folder.Path()};
+        game.Files = {replaySetup.DataFolder, folder.Path()};
         game.ShowFileError = [](const std::string&) {};
-        game.BackBuffer().PictureFree = limits.PictureFree;
+        game.BackBuffer().PictureFree = replaySetup.PictureFree;
         ScriptPlayer player(std::move(parsed.Script));
         TForm1* form = nullptr;
         FormSetup setup;
@@ -97,13 +97,13 @@ ReplayOutcome ReplayGame(const ReplayInput& input, const std::string& scratchRoo
         form = &running;
 
         GameWatcher watcher;
-        const auto until = std::chrono::steady_clock::now() + limits.Budget;
+        const auto until = std::chrono::steady_clock::now() + replaySetup.Budget;
         running.FormCreate();
         while (game.Running && running.Frame() < input.Frames) {
             running.LoopPass();
             watcher.AfterFrame(game, running.Frame());
             if ((running.Frame() & 1023) != 0) continue;
-            if (limits.Cancel && limits.Cancel->load()) {
+            if (replaySetup.Cancel && replaySetup.Cancel->load()) {
                 outcome.Result = ReplayOutcome::Kind::Cancelled;
                 outcome.Problem = "the hall stopped before the replay ended";
                 break;

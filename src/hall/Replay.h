@@ -21,7 +21,7 @@ struct ReplayInput {
 };
 
 // How a replay runs: where the game's own files are, how long it may take, and whether it draws.
-struct ReplayLimits {
+struct ReplaySetup {
     std::string DataFolder;                     // images/ sounds/ music/ data/; "": the current folder
     std::chrono::milliseconds Budget{60'000};   // wall time for one replay
     const std::atomic<bool>* Cancel = nullptr;  // set: give up at once
@@ -38,6 +38,6 @@ struct ReplayOutcome {
 
 // scratchRoot is where the replay makes its own folder for the player's files (removed
 // afterwards).
-ReplayOutcome ReplayGame(const ReplayInput& input, const std::string& scratchRoot, const ReplayLimits& limits = {});
+ReplayOutcome ReplayGame(const ReplayInput& input, const std::string& scratchRoot, const ReplaySetup& replaySetup = {});
 
 }  // namespace orvanta::hall

@@ -48,10 +48,10 @@ void Verifier::Work(int number) {
     // many games wait (Linux gives each thread its own niceness).
     setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
     std::unique_ptr<Store> store;
-    ReplayLimits limits;
-    limits.DataFolder = setup_.DataFolder;
-    limits.Budget = std::chrono::seconds(setup_.BudgetSeconds);
-    limits.Cancel = &stopping_;
+    ReplaySetup replaySetup;
+    replaySetup.DataFolder = setup_.DataFolder;
+    replaySetup.Budget = std::chrono::seconds(setup_.BudgetSeconds);
+    replaySetup.Cancel = &stopping_;
     while (!stopping_) {
         std::optional<PendingGame> game;
         try {
@@ -69,7 +69,7 @@ void Verifier::Work(int number) {
         }
         Log("verifying " + game->Id);
         const auto start = std::chrono::steady_clock::now();
-        Verdict verdict = Verify(game->Game, setup_.ScratchRoot, limits);
+        Verdict verdict = Verify(game->Game, setup_.ScratchRoot, replaySetup);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::string outcome = "handed_back";
         try {

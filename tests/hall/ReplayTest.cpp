@@ -28,9 +28,9 @@ using hall::Verdict;
 
 std::string Scratch() { return std::filesystem::temp_directory_path().string(); }
 
-Verdict Judged(const hall::Submission& s, hall::ReplayLimits limits = {}) {
-    limits.DataFolder = BuildDir().string();
-    return hall::Verify(s, Scratch(), limits);
+Verdict Judged(const hall::Submission& s, hall::ReplaySetup replaySetup = {}) {
+    replaySetup.DataFolder = BuildDir().string();
+    return hall::Verify(s, Scratch(), replaySetup);
 }
 
 TEST(HallReplay, GenuineGameIsAcceptedWithWhatTheGameItselfWrote) {
@@ -152,17 +152,17 @@ TEST(HallReplay, GameThatNeverEndsIsRefused) {
 
 TEST(HallReplay, OverrunAndStopAreToldApart) {
     hall::Submission s = PlayedGame().Game;
-    hall::ReplayLimits limits;
-    limits.Budget = std::chrono::milliseconds(0);
-    const Verdict late = Judged(s, limits);
+    hall::ReplaySetup replaySetup;
+    replaySetup.Budget = std::chrono::milliseconds(0);
+    const Verdict late = Judged(s, replaySetup);
     EXPECT_FALSE(late.Accepted);
     EXPECT_FALSE(late.HandBack);
     EXPECT_EQ(late.Reason, "the replay took longer than the hall allows");
 
     std::atomic<bool> stop{true};
-    limits = {};
-    limits.Cancel = &stop;
-    EXPECT_TRUE(Judged(s, limits).HandBack) << "a stopping hall leaves the game pending";
+    replaySetup = {};
+    replaySetup.Cancel = &stop;
+    EXPECT_TRUE(Judged(s, replaySetup).HandBack) << "a stopping hall leaves the game pending";
 }
 
 // Every frame's state line of a script run in this process, drawn or picture-free; the
