@@ -220,7 +220,7 @@
   // is asked for a quarter of an hour at most.
   function follow(id, delay, failures) {
     setTimeout(function () {
-      getJson('games/' + id).then(function (game) {
+      getJson('games/' + encodeURIComponent(id)).then(function (game) {
         if (game.status === 'pending') return follow(id, Math.min(delay * 2, 30000), 0);
         if (game.status === 'accepted') {
           showStatus('verified', 'Your game was verified: ' + game.score + ' points, level ' + game.level +
@@ -262,7 +262,7 @@
         button.type = 'button';
         button.textContent = 'Watch';
         button.dataset.id = game.id;
-        button.addEventListener('click', function () { location.assign(location.pathname + '?watch=' + game.id); });
+        button.addEventListener('click', function () { location.assign(location.pathname + '?watch=' + encodeURIComponent(game.id)); });
         cell.appendChild(button);
         row.appendChild(cell);
         rows.appendChild(row);
@@ -312,7 +312,7 @@
     };
     Module.preRun = (Module.preRun || []).concat([function () {
       Module.addRunDependency('watched game');
-      getJson('games/' + id + '/recording').then(function (game) {
+      getJson('games/' + encodeURIComponent(id) + '/recording').then(function (game) {
         Module.FS.writeFile('/watched-game.txt', game.recording);
         // The kit's storage holds a file as a string of its byte values, as atob gives them.
         files['orvanta:pass.txt'] = atob(game.pass);
@@ -320,7 +320,7 @@
         var music = game.settings && game.settings.music === 'off' ? 'off' : 'on';
         files['orvanta:orvanta.cfg'] = 'music = ' + music + '\n';
         Module.orvantaLastFrame = game.frames;
-        return getJson('games/' + id).catch(function () { return {}; });
+        return getJson('games/' + encodeURIComponent(id)).catch(function () { return {}; });
       }).then(function (about) {
         var what = about.name !== undefined ? (about.name || 'a player') + "'s game: " + about.score + ' points' : 'a game';
         says.textContent = 'Watching ' + what;
