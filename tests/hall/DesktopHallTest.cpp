@@ -247,24 +247,15 @@ TEST_F(DesktopHall, ExportsDescribeTheFinishedGameAndItsSubmission) {
 
 // A game started from a loaded level is not the hall's: the page gets no submission for it.
 TEST_F(DesktopHall, NoSubmissionForAGameStartedFromALoadedLevel) {
+    const LoadedLevelGame loaded = GameFromALoadedLevel();
     DataDir game;
-    std::vector<std::string> codes;
-    for (const auto code : LevelCodes) codes.emplace_back(code);
-    game.WriteFile("data/pass.txt", CrLfLines(codes));
-    const int open = FramesToMenu + 3;
-    game.WriteFile("input.txt", SkipIntro()
-                                    .Mouse(FramesToMenu + 2, 400, 245)  // the menu's load-level item
-                                    .Click(open, 400, 245)
-                                    .Click(open + 10, 650, 138 + 28 * 5 + 10)  // level 5 in the list
-                                    .Press(open + 30, 1)
-                                    .Click(open + 60, 400, 100)  // new game
-                                    .Press(open + 200, 1)        // Esc ends it
-                                    .Text());
+    game.WriteFile("data/pass.txt", loaded.Pass);
+    game.WriteFile("input.txt", loaded.Script);
     Options o;
     o.Headless = true;
     o.DataDir = game.Path().string();
     o.InputFile = (game.Path() / "input.txt").string();
-    o.Frames = open + 400;
+    o.Frames = loaded.Frames;
     StartedRun started = StartHeadless(o);
     ASSERT_TRUE(started.Run);
     while (started.Run->Step()) {

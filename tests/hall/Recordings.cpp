@@ -7,6 +7,7 @@
 
 #include "../DataFileBytes.h"
 #include "../Harness.h"
+#include "game/GameCodes.h"
 #include "kit/InputScript.h"
 #include "progress/ScoreTable.h"
 
@@ -79,6 +80,21 @@ const RecordedRun& PlayedGame() {
     static const RecordedRun run =
         Record({.Script = BenchScript("play.txt"), .Frames = 5420, .Scores = BenchFile("low-scores.sco")});
     return run;
+}
+
+LoadedLevelGame GameFromALoadedLevel() {
+    const int open = FramesToMenu + 3;
+    std::vector<std::string> codes;
+    for (const auto code : LevelCodes) codes.emplace_back(code);
+    return {SkipIntro()
+                .Mouse(FramesToMenu + 2, 400, 245)  // the menu's load-level item
+                .Click(open, 400, 245)
+                .Click(open + 10, 650, 138 + 28 * 5 + 10)  // level 5 in the list
+                .Press(open + 30, 1)
+                .Click(open + 60, 400, 100)  // new game
+                .Press(open + 200, 1)        // Esc ends it
+                .Text(),
+            CrLfLines(codes), open + 400};
 }
 
 }  // namespace orvanta::test

@@ -40,4 +40,12 @@ std::int64_t ScoreTyped(const RecordedRun& run, const std::string& name);
 // name typed into the table (RA: the lock lets every other letter through) and entered.
 const RecordedRun& PlayedGame();
 
+// A game started from level 5, chosen on the load-level screen, and ended with Esc: the
+// script, data/pass.txt opened to every level, and the frame by which the game has finished.
+struct LoadedLevelGame {
+    std::string Script, Pass;
+    int Frames = 0;
+};
+LoadedLevelGame GameFromALoadedLevel();
+
 }  // namespace orvanta::test

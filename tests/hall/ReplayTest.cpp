@@ -99,23 +99,9 @@ TEST(HallReplay, TamperedSubmissionsAreRefusedWithTheReason) {
     }
 }
 
-std::string PassOpenedTo(int level) {
-    std::vector<std::string> codes;
-    for (int k = 0; k < level; ++k) codes.emplace_back(LevelCodes[static_cast<std::size_t>(k)]);
-    return CrLfLines(codes);
-}
-
 TEST(HallReplay, GameFromALoadedLevelIsRefused) {
-    const int open = FramesToMenu + 3;
-    const std::string script = SkipIntro()
-                                   .Mouse(FramesToMenu + 2, 400, 245)  // the menu's load-level item
-                                   .Click(open, 400, 245)
-                                   .Click(open + 10, 650, 138 + 28 * 5 + 10)  // level 5 in the list
-                                   .Press(open + 30, 1)
-                                   .Click(open + 60, 400, 100)  // new game
-                                   .Press(open + 200, 1)        // Esc ends it
-                                   .Text();
-    hall::Submission s = Record({.Script = script, .Frames = open + 400, .Pass = PassOpenedTo(LevelCount)}).Game;
+    const LoadedLevelGame game = GameFromALoadedLevel();
+    hall::Submission s = Record({.Script = game.Script, .Frames = game.Frames, .Pass = game.Pass}).Game;
     const Verdict v = Judged(s);
     EXPECT_FALSE(v.Accepted);
     EXPECT_EQ(v.Reason,
