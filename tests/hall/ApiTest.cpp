@@ -311,6 +311,9 @@ TEST(HallOnPostgres, TwoHallsVerifyEveryGameOnce) {
                 << second.Log();
             EXPECT_EQ(status["status"], "refused");
         }
+        // A verdict is logged just after it is stored: the logs are whole once both halls are gone.
+        EXPECT_EQ(first.Stop(SIGTERM), 0);
+        EXPECT_EQ(second.Stop(SIGTERM), 0);
         const std::string logs = first.Log() + second.Log();
         for (const auto& id : ids) {
             std::size_t count = 0;
@@ -318,8 +321,6 @@ TEST(HallOnPostgres, TwoHallsVerifyEveryGameOnce) {
                 ++count;
             EXPECT_EQ(count, 1u) << id << " verified " << count << " times";
         }
-        EXPECT_EQ(first.Stop(SIGTERM), 0);
-        EXPECT_EQ(second.Stop(SIGTERM), 0);
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
