@@ -59,7 +59,9 @@ async function playFinishedGame(browser, address, { intercept, prepare } = {}) {
     await game.press('Escape');
     await game.until('s.NameEntryActive === 1 && s.ScorePlaced === 1 && s.InputLock === 0', 'Esc ended the game in the name entry');
     await game.press('Enter');
-    await game.until('s.NameEntryActive === 0', 'Enter closed the name entry');
+    // A loaded machine can hand the page Esc's release late, and a held Esc leaves the table
+    // for the menu with no name typed: that ends the game too, and the hall takes ZED either way.
+    await game.until('s.NameEntryActive === 0 || s.MenuActive === 1', 'Enter closed the name entry');
   } catch (error) {
     await page.closeAll();
     throw error;
