@@ -125,6 +125,18 @@ describe('the page served by a hall of fame', () => {
     }
   });
 
+  test('a game run through an input script (the page contract) is recorded, sent and verified', async () => {
+    const page = await openPage(browser, { storage: { ...storageOf('scores.sco', lowScoreTable()), hall_name: 'ZED' } });
+    try {
+      await page.goto(hall.page + query({ input: 'data:text/plain,' + encodeURIComponent(finishedGame), frames, fast: 1 }));
+      const verdict = await statusBecomes(page, 'verified', hall);
+      assert.match(verdict, /verified: \d+ points, level 1, rank \d+\./);
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await page.closeAll();
+    }
+  });
+
   test('watching a game of the table plays it to its end as the native replay does, and leaves the viewer\'s files alone', async () => {
     const topGame = await submittedNatively(hall);
     const game = await (await fetch(`${hall.base}/api/games/${topGame}/recording`)).json();
