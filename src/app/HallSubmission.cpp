@@ -5,12 +5,11 @@
 #include "app/Base64.h"
 #include "app/GameWatcher.h"
 #include "app/RecordingHead.h"
+#include "screens/HighScores.h"
 
 namespace orvanta {
 
 namespace {
-
-constexpr std::size_t MaxTableNameLength = 10;
 
 // The recording without its events after frame cut: head and comments stay.
 std::string RecordingUpTo(std::string_view recording, std::int64_t cut) {
@@ -31,7 +30,7 @@ std::string RecordingUpTo(std::string_view recording, std::int64_t cut) {
 }  // namespace
 
 std::optional<std::string> TableName(std::string_view name) {
-    if (name.size() > MaxTableNameLength) return std::nullopt;
+    if (name.size() > static_cast<std::size_t>(NameMaxLength)) return std::nullopt;
     std::string kept;
     for (char c : name) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

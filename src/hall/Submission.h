@@ -16,7 +16,6 @@ namespace orvanta::hall {
 inline constexpr std::int64_t MaxRecordingFrames = 2'000'000;
 // Frames replayed after the last event when the submission does not say where to stop.
 inline constexpr std::int64_t FramesAfterLastEvent = 600;
-inline constexpr std::size_t MaxNameLength = 10;
 
 struct Submission {
     std::string Version, Recording;

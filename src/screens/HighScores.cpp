@@ -15,7 +15,6 @@ namespace orvanta {
 
 namespace {
 
-constexpr int NameMaxLength = 10;
 constexpr int FirstTableRow = 8;
 constexpr double RankColumn = 16.0, NameColumn = 19.0, ScoreLastColumn = 36.0;
 constexpr char Backspace = 8;

@@ -3,6 +3,9 @@
 
 namespace orvanta {
 
+// The most characters a name in the table holds.
+inline constexpr int NameMaxLength = 10;
+
 struct Game;
 
 void ScoresFrame(Game& game);

@@ -29,7 +29,6 @@ namespace {
 constexpr std::size_t ListLimit = 100;
 // One frame plays a handful of sounds and gives at most a few music commands.
 constexpr std::size_t SoundLogLimit = 50, MusicLogLimit = 10;
-constexpr std::size_t NameMaxLength = 10;
 constexpr std::int64_t HeapSampleFrames = 1000;
 // The heap may vary by the text cache and the lists, never by a leak's worth.
 constexpr std::size_t HeapSlack = 16u << 20;
@@ -116,8 +115,8 @@ void SoakWatch::AfterFrame(const Game& g, std::int64_t frame) {
     Bound("the sound log", g.SoundDevice.PlayLog.size(), SoundLogLimit);
     Bound("the music log", g.Music.CommandLog.size(), MusicLogLimit);
     Bound("PassList", g.PassList.size(), LevelCodeCount);
-    Bound("PlayerName", g.PlayerName.size(), NameMaxLength);
-    if (g.NameLength < 0 || g.NameLength > static_cast<std::int32_t>(NameMaxLength)) Fail("NameLength left 0 to 10");
+    Bound("PlayerName", g.PlayerName.size(), static_cast<std::size_t>(NameMaxLength));
+    if (g.NameLength < 0 || g.NameLength > NameMaxLength) Fail("NameLength left 0 to 10");
     if (g.ScoreTable.size() != scoreEntries_) Fail("the score table changed its length");
     if (g.HelpLines.size() != helpLines_) Fail("the help text changed");
     if (g.Level < 1 || g.Level > LevelCodeCount) Fail("Level left 1 to 40: " + std::to_string(g.Level));
