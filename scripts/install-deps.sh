@@ -10,11 +10,14 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   # orvanta-hall, the hall of fame's server, and its tests' throwaway PostgreSQL cluster
   libcpp-httplib-dev libssl-dev libsqlite3-dev libpqxx-dev postgresql
+  # The hall's event-driven HTTP server (Beast and Asio), the site's compressed copies, and
+  # its deployment test and attack benchmark.
+  libboost1.81-dev brotli nginx slowhttptest wrk curl openssl
   xvfb xdotool imagemagick
   # The test that the game without a hall opens no socket.
   strace
   # The tests' second compiler, with its sanitizer runtimes, and the formatter.
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy cppcheck
 )
 for group in "$@"; do
   case "$group" in
@@ -37,5 +40,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -q
+  # Installing nginx must not start Debian's default site (port 80 of every address): no
+  # service starts while these packages install.
+  policy=/usr/sbin/policy-rc.d
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+    $SUDO chmod +x "$policy"
+    trap '$SUDO rm -f "$policy"' EXIT
+  fi
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi

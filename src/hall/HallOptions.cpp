@@ -7,7 +7,8 @@ namespace orvanta::hall {
 const char* HallUsage() {
     return "usage: orvanta-hall [--listen ADDR:PORT] [--db FILE|postgresql://...] [--site DIR] [--workers N]\n"
            "                    [--queue N] [--rate N] [--trust-proxy] [--metrics ADDR:PORT] [--budget SECONDS]\n"
-           "                    [--threads N] [--data-dir DIR]\n"
+           "                    [--threads N] [--db-connections N] [--max-connections-per-address N]\n"
+           "                    [--trusted-proxy ADDR[/BITS]] [--data-dir DIR]\n"
            "       orvanta-hall [--db FILE|URL] --hide ID | --unhide ID\n"
            "Serves the hall of fame's API (and the web version's site with --site) until SIGINT or SIGTERM.\n"
            "  --listen ADDR:PORT   where to serve (default 127.0.0.1:8000)\n"
@@ -17,10 +18,14 @@ const char* HallUsage() {
            "                       for a hall beside others that verify on the same PostgreSQL)\n"
            "  --queue N            pending games beyond which submissions get 503 (default 1000)\n"
            "  --rate N             submissions a minute per client address, 0 for no limit (default 10)\n"
-           "  --trust-proxy        take the client address from X-Forwarded-For\n"
+           "  --trust-proxy        take the client address from X-Forwarded-For sent by 127.0.0.1 or ::1\n"
+           "  --trusted-proxy ADDR[/BITS]  another proxy to trust (repeatable; implies --trust-proxy)\n"
            "  --metrics ADDR:PORT  serve /metrics in Prometheus' text format there\n"
            "  --budget SECONDS     wall time one replay may take before it is refused (default 60)\n"
-           "  --threads N          HTTP connections served at once (default 64)\n"
+           "  --threads N          the HTTP server's threads (default: the number of cores)\n"
+           "  --db-connections N   database connections shared by the requests (default 16)\n"
+           "  --max-connections-per-address N  open connections one client address may hold\n"
+           "                       (default 64; 0: no cap; trusted proxies are never capped)\n"
            "  --data-dir DIR       the game's data folder (default: found beside the program)\n"
            "  --hide ID, --unhide ID  take a game out of the table, or put it back; its record stays\n";
 }
@@ -81,9 +86,19 @@ HallCommandLine ParseHallCommandLine(const std::vector<std::string>& args) {
             if (!number(o.BudgetSeconds, 1, 86'400)) return fail("--budget needs a number of seconds from 1 to 86400");
         } else if (a == "--threads") {
             if (!number(o.Threads, 1, 4096)) return fail("--threads needs a number from 1 to 4096");
+        } else if (a == "--db-connections") {
+            if (!number(o.DbConnections, 1, 1024)) return fail("--db-connections needs a number from 1 to 1024");
+        } else if (a == "--max-connections-per-address") {
+            if (!number(o.MaxConnectionsPerAddress, 0, 1'000'000))
+                return fail("--max-connections-per-address needs a number from 0 to 1000000");
         } else if (a == "--trust-proxy")
             o.TrustProxy = true;
-        else if (a == "--hide") {
+        else if (a == "--trusted-proxy") {
+            std::string proxy;
+            if (!value(proxy) || proxy.empty()) return fail("--trusted-proxy needs ADDR or ADDR/BITS");
+            o.TrustedProxies.push_back(proxy.substr(0, 100));
+            o.TrustProxy = true;
+        } else if (a == "--hide") {
             if (!value(o.Hide)) return fail("--hide needs a game's id");
         } else if (a == "--unhide") {
             if (!value(o.Unhide)) return fail("--unhide needs a game's id");

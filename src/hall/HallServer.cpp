@@ -47,7 +47,7 @@ HallServer::HallServer(const HallOptions& options, const std::string& db, const 
       verifier_(verifier),
       metrics_(metrics),
       rate_(options.Rate),
-      pool_(db, static_cast<std::size_t>(std::min(options.Threads, 16))),
+      pool_(db, static_cast<std::size_t>(options.DbConnections)),
       writePool_(db, 4),
       api_(std::make_unique<httplib::Server>()) {
     if (!options.Metrics.empty()) metricsServer_ = std::make_unique<httplib::Server>();
@@ -71,7 +71,7 @@ std::string HallServer::ClientOf(const void* request) const {
 
 void HallServer::Route() {
     httplib::Server& s = *api_;
-    s.new_task_queue = [threads = options_.Threads] {
+    s.new_task_queue = [threads = options_.Threads < 1 ? 64 : options_.Threads] {
         return new httplib::ThreadPool(static_cast<std::size_t>(threads));
     };
     // A keep-alive connection holds a thread while it lasts: --threads is sized above the
@@ -92,7 +92,8 @@ void HallServer::Route() {
     s.set_payload_max_length(MaxBodyBytes);
 
     s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        metrics_.CountRequest(res.status);
+        metrics_.RequestBegan();
+        metrics_.RequestEnded("all", res.status, 0);
         Log("http " + ClientOf(&req) + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
             std::to_string(res.body.size()));
     });

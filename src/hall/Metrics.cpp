@@ -4,9 +4,15 @@
 
 namespace orvanta::hall {
 
-void Metrics::CountRequest(int status) {
+void Metrics::RequestEnded(const std::string& route, int status, double seconds) {
+    --inFlight_;
     std::lock_guard lock(mutex_);
     ++requests_[status];
+    Latency& l = latency_[route];
+    for (std::size_t i = 0; i < LatencyBuckets.size(); ++i)
+        if (seconds <= LatencyBuckets[i]) ++l.Below[i];
+    ++l.Count;
+    l.Sum += seconds;
 }
 
 void Metrics::CountVerification(const std::string& outcome, double seconds) {
@@ -23,14 +29,34 @@ std::string Metrics::Text(std::int64_t queueLength) const {
         << "# TYPE orvanta_hall_requests_total counter\n";
     for (const auto& [status, n] : requests_)
         out << "orvanta_hall_requests_total{status=\"" << status << "\"} " << n << "\n";
+    out << "# HELP orvanta_hall_request_seconds Time from a request's head to its answer, by route.\n"
+        << "# TYPE orvanta_hall_request_seconds histogram\n";
+    for (const auto& [route, l] : latency_) {
+        for (std::size_t i = 0; i < LatencyBuckets.size(); ++i)
+            out << "orvanta_hall_request_seconds_bucket{route=\"" << route << "\",le=\"" << LatencyBuckets[i]
+                << "\"} " << l.Below[i] << "\n";
+        out << "orvanta_hall_request_seconds_bucket{route=\"" << route << "\",le=\"+Inf\"} " << l.Count << "\n"
+            << "orvanta_hall_request_seconds_sum{route=\"" << route << "\"} " << l.Sum << "\n"
+            << "orvanta_hall_request_seconds_count{route=\"" << route << "\"} " << l.Count << "\n";
+    }
+    out << "# HELP orvanta_hall_open_connections HTTP connections open now.\n"
+        << "# TYPE orvanta_hall_open_connections gauge\n"
+        << "orvanta_hall_open_connections " << connections_.load() << "\n"
+        << "# HELP orvanta_hall_requests_in_flight Requests read and not yet answered.\n"
+        << "# TYPE orvanta_hall_requests_in_flight gauge\n"
+        << "orvanta_hall_requests_in_flight " << inFlight_.load() << "\n"
+        << "# HELP orvanta_hall_database_up 1 while the database answers, 0 while it does not.\n"
+        << "# TYPE orvanta_hall_database_up gauge\n"
+        << "orvanta_hall_database_up " << (databaseUp_ ? 1 : 0) << "\n";
     out << "# HELP orvanta_hall_verifications_total Verifications ended, by outcome.\n"
         << "# TYPE orvanta_hall_verifications_total counter\n";
     for (const auto& [outcome, n] : verifications_)
         out << "orvanta_hall_verifications_total{outcome=\"" << outcome << "\"} " << n << "\n";
-    out << "# HELP orvanta_hall_queue_length Games waiting for verification.\n"
-        << "# TYPE orvanta_hall_queue_length gauge\n"
-        << "orvanta_hall_queue_length " << queueLength << "\n"
-        << "# HELP orvanta_hall_verification_seconds Time spent verifying games.\n"
+    if (queueLength >= 0)
+        out << "# HELP orvanta_hall_queue_length Games waiting for verification.\n"
+            << "# TYPE orvanta_hall_queue_length gauge\n"
+            << "orvanta_hall_queue_length " << queueLength << "\n";
+    out << "# HELP orvanta_hall_verification_seconds Time spent verifying games.\n"
         << "# TYPE orvanta_hall_verification_seconds summary\n"
         << "orvanta_hall_verification_seconds_sum " << verificationSeconds_ << "\n"
         << "orvanta_hall_verification_seconds_count " << verificationCount_ << "\n";
