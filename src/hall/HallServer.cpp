@@ -1,9 +1,9 @@
 #include "hall/HallServer.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
-
 #include <regex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "hall/HallLog.h"
 #include "hall/SiteInfo.h"
@@ -15,12 +15,22 @@ using nlohmann::json;
 
 namespace {
 
-void Answer(httplib::Response& res, int status, const json& body) {
-    res.status = status;
-    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+HttpResponse Answer(int status, const json& body) {
+    HttpResponse r;
+    r.Status = status;
+    r.Set("Content-Type", "application/json");
+    r.Set("Cache-Control", "no-store");
+    r.Body = body.dump(-1, ' ', false, json::error_handler_t::replace);
+    return r;
 }
 
-void Refuse(httplib::Response& res, int status, const std::string& error) { Answer(res, status, {{"error", error}}); }
+HttpResponse Refuse(int status, const std::string& error) { return Answer(status, {{"error", error}}); }
+
+HttpResponse RefuseFor(int status, const std::string& error, std::int64_t retryAfterSeconds) {
+    HttpResponse r = Refuse(status, error);
+    r.Set("Retry-After", std::to_string(std::max<std::int64_t>(1, retryAfterSeconds)));
+    return r;
+}
 
 // "24h" or "7d" in seconds; nothing for anything else.
 std::optional<std::int64_t> SinceSeconds(const std::string& text) {
@@ -38,162 +48,176 @@ std::optional<int> TopCount(const std::string& text) {
     return n;
 }
 
+bool IsGameId(std::string_view text) {
+    return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
+}
+
+bool IsApi(const HttpRequest& request) { return request.Path.rfind("/api/", 0) == 0; }
+
+// The route a request counts under: a fixed name, never the client's own path.
+std::string RouteOf(const HttpRequest& request) {
+    const std::string& p = request.Path;
+    if (p == "/api/games") return "api_games_post";
+    if (p == "/api/top") return "api_top";
+    if (p.rfind("/api/games/", 0) == 0)
+        return p.size() > 10 && p.ends_with("/recording") ? "api_recording" : "api_game";
+    if (p.rfind("/api/", 0) == 0) return "api_other";
+    if (p == "/hall.json") return "hall_json";
+    if (p == "/metrics") return "metrics";
+    return "site";
+}
+
+int CoresOr(int threads) {
+    return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 }  // namespace
 
 HallServer::HallServer(const HallOptions& options, const std::string& db, const std::string& site, Verifier& verifier,
                        Metrics& metrics)
     : options_(options),
-      site_(site),
       verifier_(verifier),
       metrics_(metrics),
       rate_(options.Rate),
+      proxies_(options.TrustProxy),
       pool_(db, static_cast<std::size_t>(options.DbConnections)),
-      writePool_(db, 4),
-      api_(std::make_unique<httplib::Server>()) {
-    if (!options.Metrics.empty()) metricsServer_ = std::make_unique<httplib::Server>();
-    Route();
+      writePool_(db, static_cast<std::size_t>(std::max(1, options.DbConnections / 4))) {
+    if (!site.empty()) site_.emplace(site);
+    HttpLimits limits;
+    limits.MaxBodyBytes = MaxBodyBytes;
+    limits.MaxConnectionsPerAddress = options.MaxConnectionsPerAddress;
+    HttpHandlers api;
+    api.Head = [this](const HttpRequest& r) { return Head(r); };
+    api.Blocks = [](const HttpRequest& r) { return IsApi(r); };
+    api.Serve = [this](const HttpRequest& r) { return Serve(r); };
+    api.ClientOf = [this](const std::string& peer, const std::optional<std::string>& forwarded) {
+        return proxies_.ClientOf(peer, forwarded);
+    };
+    api.Uncapped = [this](const std::string& peer) { return proxies_.Trusts(peer); };
+    api.Done = [this](const HttpRequest& r, const HttpResponse& a, double s) { Done(r, a, s); };
+    // Requests that wait on the database have a thread each of the connections they can use.
+    api_ = std::make_unique<HttpServer>(limits, api, CoresOr(options.Threads), options.DbConnections + 4, &metrics_);
+    if (!options.Metrics.empty()) {
+        HttpHandlers m;
+        m.Blocks = [](const HttpRequest&) { return true; };
+        m.Serve = [this](const HttpRequest& r) {
+            return r.Path == "/metrics" ? MetricsPage() : Refuse(404, "no such page");
+        };
+        metricsServer_ = std::make_unique<HttpServer>(limits, m, 1, 1, nullptr);
+    }
 }
 
 HallServer::~HallServer() { Stop(); }
 
-std::string HallServer::ClientOf(const void* request) const {
-    const auto& req = *static_cast<const httplib::Request*>(request);
-    if (options_.TrustProxy && req.has_header("X-Forwarded-For")) {
-        // The proxy appends the address it saw last: that one is the proxy's own word.
-        std::string chain = req.get_header_value("X-Forwarded-For");
-        const auto comma = chain.rfind(',');
-        std::string last = comma == std::string::npos ? chain : chain.substr(comma + 1);
-        const auto first = last.find_first_not_of(' ');
-        if (first != std::string::npos) return last.substr(first, 64);
-    }
-    return req.remote_addr;
-}
-
-void HallServer::Route() {
-    httplib::Server& s = *api_;
-    s.new_task_queue = [threads = options_.Threads < 1 ? 64 : options_.Threads] {
-        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
-    };
-    // A keep-alive connection holds a thread while it lasts: --threads is sized above the
-    // clients expected at once, and an idle one is let go after 5 s.
-    // The library listens with a backlog of 5: fifty clients connecting at once overflow it, and
-    // the kernel drops or resets the connections past it. Bind widens it (see there).
-    s.set_socket_options([this](socket_t sock) {
-        httplib::default_socket_options(sock);
-        apiSocket_ = static_cast<int>(sock);
-    });
-    // A response goes out as a head and a body: without this the body waits for the client's
-    // delayed acknowledgement of the head, 40 ms on Linux.
-    s.set_tcp_nodelay(true);
-    s.set_keep_alive_max_count(100'000);
-    s.set_keep_alive_timeout(5);
-    s.set_read_timeout(10);
-    s.set_write_timeout(10);
-    s.set_payload_max_length(MaxBodyBytes);
-
-    s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        metrics_.RequestBegan();
-        metrics_.RequestEnded("all", res.status, 0);
-        Log("http " + ClientOf(&req) + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
-            std::to_string(res.body.size()));
-    });
-    s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        const char* what = res.status == 413   ? "the body is larger than 2 MB"
-                           : res.status == 404 ? "no such page"
-                                               : "the request cannot be served";
-        Refuse(res, res.status, what);
-    });
-    s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr e) {
-        std::string what = "internal error";
-        try {
-            if (e) std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-            Log(std::string("error: ") + ex.what());
-        } catch (...) {
-        }
-        Refuse(res, 500, what);
-    });
-
-    s.Post("/api/games", [this](const httplib::Request& req, httplib::Response& res) {
-        if (!rate_.Allow(ClientOf(&req)))
-            return Refuse(res, 429, "too many submissions from this address; wait a minute");
-        if (req.body.size() > MaxBodyBytes) return Refuse(res, 413, "the body is larger than 2 MB");
-        ParsedSubmission parsed = ParseSubmission(req.body);
-        if (!parsed.Value) return Refuse(res, 400, parsed.Error);
-        auto store = writePool_.Borrow();
-        // A submission sent before is answered whatever the queue holds.
-        if (auto id = store->IdOf(*parsed.Value)) return Answer(res, 202, {{"id", *id}});
-        if (store->PendingCount() >= options_.Queue) return Refuse(res, 503, "the hall is busy; try again later");
-        const AddResult added = store->Add(*parsed.Value, ClientOf(&req));
-        if (added.New) verifier_.Notify();
-        Answer(res, 202, {{"id", added.Id}});
-    });
-    s.Get(R"(/api/games/([0-9a-f]{1,64}))", [this](const httplib::Request& req, httplib::Response& res) {
-        auto status = pool_.Borrow()->Status(req.matches[1]);
-        if (!status) return Refuse(res, 404, "no such game");
-        Answer(res, 200, *status);
-    });
-    s.Get(R"(/api/games/([0-9a-f]{1,64})/recording)", [this](const httplib::Request& req, httplib::Response& res) {
-        auto recording = pool_.Borrow()->Recording(req.matches[1]);
-        if (!recording) return Refuse(res, 404, "no such game");
-        Answer(res, 200, *recording);
-    });
-    s.Get("/api/top", [this](const httplib::Request& req, httplib::Response& res) {
-        int n = 20;
-        if (req.has_param("n")) {
-            const auto given = TopCount(req.get_param_value("n"));
-            if (!given) return Refuse(res, 400, "n must be a whole number from 1 to 100");
-            n = *given;
-        }
-        std::int64_t since = 0;
-        if (req.has_param("since")) {
-            const auto given = SinceSeconds(req.get_param_value("since"));
-            if (!given) return Refuse(res, 400, "since must be hours or days, as 24h or 7d");
-            since = *given;
-        }
-        Answer(res, 200, pool_.Borrow()->Top(n, since));
-    });
-    RouteSiteInfo(s);
-    if (!site_.empty()) s.set_mount_point("/", site_);
-
-    if (metricsServer_)
-        metricsServer_->Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
-            std::int64_t queue = -1;
-            try {
-                queue = pool_.Borrow()->PendingCount();
-            } catch (const std::exception&) {
-            }
-            res.set_content(metrics_.Text(queue), "text/plain; version=0.0.4");
-        });
-}
-
 bool HallServer::Bind(std::string& error) {
-    const auto api = SplitAddress(options_.Listen);
-    if (!api || !api_->bind_to_port(api->first.c_str(), api->second)) {
-        error = "cannot listen on " + options_.Listen;
-        return false;
-    }
-    // Listening again on a listening socket only sets its backlog.
-    if (apiSocket_ >= 0) ::listen(apiSocket_, SOMAXCONN);
-    if (metricsServer_) {
-        const auto metrics = SplitAddress(options_.Metrics);
-        if (!metrics || !metricsServer_->bind_to_port(metrics->first.c_str(), metrics->second)) {
-            error = "cannot listen on " + options_.Metrics;
-            return false;
-        }
-    }
-    return true;
+    for (const auto& proxy : options_.TrustedProxies)
+        if (!proxies_.Add(proxy, error)) return false;
+    if (!api_->Listen(options_.Listen, error)) return false;
+    return !metricsServer_ || metricsServer_->Listen(options_.Metrics, error);
 }
 
-void HallServer::ServeApi() { api_->listen_after_bind(); }
-void HallServer::ServeMetrics() {
-    if (metricsServer_) metricsServer_->listen_after_bind();
+void HallServer::Start() {
+    api_->Start();
+    if (metricsServer_) metricsServer_->Start();
 }
 
 void HallServer::Stop() {
-    api_->stop();
-    if (metricsServer_) metricsServer_->stop();
+    if (api_) api_->Stop();
+    if (metricsServer_) metricsServer_->Stop();
+}
+
+std::optional<HttpResponse> HallServer::Head(const HttpRequest& request) {
+    if (request.Path != "/api/games" || request.Method != "POST") return std::nullopt;
+    // Counted at the head: a refused client's body is never read.
+    if (!rate_.Allow(request.Client))
+        return RefuseFor(429, "too many submissions from this address; wait a minute", 60);
+    return std::nullopt;
+}
+
+HttpResponse HallServer::Serve(const HttpRequest& request) {
+    if (IsApi(request)) {
+        try {
+            return ServeApi(request);
+        } catch (const std::exception& e) {
+            Log(std::string("error: ") + e.what());
+            return Refuse(500, "internal error");
+        }
+    }
+    if (request.Method != "GET" && request.Method != "HEAD") {
+        HttpResponse r = Refuse(405, "only GET and HEAD are served here");
+        r.Set("Allow", "GET, HEAD");
+        return r;
+    }
+    if (request.Path == "/hall.json") return SiteInfoResponse();
+    if (site_) return site_->Serve(request);
+    return Refuse(404, "no such page");
+}
+
+HttpResponse HallServer::ServeApi(const HttpRequest& request) {
+    const std::string& path = request.Path;
+    const bool get = request.Method == "GET" || request.Method == "HEAD";
+    if (path == "/api/games") return request.Method == "POST" ? PostGame(request) : Refuse(405, "POST a game here");
+    if (path == "/api/top") return get ? Top(request) : Refuse(405, "only GET is served here");
+    static constexpr std::string_view games = "/api/games/", recording = "/recording";
+    if (path.rfind(games, 0) == 0 && get) {
+        std::string_view id = std::string_view(path).substr(games.size());
+        const bool wantsRecording = id.ends_with(recording);
+        if (wantsRecording) id.remove_suffix(recording.size());
+        if (!IsGameId(id)) return Refuse(404, "no such game");
+        auto store = pool_.Borrow();
+        auto body = wantsRecording ? store->Recording(std::string(id)) : store->Status(std::string(id));
+        if (!body) return Refuse(404, "no such game");
+        return Answer(200, *body);
+    }
+    return Refuse(404, "no such page");
+}
+
+HttpResponse HallServer::PostGame(const HttpRequest& request) {
+    ParsedSubmission parsed = ParseSubmission(request.Body);
+    if (!parsed.Value) return Refuse(400, parsed.Error);
+    auto store = writePool_.Borrow();
+    // A submission sent before is answered whatever the queue holds.
+    if (auto id = store->IdOf(*parsed.Value)) return Answer(202, {{"id", *id}});
+    if (store->PendingCount() >= options_.Queue) return RefuseFor(503, "the hall is busy; try again later", 30);
+    const AddResult added = store->Add(*parsed.Value, request.Client);
+    if (added.New) verifier_.Notify();
+    return Answer(202, {{"id", added.Id}});
+}
+
+HttpResponse HallServer::Top(const HttpRequest& request) {
+    int n = 20;
+    if (const auto text = request.Param("n")) {
+        const auto given = TopCount(*text);
+        if (!given) return Refuse(400, "n must be a whole number from 1 to 100");
+        n = *given;
+    }
+    std::int64_t since = 0;
+    if (const auto text = request.Param("since")) {
+        const auto given = SinceSeconds(*text);
+        if (!given) return Refuse(400, "since must be hours or days, as 24h or 7d");
+        since = *given;
+    }
+    return Answer(200, pool_.Borrow()->Top(n, since));
+}
+
+HttpResponse HallServer::MetricsPage() {
+    std::int64_t queue = -1;
+    try {
+        queue = pool_.Borrow()->PendingCount();
+    } catch (const std::exception&) {
+    }
+    HttpResponse r;
+    r.Set("Content-Type", "text/plain; version=0.0.4");
+    r.Body = metrics_.Text(queue);
+    return r;
+}
+
+void HallServer::Done(const HttpRequest& request, const HttpResponse& response, double seconds) {
+    metrics_.RequestEnded(RouteOf(request), response.Status, seconds);
+    Log("http " + request.Client + " " + request.Method + " " + request.Path + " " + std::to_string(response.Status) +
+        " " + std::to_string(response.Size()));
 }
 
 }  // namespace orvanta::hall

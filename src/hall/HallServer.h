@@ -2,17 +2,17 @@
 // The hall's HTTP side: the API, the site, and /metrics on an address of its own.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hall/HallOptions.h"
+#include "hall/HttpServer.h"
 #include "hall/Metrics.h"
 #include "hall/RateLimiter.h"
+#include "hall/StaticSite.h"
 #include "hall/StorePool.h"
+#include "hall/TrustedProxies.h"
 #include "hall/Verifier.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace orvanta::hall {
 
@@ -25,27 +25,31 @@ public:
                Metrics& metrics);
     ~HallServer();
 
-    // Binds the addresses; false with error set when one cannot be bound.
+    // Binds the addresses; false with error set when one cannot be bound or an option is wrong.
     bool Bind(std::string& error);
-    // Serves until Stop (blocks: call from a thread of its own).
-    void ServeApi();
-    void ServeMetrics();
+    // Serves on the server's own threads until Stop; returns at once.
+    void Start();
     void Stop();
-    bool HasMetrics() const { return metricsServer_ != nullptr; }
 
 private:
-    void Route();
-    std::string ClientOf(const void* request) const;
+    std::optional<HttpResponse> Head(const HttpRequest& request);
+    HttpResponse Serve(const HttpRequest& request);
+    HttpResponse ServeApi(const HttpRequest& request);
+    HttpResponse PostGame(const HttpRequest& request);
+    HttpResponse Top(const HttpRequest& request);
+    HttpResponse MetricsPage();
+    void Done(const HttpRequest& request, const HttpResponse& response, double seconds);
 
     HallOptions options_;
-    std::string site_;
     Verifier& verifier_;
     Metrics& metrics_;
     RateLimiter rate_;
+    TrustedProxies proxies_;
+    std::optional<StaticSite> site_;
     // Reads never wait behind submissions for a connection.
     StorePool pool_, writePool_;
-    std::unique_ptr<httplib::Server> api_, metricsServer_;
-    int apiSocket_ = -1;  // the API's listening socket once made
+    // Last: destroyed first, so no request runs on what is gone.
+    std::unique_ptr<HttpServer> api_, metricsServer_;
 };
 
 }  // namespace orvanta::hall

@@ -1,12 +1,10 @@
 #pragma once
 // What the page asks of its own origin to find out whether a hall serves it: GET /hall.json.
 
-namespace httplib {
-class Server;
-}
+#include "hall/HttpMessage.h"
 
 namespace orvanta::hall {
 
-void RouteSiteInfo(httplib::Server& server);
+HttpResponse SiteInfoResponse();
 
 }  // namespace orvanta::hall

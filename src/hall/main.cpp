@@ -96,14 +96,11 @@ int main(int argc, char** argv) {
             } else {
                 Log("serving on http://" + o.Listen + "/ with " + std::to_string(o.Workers) + " workers, database " +
                     (IsPostgresUrl(db) ? std::string("PostgreSQL") : db));
-                std::thread api([&] { server.ServeApi(); });
-                std::thread metricsThread([&] { server.ServeMetrics(); });
+                server.Start();
                 int signal = 0;
                 sigwait(&stopSignals, &signal);
                 Log(std::string("stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
                 server.Stop();
-                api.join();
-                metricsThread.join();
             }
             verifier.Stop();
         }
