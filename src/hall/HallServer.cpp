@@ -56,6 +56,10 @@ bool IsGameId(std::string_view text) {
 
 bool IsApi(const HttpRequest& request) { return request.Path.rfind("/api/", 0) == 0; }
 
+bool IsRead(const HttpRequest& request) {
+    return IsApi(request) && request.Path != "/api/games" && (request.Method == "GET" || request.Method == "HEAD");
+}
+
 // The route a request counts under: a fixed name, never the client's own path.
 std::string RouteOf(const HttpRequest& request) {
     const std::string& p = request.Path;
@@ -90,7 +94,7 @@ HallServer::HallServer(const HallOptions& options, const std::string& db, const 
     limits.MaxConnectionsPerAddress = options.MaxConnectionsPerAddress;
     HttpHandlers api;
     api.Head = [this](const HttpRequest& r) { return Head(r); };
-    api.Blocks = [](const HttpRequest& r) { return IsApi(r); };
+    api.ServeNow = [this](const HttpRequest& r) { return ServeNow(r); };
     api.Serve = [this](const HttpRequest& r) { return Serve(r); };
     api.ClientOf = [this](const std::string& peer, const std::optional<std::string>& forwarded) {
         return proxies_.ClientOf(peer, forwarded);
@@ -101,7 +105,6 @@ HallServer::HallServer(const HallOptions& options, const std::string& db, const 
     api_ = std::make_unique<HttpServer>(limits, api, CoresOr(options.Threads), options.DbConnections + 4, &metrics_);
     if (!options.Metrics.empty()) {
         HttpHandlers m;
-        m.Blocks = [](const HttpRequest&) { return true; };
         m.Serve = [this](const HttpRequest& r) {
             return r.Path == "/metrics" ? MetricsPage() : Refuse(404, "no such page");
         };
@@ -136,15 +139,39 @@ std::optional<HttpResponse> HallServer::Head(const HttpRequest& request) {
     return std::nullopt;
 }
 
-HttpResponse HallServer::Serve(const HttpRequest& request) {
-    if (IsApi(request)) {
-        try {
-            return ServeApi(request);
-        } catch (const std::exception& e) {
-            Log(std::string("error: ") + e.what());
-            return Refuse(500, "internal error");
-        }
+std::optional<HttpResponse> HallServer::ServeNow(const HttpRequest& request) {
+    if (!IsApi(request)) return ServeFile(request);
+    // A read takes an idle connection on the loop itself: the hop to the pool and back would
+    // cost more than the read. While the database is away every request goes to the pool,
+    // where a connection that hangs holds nobody else.
+    if (!IsRead(request) || !metrics_.DatabaseUp()) return std::nullopt;
+    auto store = pool_.TryBorrow();
+    if (!store) return std::nullopt;
+    try {
+        return ServeRead(request, **store);
+    } catch (const std::exception& e) {
+        Log(std::string("error: ") + e.what());
+        return Refuse(500, "internal error");
     }
+}
+
+HttpResponse HallServer::Serve(const HttpRequest& request) {
+    if (!IsApi(request)) return ServeFile(request);
+    try {
+        if (IsRead(request)) {
+            auto store = pool_.Borrow();
+            return ServeRead(request, *store);
+        }
+        if (request.Path == "/api/games")
+            return request.Method == "POST" ? PostGame(request) : Refuse(405, "POST a game here");
+        return Refuse(405, "only GET is served here");
+    } catch (const std::exception& e) {
+        Log(std::string("error: ") + e.what());
+        return Refuse(500, "internal error");
+    }
+}
+
+HttpResponse HallServer::ServeFile(const HttpRequest& request) {
     if (request.Method != "GET" && request.Method != "HEAD") {
         HttpResponse r = Refuse(405, "only GET and HEAD are served here");
         r.Set("Allow", "GET, HEAD");
@@ -155,19 +182,16 @@ HttpResponse HallServer::Serve(const HttpRequest& request) {
     return Refuse(404, "no such page");
 }
 
-HttpResponse HallServer::ServeApi(const HttpRequest& request) {
+HttpResponse HallServer::ServeRead(const HttpRequest& request, Store& store) {
     const std::string& path = request.Path;
-    const bool get = request.Method == "GET" || request.Method == "HEAD";
-    if (path == "/api/games") return request.Method == "POST" ? PostGame(request) : Refuse(405, "POST a game here");
-    if (path == "/api/top") return get ? Top(request) : Refuse(405, "only GET is served here");
+    if (path == "/api/top") return Top(request, store);
     static constexpr std::string_view games = "/api/games/", recording = "/recording";
-    if (path.rfind(games, 0) == 0 && get) {
+    if (path.rfind(games, 0) == 0) {
         std::string_view id = std::string_view(path).substr(games.size());
         const bool wantsRecording = id.ends_with(recording);
         if (wantsRecording) id.remove_suffix(recording.size());
         if (!IsGameId(id)) return Refuse(404, "no such game");
-        auto store = pool_.Borrow();
-        auto body = wantsRecording ? store->Recording(std::string(id)) : store->Status(std::string(id));
+        auto body = wantsRecording ? store.Recording(std::string(id)) : store.Status(std::string(id));
         if (!body) return Refuse(404, "no such game");
         return Answer(200, *body);
     }
@@ -186,7 +210,7 @@ HttpResponse HallServer::PostGame(const HttpRequest& request) {
     return Answer(202, {{"id", added.Id}});
 }
 
-HttpResponse HallServer::Top(const HttpRequest& request) {
+HttpResponse HallServer::Top(const HttpRequest& request, Store& store) {
     int n = 20;
     if (const auto text = request.Param("n")) {
         const auto given = TopCount(*text);
@@ -199,7 +223,7 @@ HttpResponse HallServer::Top(const HttpRequest& request) {
         if (!given) return Refuse(400, "since must be hours or days, as 24h or 7d");
         since = *given;
     }
-    return Answer(200, pool_.Borrow()->Top(n, since));
+    return Answer(200, store.Top(n, since));
 }
 
 HttpResponse HallServer::MetricsPage() {

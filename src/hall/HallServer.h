@@ -33,10 +33,13 @@ public:
 
 private:
     std::optional<HttpResponse> Head(const HttpRequest& request);
+    std::optional<HttpResponse> ServeNow(const HttpRequest& request);
     HttpResponse Serve(const HttpRequest& request);
-    HttpResponse ServeApi(const HttpRequest& request);
+    HttpResponse ServeFile(const HttpRequest& request);
+    // The API's reads, on a connection given to them.
+    HttpResponse ServeRead(const HttpRequest& request, Store& store);
     HttpResponse PostGame(const HttpRequest& request);
-    HttpResponse Top(const HttpRequest& request);
+    HttpResponse Top(const HttpRequest& request, Store& store);
     HttpResponse MetricsPage();
     void Done(const HttpRequest& request, const HttpResponse& response, double seconds);
 

@@ -40,8 +40,8 @@ HttpResponse Refusal(int status, const std::string& error) {
 }
 
 bool HoldsControlByte(std::string_view text) {
-    for (const unsigned char c : text)
-        if (c < 0x20 || c == 0x7f) return true;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
     return false;
 }
 
@@ -64,8 +64,13 @@ struct HttpServer::Impl {
           handlers(std::move(h)),
           threads(threadCount),
           metrics(m),
-          io(threadCount),
-          blocking(static_cast<std::size_t>(blockingThreads)) {}
+          blocking(static_cast<std::size_t>(blockingThreads)) {
+        for (int i = 0; i < threadCount; ++i) loops.push_back(std::make_unique<asio::io_context>(1));
+    }
+
+    // Connections are spread over the loops in turn; each loop is one thread's, so nothing
+    // in a connection needs a lock, and no two threads wait on one loop's queue.
+    asio::io_context& NextLoop() { return *loops[next++ % loops.size()]; }
 
     // Counts a new connection from peer; false when the address already holds its cap.
     bool Admit(const std::string& peer) {
@@ -97,7 +102,8 @@ struct HttpServer::Impl {
     std::unordered_map<std::string, int> perAddress;
     std::unordered_set<Session*> sessions;
     std::atomic<bool> stopping{false};
-    asio::io_context io;
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    std::atomic<std::size_t> next{0};
     asio::thread_pool blocking;  // destroyed first: the work it still holds ends before the loop does
     std::vector<std::unique_ptr<tcp::acceptor>> acceptors;
     std::vector<std::thread> runners;
@@ -240,8 +246,13 @@ private:
     }
 
     void Dispatch() {
-        const bool blocks = server_.handlers.Blocks && server_.handlers.Blocks(request_);
-        if (!blocks) return Answer(Serve(), true);
+        try {
+            if (server_.handlers.ServeNow)
+                if (auto now = server_.handlers.ServeNow(request_)) return Answer(std::move(*now), true);
+        } catch (const std::exception& e) {
+            Log(std::string("error: ") + e.what());
+            return Answer(Refusal(500, "internal error"), true);
+        }
         asio::post(server_.blocking, [self = shared_from_this()] {
             HttpResponse answer = self->Serve();
             asio::post(self->stream_.get_executor(),
@@ -338,11 +349,11 @@ void HttpServer::Impl::Refuse(tcp::socket& socket) {
 }
 
 void HttpServer::Impl::Accept(tcp::acceptor& acceptor) {
-    acceptor.async_accept(asio::make_strand(io), [this, &acceptor](beast::error_code ec, tcp::socket socket) {
+    acceptor.async_accept(NextLoop(), [this, &acceptor](beast::error_code ec, tcp::socket socket) {
         if (stopping) return;
         if (ec) {
             // Out of descriptors, say: wait a moment rather than spin on the same error.
-            auto timer = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(50));
+            auto timer = std::make_shared<asio::steady_timer>(*loops[0], std::chrono::milliseconds(50));
             timer->async_wait([this, &acceptor, timer](beast::error_code) {
                 if (!stopping) Accept(acceptor);
             });
@@ -377,7 +388,7 @@ bool HttpServer::Listen(const std::string& address, std::string& error) {
     beast::error_code ec;
     const auto ip = asio::ip::make_address(host, ec);
     if (ec) return false;
-    auto acceptor = std::make_unique<tcp::acceptor>(impl_->io);
+    auto acceptor = std::make_unique<tcp::acceptor>(*impl_->loops[0]);
     const tcp::endpoint endpoint(ip, static_cast<unsigned short>(split->second));
     acceptor->open(endpoint.protocol(), ec);
     if (!ec) acceptor->set_option(asio::socket_base::reuse_address(true), ec);
@@ -394,12 +405,17 @@ bool HttpServer::Listen(const std::string& address, std::string& error) {
 
 void HttpServer::Start() {
     for (auto& acceptor : impl_->acceptors) impl_->Accept(*acceptor);
-    for (int i = 0; i < impl_->threads; ++i) impl_->runners.emplace_back([this] { impl_->io.run(); });
+    for (auto& loop : impl_->loops)
+        impl_->runners.emplace_back([&io = *loop] {
+            // Runs until Stop, even while no connection is open.
+            auto busy = asio::make_work_guard(io);
+            io.run();
+        });
 }
 
 void HttpServer::Stop() {
     if (!impl_ || impl_->stopping.exchange(true)) return;
-    asio::post(impl_->io, [this] {
+    asio::post(*impl_->loops[0], [this] {
         for (auto& acceptor : impl_->acceptors) {
             beast::error_code ignored;
             acceptor->close(ignored);
@@ -421,7 +437,7 @@ void HttpServer::Stop() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    impl_->io.stop();
+    for (auto& loop : impl_->loops) loop->stop();
     for (auto& runner : impl_->runners)
         if (runner.joinable()) runner.join();
     impl_->blocking.stop();

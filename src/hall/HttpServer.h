@@ -29,8 +29,10 @@ struct HttpHandlers {
     // Called with the head alone (Body empty), before the body is read or `100 Continue` sent:
     // an answer now refuses the request (the body is never read).
     std::function<std::optional<HttpResponse>(const HttpRequest&)> Head;
-    // True when Serve may wait (on the database): it then runs on the blocking pool.
-    std::function<bool(const HttpRequest&)> Blocks;
+    // Tried first, on the event loop, so it must never wait: an answer, or nothing when the
+    // request needs what may wait (the database). Absent: every request goes to Serve.
+    std::function<std::optional<HttpResponse>(const HttpRequest&)> ServeNow;
+    // Runs on the blocking pool and may wait.
     std::function<HttpResponse(const HttpRequest&)> Serve;
     // The client's address from the peer's and what it forwarded.
     std::function<std::string(const std::string& peer, const std::optional<std::string>& forwardedFor)> ClientOf;

@@ -24,7 +24,10 @@ HttpResponse StaticSite::Serve(const HttpRequest& request) const {
     r.Body = bytes.str();
     const auto dot = path.rfind('.');
     const std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
-    r.Set("Content-Type", ext == "html" ? "text/html" : ext == "js" ? "text/javascript" : ext == "wasm" ? "application/wasm" : "application/octet-stream");
+    r.Set("Content-Type", ext == "html"   ? "text/html"
+                          : ext == "js"   ? "text/javascript"
+                          : ext == "wasm" ? "application/wasm"
+                                          : "application/octet-stream");
     return r;
 }
 

@@ -20,6 +20,14 @@ StorePool::Lease StorePool::Borrow() {
     }
 }
 
+std::optional<StorePool::Lease> StorePool::TryBorrow() {
+    std::lock_guard lock(mutex_);
+    if (idle_.empty()) return std::nullopt;
+    auto store = std::move(idle_.back());
+    idle_.pop_back();
+    return Lease(*this, std::move(store));
+}
+
 void StorePool::GiveBack(std::unique_ptr<Store> store) {
     std::lock_guard lock(mutex_);
     idle_.push_back(std::move(store));

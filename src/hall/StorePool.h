@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
         }
         Lease(Lease&&) = default;
         Store* operator->() { return store_.get(); }
+        Store& operator*() { return *store_; }
         // After a database error the connection is not trusted again.
         void Discard() {
             store_.reset();
@@ -36,6 +38,8 @@ public:
     };
 
     Lease Borrow();
+    // An idle connection at once, or nothing: for callers that must never wait.
+    std::optional<Lease> TryBorrow();
 
 private:
     void GiveBack(std::unique_ptr<Store> store);
