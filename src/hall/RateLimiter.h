@@ -37,9 +37,10 @@ private:
     };
     using Clients = std::unordered_map<std::string, Recent>;
     // Clients seen in this generation, and those last seen in the one before. A generation
-    // lasts a minute at least, so what the one before the last held has expired: dropping it
-    // forgets clients without looking at them.
-    struct Shard {
+    // lasts a minute (less only under a flood of new addresses), so what the one before the
+    // last held has expired: dropping it forgets clients without looking at them. A cache line
+    // each, so that threads on different shards do not share one.
+    struct alignas(64) Shard {
         std::mutex Mutex;
         Clients Current, Previous;
         Clock::rep Started = 0;  // when Current began
