@@ -21,7 +21,7 @@ packages=(
 )
 for group in "$@"; do
   case "$group" in
-    package) packages+=(debhelper lintian appstream desktop-file-utils) ;;
+    package) packages+=(debhelper lintian appstream desktop-file-utils systemd python3) ;;
     web)
       # emscripten for the WebAssembly build, fluidsynth and opus-tools to render and compress
       # the tune, chromium and npm for the browser tests.

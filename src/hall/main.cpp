@@ -3,11 +3,13 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <thread>
 
+#include "hall/DbPassword.h"
 #include "hall/HallLog.h"
 #include "hall/HallOptions.h"
 #include "hall/HallServer.h"
@@ -45,19 +47,36 @@ std::string MakeScratchRoot() {
     return pattern;
 }
 
+// Each connection is a file: as many as the administrator allows.
+void RaiseOpenFileLimit() {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == files.rlim_max) return;
+    files.rlim_cur = files.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &files) != 0) Log("cannot raise the open-file limit to the hard limit");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const auto parsed = ParseHallCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    // The command line is readable by every user of the machine (ps, /proc/PID/cmdline).
+    for (int i = 1; i < argc; ++i) WipePassword(argv[i]);
     if (!parsed.Error.empty()) {
         std::fputs(HallUsage(), stderr);
-        return Fail(parsed.Error);
+        std::string shown = parsed.Error;  // "unknown option --db=postgresql://..."
+        WipePassword(shown.data());
+        return Fail(shown);
     }
     HallOptions o = parsed.Opts;
     if (o.Help) {
         std::fputs(HallUsage(), stdout);
         return 0;
     }
+    // libpq reads the password from the environment: the URL the hall keeps, and may show, has none.
+    const SeparatedPassword password = SeparatePassword(o.Db);
+    if (!password.Error.empty()) return Fail(password.Error);
+    if (password.Password) ::setenv("PGPASSWORD", password.Password->c_str(), 1);
+    o.Db = password.Url;
     // Paths are taken from the working folder.
     const std::string db = IsPostgresUrl(o.Db) ? o.Db : AbsolutePath(o.Db);
     const std::string site = o.Site.empty() ? std::string() : AbsolutePath(o.Site);
@@ -69,6 +88,7 @@ int main(int argc, char** argv) {
         std::error_code noFolder;
         if (data.empty() || !fs::is_directory(fs::path(data) / "images", noFolder))
             return Fail("no game data folder (images/ sounds/ music/ data/) at " + data);
+        RaiseOpenFileLimit();
         if (o.Workers < 0) o.Workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
         // SIGINT and SIGTERM are waited for by the main thread alone.

@@ -1,8 +1,8 @@
 #pragma once
 // Process-wide set-up of the platform layer.
 //
-// A back end supplies every function here but AbsolutePath, CanCreateFile and LoopFrames,
-// which are the kit's own.
+// A back end supplies every function here but FindDataFolder, IsInstalledBesideExecutable,
+// AbsolutePath, CanCreateFile and LoopFrames, which are the kit's own.
 
 #include <string>
 
@@ -11,9 +11,13 @@ namespace orvanta {
 // The folder that holds the running executable, ending with a separator ("" if unknown).
 std::string ExecutableFolder();
 // The folder holding images/, sounds/, music/ and data/: beside the executable (a build
-// folder), or ../share/orvanta or ../share/games/orvanta from it (an installed game).
+// folder), or ../share/orvanta or ../share/games/orvanta from it (an installed game: the
+// desktop's games/ or bin/, the hall's sbin/); the executable's folder when none holds them.
 std::string FindDataFolder();
-// True when the data folder is an installed one, as FindDataFolder looks for it.
+// True when the data folder is one of the installed places FindDataFolder looks in.
+bool IsInstalledBesideExecutable(const std::string& dataFolder);
+// True when the data folder holds the shipped defaults only, the player's files living
+// elsewhere.
 bool IsInstalledLayout(const std::string& dataFolder);
 // The player's own folder for saved files ("" if there is none).
 std::string PlayerFolder();

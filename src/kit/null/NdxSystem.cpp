@@ -1,5 +1,5 @@
-// The null back end's process: the data folder is found beside the executable (or given on
-// the command line), and the player's files stay in it.
+// The null back end's process: the data folder is found as the desktop finds it (or given on
+// the command line), and the player's files stay in it, there being no player's folder.
 
 #include "kit/NdxSystem.h"
 
@@ -15,9 +15,7 @@ std::string ExecutableFolder() {
     return exe.parent_path().string() + "/";
 }
 
-std::string FindDataFolder() { return ExecutableFolder(); }
-
-bool IsInstalledLayout(const std::string& /*dataFolder*/) { return false; }
+bool IsInstalledLayout(const std::string& dataFolder) { return IsInstalledBesideExecutable(dataFolder); }
 
 std::string PlayerFolder() { return ""; }
 

@@ -20,8 +20,6 @@ constexpr const char* kPlayerFolder = "/player/";
 
 std::string ExecutableFolder() { return kSiteFolder; }
 
-std::string FindDataFolder() { return kSiteFolder; }
-
 // The site is like an installed game: its data files are the shipped defaults, and the
 // player's own files live elsewhere.
 bool IsInstalledLayout(const std::string& /*dataFolder*/) { return true; }
