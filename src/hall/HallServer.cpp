@@ -135,7 +135,8 @@ std::optional<HttpResponse> HallServer::Head(const HttpRequest& request) {
     if (request.Path != "/api/games" || request.Method != "POST") return std::nullopt;
     // Counted at the head: a refused client's body is never read.
     if (!rate_.Allow(request.Client))
-        return RefuseFor(429, "too many submissions from this address; wait a minute", 60);
+        return RefuseFor(429, "too many submissions from this address; wait a minute",
+                         rate_.RetryAfter(request.Client).count());
     return std::nullopt;
 }
 

@@ -207,6 +207,14 @@ private:
         counted_ = true;
     }
 
+    // Every X-Forwarded-For header in order, as one list: a proxy may add a header of its own.
+    std::optional<std::string> ForwardedFor() const {
+        std::optional<std::string> chain;
+        for (const auto& [name, value] : request_.Headers)
+            if (SameFieldName(name, "X-Forwarded-For")) chain = chain ? *chain + "," + value : value;
+        return chain;
+    }
+
     // A head that cannot be taken: answered, and the connection closed, its body unread.
     void RefuseHead(int status, const std::string& error) {
         Describe();

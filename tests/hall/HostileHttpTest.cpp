@@ -36,7 +36,8 @@ protected:
         fs::remove_all(dir_, ec);
     }
     HallProcess& Start(std::vector<std::string> args = {}) {
-        args.insert(args.end(), {"--workers", "0", "--rate", "0", "--site", (dir_ / "site").string()});
+        // The test's own options come last, so they win.
+        args.insert(args.begin(), {"--workers", "0", "--rate", "0", "--site", (dir_ / "site").string()});
         hall_ = std::make_unique<HallProcess>((dir_ / "hall.db").string(), args, dir_ / "hall.log");
         return *hall_;
     }
@@ -195,6 +196,37 @@ TEST_F(HallHttp, OneAddressHoldsAtMostItsCapAndSigtermEndsEveryConnection) {
     }
     EXPECT_EQ(hall_->Stop(SIGTERM), 0) << hall_->Log();
     for (auto& client : held) EXPECT_TRUE(client->ClosedWithin(10s));
+}
+
+TEST_F(HallHttp, OnlyTrustedProxiesNameTheirClients) {
+    Start({"--rate", "1", "--trusted-proxy", "127.0.0.5", "--max-connections-per-address", "4"});
+    auto post = [&](const std::string& from, const std::string& forwardedFor) {
+        const std::string head = "POST /api/games HTTP/1.1\r\nHost: hall\r\nContent-Length: 2\r\n" +
+                                 (forwardedFor.empty() ? "" : "X-Forwarded-For: " + forwardedFor + "\r\n");
+        const std::string answer = Ask(head + "\r\n{}", from);
+        if (StatusOf(answer) == 429) {
+            EXPECT_FALSE(HeaderOf(answer, "Retry-After").empty()) << answer;
+        }
+        return StatusOf(answer);
+    };
+    // A client that is no proxy names whom it likes, and is counted as itself all the same.
+    EXPECT_EQ(post("127.0.0.9", "198.51.100.1"), 400);
+    EXPECT_EQ(post("127.0.0.9", "198.51.100.2"), 429);
+    // A trusted proxy's clients are counted apart, by the last address it did not add itself;
+    // what a client wrote before it is not believed.
+    EXPECT_EQ(post("127.0.0.5", "203.0.113.1"), 400);
+    EXPECT_EQ(post("127.0.0.5", "198.51.100.3, 203.0.113.1"), 429);
+    EXPECT_EQ(post("127.0.0.5", "203.0.113.2"), 400);
+    // The documented proxy's address is trusted beside the ones named.
+    EXPECT_EQ(post("127.0.0.1", "203.0.113.3"), 400);
+    EXPECT_EQ(post("127.0.0.1", "203.0.113.4"), 400);
+    // The cap on connections is per client address, and a proxy carries many.
+    std::vector<std::unique_ptr<RawClient>> held;
+    for (int i = 0; i < 10; ++i) {
+        held.push_back(std::make_unique<RawClient>(hall_->Port(), "127.0.0.5"));
+        held.back()->Send("GET /api/top HTTP/1.1\r\nHost: hall\r\n\r\n");
+        EXPECT_EQ(StatusOf(held.back()->ReadAnswer(10s).value_or("")), 200) << "the proxy's connection " << i;
+    }
 }
 
 }  // namespace
