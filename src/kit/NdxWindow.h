@@ -5,7 +5,8 @@
 //
 // A back end supplies: the struct Platform, the constructor and destructor, Create, Close,
 // ToggleFullScreen, SetScaling, ProcessMessages, WaitMessages, Dispatch, ShowCursor and
-// ShowMessage. The pad, the pointer's place and the settled size are the kit's own.
+// ShowMessage (docs/backend.md says what each must do, and what Dispatch hands on). The key
+// dispatch, the pad, the pointer's place and the settled size are the kit's own.
 
 #include <chrono>
 #include <memory>
