@@ -209,6 +209,37 @@ TEST_F(WindowedGame, AltEnterAndF11SwitchFullScreenAndNeverReachTheGameAsEnter) 
     }
 }
 
+// Backspace, both Enters and Esc type their control character once, on the way down, besides
+// being held; other keys type only what text input brings.
+TEST_F(WindowedGame, ControlKeysTypeTheirCharacterOnceAsTheyGoDown) {
+    struct Case {
+        const char* Name;
+        SDL_Scancode Code;
+        int Held;
+        const char* Typed;
+    };
+    const Case cases[] = {
+        {"Backspace", SDL_SCANCODE_BACKSPACE, KeyBackspace, "\b"},
+        {"Enter", SDL_SCANCODE_RETURN, KeyEnter, "\r"},
+        {"keypad Enter", SDL_SCANCODE_KP_ENTER, KeyPadEnter, "\r"},
+        {"Esc", SDL_SCANCODE_ESCAPE, KeyEsc, "\x1b"},
+        {"Space", SDL_SCANCODE_SPACE, KeySpace, ""},
+        {"P", SDL_SCANCODE_P, KeyP, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NDX_Input input;
+        Handed handed;
+        Key(c.Code, true);
+        window.ProcessMessages(handed, input);
+        EXPECT_TRUE(input.DeviceHolds(c.Held));
+        Key(c.Code, false);
+        window.ProcessMessages(handed, input);
+        EXPECT_FALSE(input.DeviceHolds(c.Held));
+        EXPECT_EQ(handed.typed, c.Typed);
+    }
+}
+
 TEST_F(WindowedGame, OnPointerScreensThePadMovesThePointerAndClicks) {
     Game game;
     game.Files.DataFolder = test::BuildDir().string();

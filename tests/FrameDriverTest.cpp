@@ -1,12 +1,17 @@
-// The frame driver: the quit block, Esc during play, the lock steps and the killer levels.
+// The frame driver: the quit block, the main loop as one call, Esc during play, the lock steps
+// and the killer levels.
 
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "InGameFolder.h"
+#include "app/Form1.h"
 #include "app/FrameDriver.h"
+#include "app/ScriptPlayer.h"
 #include "game/Game.h"
 #include "game/InputLock.h"
+#include "kit/InputScript.h"
 #include "play/PlayBlock.h"
 
 namespace orvanta {
@@ -55,6 +60,40 @@ TEST(QuitBlock, ClosesTheMusicAndEndsTheLoopAfterTheFrame) {
     RunFrame(g);
     EXPECT_EQ(g.Running, 0);
     EXPECT_EQ(g.Music.CommandLog, (std::vector<std::string>{"CloseMusic"}));
+}
+
+// FormPaint passes until the game has quit, and always runs one frame: a quit asked before it
+// still ends only after that frame.
+TEST(MainLoop, FormPaintPassesUntilTheGameQuitsAndRunsOneFrameAtLeast) {
+    struct Case {
+        const char* Name;
+        const char* Script;
+        bool QuitBefore;
+        int Frames;
+    };
+    const Case cases[] = {
+        {"Esc held through the zoom quits once the title stands", "2 key 1 down\n", false, 102},
+        {"a quit asked before the loop", "", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::InGameFolder folder;
+        auto parsed = ParseInputScript(c.Script);
+        ASSERT_EQ(parsed.Error, "");
+        ScriptPlayer player(std::move(parsed.Script));
+        Game g;
+        g.Files = folder.Files();
+        FormSetup setup;
+        setup.Script = &player;
+        TForm1 form(g, nullptr, setup);
+        form.FormCreate();
+        g.QuitRequested = c.QuitBefore ? 1 : 0;
+        form.FormPaint();
+        EXPECT_EQ(form.Frame(), c.Frames);
+        EXPECT_EQ(g.Running, 0);
+        EXPECT_EQ(g.QuitRequested, 1);
+        form.FormDestroy();
+    }
 }
 
 TEST(PlayBlock, EscHandsOverToTheScoresScreenWithTheLockSet) {

@@ -1,5 +1,6 @@
 // The small pieces under everything: data-file lines, the colour key, the random generator,
-// the object lists, input scripts, the two input devices and the options the command line takes.
+// the object lists, input scripts, the two input devices, the key table and the options the
+// command line takes.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "game/Assets.h"
@@ -15,6 +18,7 @@
 #include "game/Random.h"
 #include "kit/FileLimits.h"
 #include "kit/InputScript.h"
+#include "kit/KeyCodes.h"
 #include "kit/NdxInput.h"
 #include "kit/StringList.h"
 
@@ -143,6 +147,50 @@ TEST(TwoInputDevices, HoldKeysTogetherAndThePadLetsGoOfOnlyItsOwn) {
 
     input.ReleaseAll();
     EXPECT_FALSE(input.DeviceHolds(Left));
+}
+
+// Both back ends look their keys up in one table: a name given twice would hide a key, and a
+// wrong number would press another. The USB usages and browser names are the standards' own.
+TEST(KeyTable, NamesEveryKeyOnceAndFindsTheGamesKeysByEitherName) {
+    std::set<int> codes, usages;
+    std::set<std::string_view> browserCodes;
+    for (const KeyName& key : KeyNames) {
+        SCOPED_TRACE(std::string(key.BrowserCode));
+        EXPECT_TRUE(key.ScanCode > 0 && key.ScanCode < 256) << key.ScanCode;
+        EXPECT_TRUE(codes.insert(key.ScanCode).second) << "scan code " << key.ScanCode << " twice";
+        EXPECT_TRUE(usages.insert(key.UsbUsage).second) << "USB usage " << key.UsbUsage << " twice";
+        EXPECT_TRUE(browserCodes.insert(key.BrowserCode).second) << "browser code twice";
+    }
+    struct Case {
+        int ScanCode, UsbUsage;
+        const char* BrowserCode;
+    };
+    const Case cases[] = {
+        {KeyEsc, 41, "Escape"},
+        {KeyBackspace, 42, "Backspace"},
+        {KeyP, 19, "KeyP"},
+        {KeyEnter, 40, "Enter"},
+        {KeySpace, 44, "Space"},
+        {KeyPadEnter, 88, "NumpadEnter"},
+        {KeyPause, 72, "Pause"},
+        {KeyUp, 82, "ArrowUp"},
+        {KeyLeft, 80, "ArrowLeft"},
+        {KeyRight, 79, "ArrowRight"},
+        {30, 4, "KeyA"},
+        {44, 29, "KeyZ"},
+        {11, 39, "Digit0"},
+        {88, 69, "F12"},
+        {211, 76, "Delete"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.BrowserCode);
+        EXPECT_EQ(ScanCodeOfUsbUsage(c.UsbUsage), c.ScanCode);
+        EXPECT_EQ(ScanCodeOfBrowserCode(c.BrowserCode), c.ScanCode);
+    }
+    EXPECT_EQ(ScanCodeOfUsbUsage(0), 0);
+    EXPECT_EQ(ScanCodeOfUsbUsage(83), 0) << "Num Lock has no number";
+    EXPECT_EQ(ScanCodeOfBrowserCode("NumLock"), 0);
+    EXPECT_EQ(ScanCodeOfBrowserCode(""), 0);
 }
 
 TEST(InputScriptReader, ReadsEveryEventKindInFrameOrder) {

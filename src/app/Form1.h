@@ -37,13 +37,16 @@ public:
     ~TForm1() override;
 
     void FormCreate();
-    // The main loop: runs frames until the game quits.
+    // The design's main loop as one call: passes until the game quits, one at least. The
+    // program never calls it, as a page cannot wait in a loop: main hands one pass a step to
+    // the kit's DriveFrames instead. For a caller that owns its thread and stops only at a quit.
     void FormPaint();
     void FormDestroy();
     void FormKeyPress(char key);
     void FormMouseMove(int x, int y);
 
-    // One pass of the main loop; false when no frame ran (the window is in the background).
+    // One pass of the main loop: the script's events, one frame, the window's events; false
+    // when no frame ran (the window is in the background).
     bool LoopPass();
     // Dispatches the window's pending events.
     void ProcessMessages();

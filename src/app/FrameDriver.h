@@ -1,5 +1,6 @@
 #pragma once
-// One pass of the main loop: one game step and one displayed frame.
+// One frame: one game step and one displayed frame, which each pass of the main loop
+// (TForm1::LoopPass) runs once.
 
 namespace orvanta {
 

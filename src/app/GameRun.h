@@ -23,9 +23,6 @@ struct StartedRun {
     int ExitCode = 0;
 };
 
-// Every step, then the exit code.
-int RunToEnd(GameRun& run);
-
 // The game in a window (or the page's canvas), as the command line asks.
 StartedRun StartInWindow(const Options& options);
 

@@ -32,11 +32,11 @@ std::string RecordingUpTo(std::string_view recording, std::int64_t cut) {
 std::optional<std::string> TableName(std::string_view name) {
     if (name.size() > static_cast<std::size_t>(NameMaxLength)) return std::nullopt;
     std::string kept;
-    for (char c : name) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        const bool taken = c == ' ' || (c >= 'A' && c <= 'Z') || (c >= 92 && c <= 96);
-        if (!taken) return std::nullopt;
-        kept += c;
+    for (const char c : name) {
+        // A capital in a name is what its small letter typed became.
+        const auto character = NameCharacter(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        if (!character) return std::nullopt;
+        kept += *character;
     }
     return kept;
 }

@@ -27,8 +27,9 @@ struct HallSubmission {
 HallSubmission BuildHallSubmission(std::string_view recording, std::optional<std::int64_t> cut, std::string_view name,
                                    std::optional<HallClaim> claim);
 
-// The name as the game's table keeps it (small letters become capitals), or nothing when it
-// is longer than the table takes or holds a character the table does not.
+// The name as the game's table keeps it, by the name entry's rule (NameCharacter; a capital
+// counts as its small letter), or nothing when it is longer than the table takes or holds a
+// character the rule does not take.
 std::optional<std::string> TableName(std::string_view name);
 
 // {"startLevel", "score", "level", "frames", "ending", "name", "finishFrame"}

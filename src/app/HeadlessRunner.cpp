@@ -159,9 +159,4 @@ StartedRun StartHeadless(const Options& o) {
     return {std::move(run), 0};
 }
 
-int RunHeadless(const Options& o) {
-    StartedRun started = StartHeadless(o);
-    return started.Run ? RunToEnd(*started.Run) : started.ExitCode;
-}
-
 }  // namespace orvanta

@@ -1,4 +1,6 @@
 #pragma once
+// The headless run: no window and no sound, as fast as it goes, driven by an input script and
+// writing the state file, screenshots and the recording the command line asks for.
 
 #include "app/GameRun.h"
 
@@ -6,10 +8,7 @@ namespace orvanta {
 
 struct Options;
 
-// Runs the game without window or sound, as fast as it goes, driven by an input script and
-// writing the state file. Returns the process exit code.
-int RunHeadless(const Options& options);
-// The same run, one frame step at a time.
+// The run, one frame step at a time.
 StartedRun StartHeadless(const Options& options);
 
 }  // namespace orvanta

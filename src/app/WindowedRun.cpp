@@ -109,10 +109,4 @@ StartedRun StartInWindow(const Options& o) {
     return {std::move(run), 0};
 }
 
-int RunToEnd(GameRun& run) {
-    while (run.Step()) {
-    }
-    return run.Finish();
-}
-
 }  // namespace orvanta

@@ -1,4 +1,6 @@
 #pragma once
+// The killers' bullets: fired sideways from beside a killer, they fly straight until they
+// leave the band between the walls or hit the dragon.
 
 namespace orvanta {
 

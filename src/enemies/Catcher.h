@@ -1,4 +1,6 @@
 #pragma once
+// The monster catcher: a while into the level it enters and flies straight at the dragon,
+// through walls, and kills it when it reaches the dragon's cell.
 
 namespace orvanta {
 

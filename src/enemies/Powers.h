@@ -1,4 +1,6 @@
 #pragma once
+// The power item and its powers: every while an item of a random power falls in a random
+// column, and taken by the dragon it starts water, lightning or fire for a while.
 
 namespace orvanta {
 

@@ -1,4 +1,6 @@
 #pragma once
+// The music and the random generator: picking a track seeds the generator from the calendar
+// time, at start-up and again every period.
 
 namespace orvanta {
 

@@ -3,7 +3,8 @@
 // the flip that shows the frame in the window (or nowhere, when running headless).
 //
 // A back end supplies: the struct Output, the constructor and destructor, CreateDisplay,
-// DestroyDisplay and Flip. The kit draws the texts onto the back buffer itself.
+// DestroyDisplay and Flip (docs/backend.md says what each must do). The kit draws the texts
+// onto the back buffer itself.
 
 #include <cstdint>
 #include <functional>

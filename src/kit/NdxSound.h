@@ -5,7 +5,8 @@
 // A back end supplies: NDX_Sound's destructor, CreateSoundDevice, DestroySoundDevice and
 // ApplyVolumes; NDX_Sample's struct Clip, constructors, destructor, LoadSample, Free and Start;
 // NDX_Midi's struct Tune, constructor, destructor, Free, OpenAndPlay, Halt, Restart, Pause and
-// Resume. The kit keeps the logs of plays and music commands the same for every back end.
+// Resume (docs/backend.md says what each must do). The kit keeps the logs of plays and music
+// commands the same for every back end.
 
 #include <memory>
 #include <string>

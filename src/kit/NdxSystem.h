@@ -2,7 +2,8 @@
 // Process-wide set-up of the platform layer.
 //
 // A back end supplies every function here but FindDataFolder, IsInstalledBesideExecutable,
-// AbsolutePath, CanCreateFile and LoopFrames, which are the kit's own.
+// AbsolutePath, CanCreateFile and LoopFrames, which are the kit's own. docs/backend.md lists
+// what every back end supplies, header by header.
 
 #include <string>
 

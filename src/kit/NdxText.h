@@ -2,7 +2,8 @@
 // System-font text, rendered once per text and colour and kept for the next frames.
 //
 // A back end supplies: the struct Font, the constructor and destructor, Open, Close and
-// RenderNew (kit/sdl draws with SDL_ttf; kit/baked, for web and null, reads texts drawn ahead).
+// RenderNew (kit/sdl draws with SDL_ttf; kit/baked, for web and null, reads texts drawn ahead);
+// docs/backend.md says what each must do.
 
 #include <cstdint>
 #include <list>

@@ -15,6 +15,22 @@ constexpr auto kResizeSettleTime = std::chrono::milliseconds(500);
 
 }  // namespace
 
+char NDX_Window::ControlCharacterOf(int scanCode) {
+    switch (scanCode) {
+        case KeyBackspace: return 8;
+        case KeyEnter:
+        case KeyPadEnter: return 13;
+        case KeyEsc: return 27;
+        default: return 0;
+    }
+}
+
+void NDX_Window::DispatchKey(int scanCode, int typedKey, bool down, NDX_WindowEvents& handlers, NDX_Input& input) {
+    input.SetKey(scanCode, down);
+    if (!down) return;
+    if (const char control = ControlCharacterOf(typedKey)) handlers.OnKeyPress(control);
+}
+
 void NDX_Window::DispatchText(const char* utf8, NDX_WindowEvents& handlers) {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
     while (*p) {

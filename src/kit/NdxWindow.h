@@ -5,7 +5,8 @@
 //
 // A back end supplies: the struct Platform, the constructor and destructor, Create, Close,
 // ToggleFullScreen, SetScaling, ProcessMessages, WaitMessages, Dispatch, ShowCursor and
-// ShowMessage. The pad, the pointer's place and the settled size are the kit's own.
+// ShowMessage (docs/backend.md says what each must do, and what Dispatch hands on). The key
+// dispatch, the pad, the pointer's place and the settled size are the kit's own.
 
 #include <chrono>
 #include <memory>
@@ -92,6 +93,12 @@ private:
     void UpdatePadDirections(NDX_Input& input);
     // The player resized the window (not full screen on or off) to width x height.
     void NoteResize(int width, int height);
+    // A key went down or up, by the game's scan code: input holds it, and a key that types a
+    // control character rather than text hands that on. typedKey is the key the keyboard's
+    // layout says it is, where the back end can tell; otherwise the same as scanCode.
+    static void DispatchKey(int scanCode, int typedKey, bool down, NDX_WindowEvents& handlers, NDX_Input& input);
+    // Backspace 8, Enter (either) 13, Esc 27; 0 for a key that types no control character.
+    static char ControlCharacterOf(int scanCode);
     // Typed text arrives as UTF-8; the game takes characters one byte each (Latin-1).
     static void DispatchText(const char* utf8, NDX_WindowEvents& handlers);
 

@@ -1,4 +1,6 @@
 #pragma once
+// The dragon's bubbles: each flies sideways, trapping the free enemies in its cell, then
+// floats up and bursts under the top wall.
 
 namespace orvanta {
 

@@ -75,16 +75,23 @@ void ScoresFrame(Game& g) {
     LockStepTestFirst(g);
 }
 
-// Whatever screen is showing; only small letters, the space and codes 92 to 96 are taken.
+std::optional<char> NameCharacter(char typed) {
+    const auto c = static_cast<unsigned char>(typed);
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    if (c == ' ' || (c >= 92 && c <= 96)) return typed;
+    return std::nullopt;
+}
+
+// Whatever screen is showing.
 void NameEntryKeyPress(Game& g, char typed) {
-    const int c = static_cast<signed char>(typed);
     const bool open = g.ScorePlaced && !g.InputLock;
-    if ((c == ' ' || (c >= 92 && c <= 122)) && g.NameLength < NameMaxLength && open) {
+    const auto kept = NameCharacter(typed);
+    if (kept && g.NameLength < NameMaxLength && open) {
         ++g.NameLength;
         g.InputLock = 1;
         g.InputLockCounter = 0;
-        g.PlayerName += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    } else if (c == Backspace && g.NameLength > 0 && open) {
+        g.PlayerName += *kept;
+    } else if (typed == Backspace && g.NameLength > 0 && open) {
         --g.NameLength;
         if (!g.PlayerName.empty()) g.PlayerName.pop_back();
     }

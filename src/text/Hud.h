@@ -1,4 +1,5 @@
 #pragma once
+// The heads-up display along the top of play: the level, the lives left and the score.
 
 namespace orvanta {
 

@@ -11,7 +11,7 @@ namespace orvanta {
 
 namespace {
 
-constexpr int KeyBackspace = 8;  // as a typed character
+constexpr int TypedBackspace = 8;
 
 // Where the menu takes a click for item k: a band 70 pixels high, one row below the item.
 constexpr int MenuLeft = 250, MenuRight = 550, MenuRowHeight = 70;
@@ -119,7 +119,7 @@ void RandomPlayer::OnNameEntry(Game& g, TForm1& form) {
     const int kind = Between(0, 99);
     int c = Between('a', 'z');
     if (kind >= 70 && kind < 80) c = ' ';
-    if (kind >= 80 && kind < 88) c = KeyBackspace;
+    if (kind >= 80 && kind < 88) c = TypedBackspace;
     if (kind >= 88 && kind < 93) c = Between(92, 96);
     if (kind >= 93) c = Between(0, 255);
     form.FormKeyPress(static_cast<char>(c));

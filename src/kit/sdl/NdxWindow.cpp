@@ -13,104 +13,15 @@ namespace orvanta {
 
 namespace {
 
-constexpr std::pair<SDL_Scancode, int> kScanCodes[] = {
-    {SDL_SCANCODE_ESCAPE, 1},
-    {SDL_SCANCODE_1, 2},
-    {SDL_SCANCODE_2, 3},
-    {SDL_SCANCODE_3, 4},
-    {SDL_SCANCODE_4, 5},
-    {SDL_SCANCODE_5, 6},
-    {SDL_SCANCODE_6, 7},
-    {SDL_SCANCODE_7, 8},
-    {SDL_SCANCODE_8, 9},
-    {SDL_SCANCODE_9, 10},
-    {SDL_SCANCODE_0, 11},
-    {SDL_SCANCODE_MINUS, 12},
-    {SDL_SCANCODE_EQUALS, 13},
-    {SDL_SCANCODE_BACKSPACE, 14},
-    {SDL_SCANCODE_TAB, 15},
-    {SDL_SCANCODE_Q, 16},
-    {SDL_SCANCODE_W, 17},
-    {SDL_SCANCODE_E, 18},
-    {SDL_SCANCODE_R, 19},
-    {SDL_SCANCODE_T, 20},
-    {SDL_SCANCODE_Y, 21},
-    {SDL_SCANCODE_U, 22},
-    {SDL_SCANCODE_I, 23},
-    {SDL_SCANCODE_O, 24},
-    {SDL_SCANCODE_P, 25},
-    {SDL_SCANCODE_LEFTBRACKET, 26},
-    {SDL_SCANCODE_RIGHTBRACKET, 27},
-    {SDL_SCANCODE_RETURN, 28},
-    {SDL_SCANCODE_LCTRL, 29},
-    {SDL_SCANCODE_A, 30},
-    {SDL_SCANCODE_S, 31},
-    {SDL_SCANCODE_D, 32},
-    {SDL_SCANCODE_F, 33},
-    {SDL_SCANCODE_G, 34},
-    {SDL_SCANCODE_H, 35},
-    {SDL_SCANCODE_J, 36},
-    {SDL_SCANCODE_K, 37},
-    {SDL_SCANCODE_L, 38},
-    {SDL_SCANCODE_SEMICOLON, 39},
-    {SDL_SCANCODE_APOSTROPHE, 40},
-    {SDL_SCANCODE_GRAVE, 41},
-    {SDL_SCANCODE_LSHIFT, 42},
-    {SDL_SCANCODE_BACKSLASH, 43},
-    {SDL_SCANCODE_Z, 44},
-    {SDL_SCANCODE_X, 45},
-    {SDL_SCANCODE_C, 46},
-    {SDL_SCANCODE_V, 47},
-    {SDL_SCANCODE_B, 48},
-    {SDL_SCANCODE_N, 49},
-    {SDL_SCANCODE_M, 50},
-    {SDL_SCANCODE_COMMA, 51},
-    {SDL_SCANCODE_PERIOD, 52},
-    {SDL_SCANCODE_SLASH, 53},
-    {SDL_SCANCODE_RSHIFT, 54},
-    {SDL_SCANCODE_KP_MULTIPLY, 55},
-    {SDL_SCANCODE_LALT, 56},
-    {SDL_SCANCODE_SPACE, 57},
-    {SDL_SCANCODE_CAPSLOCK, 58},
-    {SDL_SCANCODE_F1, 59},
-    {SDL_SCANCODE_F2, 60},
-    {SDL_SCANCODE_F3, 61},
-    {SDL_SCANCODE_F4, 62},
-    {SDL_SCANCODE_F5, 63},
-    {SDL_SCANCODE_F6, 64},
-    {SDL_SCANCODE_F7, 65},
-    {SDL_SCANCODE_F8, 66},
-    {SDL_SCANCODE_F9, 67},
-    {SDL_SCANCODE_F10, 68},
-    {SDL_SCANCODE_F11, 87},
-    {SDL_SCANCODE_F12, 88},
-    {SDL_SCANCODE_KP_ENTER, 156},
-    {SDL_SCANCODE_RCTRL, 157},
-    {SDL_SCANCODE_RALT, 184},
-    {SDL_SCANCODE_HOME, 199},
-    {SDL_SCANCODE_UP, 200},
-    {SDL_SCANCODE_PAGEUP, 201},
-    {SDL_SCANCODE_LEFT, 203},
-    {SDL_SCANCODE_RIGHT, 205},
-    {SDL_SCANCODE_END, 207},
-    {SDL_SCANCODE_PAUSE, 197},
-    {SDL_SCANCODE_DOWN, 208},
-    {SDL_SCANCODE_PAGEDOWN, 209},
-    {SDL_SCANCODE_INSERT, 210},
-    {SDL_SCANCODE_DELETE, 211},
-};
-
-constexpr int KeyCodeOf(SDL_Scancode sdlScanCode) {
-    for (const auto& [sdl, di] : kScanCodes)
-        if (sdl == sdlScanCode) return di;
-    return 0;
-}
-
-// The keys the kit presses for the pad are the keyboard's own.
-static_assert(KeyCodeOf(SDL_SCANCODE_ESCAPE) == KeyEsc && KeyCodeOf(SDL_SCANCODE_RETURN) == KeyEnter &&
-              KeyCodeOf(SDL_SCANCODE_PAUSE) == KeyPause && KeyCodeOf(SDL_SCANCODE_SPACE) == KeySpace &&
-              KeyCodeOf(SDL_SCANCODE_UP) == KeyUp && KeyCodeOf(SDL_SCANCODE_LEFT) == KeyLeft &&
-              KeyCodeOf(SDL_SCANCODE_RIGHT) == KeyRight);
+// SDL's scan codes are the keys' USB usages, which the kit's table is written in.
+static_assert(ScanCodeOfUsbUsage(SDL_SCANCODE_ESCAPE) == KeyEsc &&
+              ScanCodeOfUsbUsage(SDL_SCANCODE_RETURN) == KeyEnter &&
+              ScanCodeOfUsbUsage(SDL_SCANCODE_BACKSPACE) == KeyBackspace &&
+              ScanCodeOfUsbUsage(SDL_SCANCODE_KP_ENTER) == KeyPadEnter &&
+              ScanCodeOfUsbUsage(SDL_SCANCODE_PAUSE) == KeyPause &&
+              ScanCodeOfUsbUsage(SDL_SCANCODE_SPACE) == KeySpace && ScanCodeOfUsbUsage(SDL_SCANCODE_P) == KeyP &&
+              ScanCodeOfUsbUsage(SDL_SCANCODE_UP) == KeyUp && ScanCodeOfUsbUsage(SDL_SCANCODE_LEFT) == KeyLeft &&
+              ScanCodeOfUsbUsage(SDL_SCANCODE_RIGHT) == KeyRight);
 
 // Places the window over the whole screen it is on. Without a window manager nobody else
 // moves a full-screen window to the screen's corner or sizes it to the screen.
@@ -136,8 +47,6 @@ bool FitToScreen(int display, int& width, int& height) {
 }
 
 }  // namespace
-
-int DirectInputScanCode(int sdlScanCode) { return KeyCodeOf(static_cast<SDL_Scancode>(sdlScanCode)); }
 
 NDX_Window::NDX_Window() : platform_(std::make_unique<Platform>()) {}
 
@@ -217,13 +126,9 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
                 if (down && !e.key.repeat) ToggleFullScreen();
                 break;
             }
-            input.SetKey(DirectInputScanCode(e.key.keysym.scancode), down);
-            // Keys that type a control character rather than text.
-            if (down) {
-                if (sym == SDLK_BACKSPACE) handlers.OnKeyPress(8);
-                if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) handlers.OnKeyPress(13);
-                if (sym == SDLK_ESCAPE) handlers.OnKeyPress(27);
-            }
+            // The key's symbol, which follows the layout, says which key it types.
+            DispatchKey(ScanCodeOfUsbUsage(e.key.keysym.scancode), ScanCodeOfUsbUsage(SDL_GetScancodeFromKey(sym)),
+                        down, handlers, input);
             break;
         }
         case SDL_TEXTINPUT: DispatchText(e.text.text, handlers); break;

@@ -12,7 +12,4 @@ struct NDX_Window::Platform {
     SDL_GameController* Pad = nullptr;
 };
 
-// The DirectInput scan code of an SDL scan code, 0 for keys the game has no code for.
-int DirectInputScanCode(int sdlScanCode);
-
 }  // namespace orvanta

@@ -19,100 +19,6 @@ namespace orvanta {
 
 namespace {
 
-// The DirectInput scan codes of the browser's key codes (KeyboardEvent.code).
-constexpr std::pair<std::string_view, int> kScanCodes[] = {
-    {"Escape", 1},
-    {"Digit1", 2},
-    {"Digit2", 3},
-    {"Digit3", 4},
-    {"Digit4", 5},
-    {"Digit5", 6},
-    {"Digit6", 7},
-    {"Digit7", 8},
-    {"Digit8", 9},
-    {"Digit9", 10},
-    {"Digit0", 11},
-    {"Minus", 12},
-    {"Equal", 13},
-    {"Backspace", 14},
-    {"Tab", 15},
-    {"KeyQ", 16},
-    {"KeyW", 17},
-    {"KeyE", 18},
-    {"KeyR", 19},
-    {"KeyT", 20},
-    {"KeyY", 21},
-    {"KeyU", 22},
-    {"KeyI", 23},
-    {"KeyO", 24},
-    {"KeyP", 25},
-    {"BracketLeft", 26},
-    {"BracketRight", 27},
-    {"Enter", 28},
-    {"ControlLeft", 29},
-    {"KeyA", 30},
-    {"KeyS", 31},
-    {"KeyD", 32},
-    {"KeyF", 33},
-    {"KeyG", 34},
-    {"KeyH", 35},
-    {"KeyJ", 36},
-    {"KeyK", 37},
-    {"KeyL", 38},
-    {"Semicolon", 39},
-    {"Quote", 40},
-    {"Backquote", 41},
-    {"ShiftLeft", 42},
-    {"Backslash", 43},
-    {"KeyZ", 44},
-    {"KeyX", 45},
-    {"KeyC", 46},
-    {"KeyV", 47},
-    {"KeyB", 48},
-    {"KeyN", 49},
-    {"KeyM", 50},
-    {"Comma", 51},
-    {"Period", 52},
-    {"Slash", 53},
-    {"ShiftRight", 54},
-    {"NumpadMultiply", 55},
-    {"AltLeft", 56},
-    {"Space", 57},
-    {"CapsLock", 58},
-    {"F1", 59},
-    {"F2", 60},
-    {"F3", 61},
-    {"F4", 62},
-    {"F5", 63},
-    {"F6", 64},
-    {"F7", 65},
-    {"F8", 66},
-    {"F9", 67},
-    {"F10", 68},
-    {"F11", 87},
-    {"F12", 88},
-    {"NumpadEnter", 156},
-    {"ControlRight", 157},
-    {"AltRight", 184},
-    {"Home", 199},
-    {"ArrowUp", 200},
-    {"PageUp", 201},
-    {"ArrowLeft", 203},
-    {"ArrowRight", 205},
-    {"End", 207},
-    {"ArrowDown", 208},
-    {"PageDown", 209},
-    {"Insert", 210},
-    {"Delete", 211},
-    {"Pause", 197},
-};
-
-int ScanCodeOf(std::string_view code) {
-    for (const auto& [name, di] : kScanCodes)
-        if (name == code) return di;
-    return 0;
-}
-
 // Keys whose browser action would disturb the game (scrolling, going back, finding text);
 // the browser's own shortcuts with Ctrl, Alt or Meta, and F1 to F10 and F12, stay its own.
 bool KeepFromBrowser(std::string_view code, const EmscriptenKeyboardEvent& e, int scanCode) {
@@ -171,19 +77,11 @@ struct NDX_Window::Platform {
             if (down && !e->repeat) orvanta_page_toggle_full_screen();
             return true;
         }
-        const int scanCode = ScanCodeOf(code);
+        const int scanCode = ScanCodeOfBrowserCode(code);
         events.push_back({Event::Kind::Key, scanCode, down});
-        if (down) {
-            // Keys that type a control character rather than text.
-            if (code == "Backspace")
-                events.push_back({Event::Kind::Text, 0, 0, "\b"});
-            else if (code == "Enter" || code == "NumpadEnter")
-                events.push_back({Event::Kind::Text, 0, 0, "\r"});
-            else if (code == "Escape")
-                events.push_back({Event::Kind::Text, 0, 0, "\x1b"});
-            else if (!e->ctrlKey && !e->metaKey && TypesOneCharacter(e->key))
-                events.push_back({Event::Kind::Text, 0, 0, e->key});
-        }
+        // A key that types a control character types no text (its dispatch types it).
+        if (down && !ControlCharacterOf(scanCode) && !e->ctrlKey && !e->metaKey && TypesOneCharacter(e->key))
+            events.push_back({Event::Kind::Text, 0, 0, e->key});
         return KeepFromBrowser(code, *e, scanCode);
     }
 
@@ -312,7 +210,7 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
     using Kind = Platform::Event::Kind;
     const auto& e = *static_cast<const Platform::Event*>(event);
     switch (e.Type) {
-        case Kind::Key: input.SetKey(e.A, e.B != 0); break;
+        case Kind::Key: DispatchKey(e.A, e.A, e.B != 0, handlers, input); break;
         case Kind::Button: input.SetButton(e.A != 0); break;
         case Kind::Move:
             padPointerX_ = e.A;
