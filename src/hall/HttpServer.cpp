@@ -429,13 +429,16 @@ void HttpServer::Stop() {
             acceptor->close(ignored);
         }
     });
+    // Taken under the lock, closed and let go outside it: the last owner of a session ends it,
+    // and its end takes the lock.
+    std::vector<std::shared_ptr<Session>> open;
     {
         std::lock_guard lock(impl_->mutex);
-        for (Session* session : impl_->sessions) {
-            // A session may be ending on another thread: only one that is still owned is closed.
-            if (auto owned = session->weak_from_this().lock()) owned->Close();
-        }
+        for (Session* session : impl_->sessions)
+            if (auto owned = session->weak_from_this().lock()) open.push_back(std::move(owned));
     }
+    for (auto& session : open) session->Close();
+    open.clear();
     // Answers being written end with their connections; what waits on the database is let go.
     const auto until = Clock::now() + std::chrono::seconds(2);
     while (Clock::now() < until) {
