@@ -1,18 +1,17 @@
 #include "hall/SiteInfo.h"
 
-#include <httplib.h>
-
 #include <nlohmann/json.hpp>
 
 namespace orvanta::hall {
 
-// Not a file of the site: a static server answers 404, and the page then makes no API request.
-// Never kept by a cache, so that a page served elsewhere later does not believe it has a hall.
-void RouteSiteInfo(httplib::Server& server) {
-    server.Get("/hall.json", [](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Cache-Control", "no-store");
-        res.set_content(nlohmann::json{{"hall", true}, {"version", ORVANTA_VERSION}}.dump(), "application/json");
-    });
+// Checked with the hall on every use (no-cache), so that a page later served by a static host
+// from the same address never believes a cached answer that a hall is there.
+HttpResponse SiteInfoResponse() {
+    HttpResponse response;
+    response.Set("Content-Type", "application/json");
+    response.Set("Cache-Control", "no-cache");
+    response.Body = nlohmann::json{{"hall", true}, {"version", ORVANTA_VERSION}}.dump();
+    return response;
 }
 
 }  // namespace orvanta::hall

@@ -1,5 +1,9 @@
 #pragma once
 // What the page asks of its own origin to find out whether a hall serves it: GET /hall.json.
+// The site itself ships a hall.json saying there is none, which a static host answers; the
+// hall answers this in its place.
+
+#include "hall/HttpMessage.h"
 
 namespace httplib {
 class Server;
@@ -7,6 +11,9 @@ class Server;
 
 namespace orvanta::hall {
 
+HttpResponse SiteInfoResponse();
+
+// SiteInfoResponse on cpp-httplib's server, until the hall's own server routes it.
 void RouteSiteInfo(httplib::Server& server);
 
 }  // namespace orvanta::hall
