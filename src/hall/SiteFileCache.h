@@ -15,7 +15,7 @@ namespace orvanta::hall {
 
 struct SiteFile {
     std::shared_ptr<const std::string> Bytes;
-    std::string ETag;  // strong, "…" from the bytes
+    std::string ETag;  // strong: a quoted digest of the bytes
     std::time_t Modified = 0;
     std::int64_t ModifiedNs = 0;  // to tell a copy made from an older file
 };
