@@ -11,6 +11,8 @@ set(ORVANTA_SOUND_FONT /usr/share/sounds/sf2/TimGM6mb.sf2 CACHE FILEPATH "The Ge
 set(ORVANTA_TUNE_BITRATE 64 CACHE STRING "The tune's bitrate in kbit/s")
 find_program(FLUIDSYNTH fluidsynth REQUIRED)
 find_program(OPUSENC opusenc REQUIRED)
+find_program(BROTLI brotli REQUIRED)
+find_program(GZIP gzip REQUIRED)
 
 # nlohmann/json is header-only; its headers are taken from the machine's package without
 # putting the machine's whole include folder in front of emscripten's own.
@@ -67,7 +69,14 @@ add_custom_command(OUTPUT ${ICON_OUTPUTS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE}/icons
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${ASSETS}/icon/web ${SITE}/icons
   DEPENDS ${ASSETS}/stamp)
-add_custom_target(site_files ALL DEPENDS ${ASSETS}/stamp ${SITE}/music/1.opus ${PAGE_OUTPUTS} ${ICON_OUTPUTS})
+# Says that no hall serves the site, so that a static host answers the page's question instead
+# of a 404; a hall answers it in its place. Not one of the offline files: it is always asked of
+# the network.
+add_custom_command(OUTPUT ${SITE}/hall.json
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/hall.json ${SITE}/hall.json
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/hall.json)
+add_custom_target(site_files ALL DEPENDS ${ASSETS}/stamp ${SITE}/music/1.opus ${PAGE_OUTPUTS} ${ICON_OUTPUTS}
+  ${SITE}/hall.json)
 
 set(KIT_LIBRARY ${CMAKE_SOURCE_DIR}/src/kit/web/kit.js)
 # The page calls the game's frames (orvanta_step) after main has returned: no frame waits
@@ -109,6 +118,20 @@ add_custom_command(OUTPUT ${SITE}/sw.js
   COMMENT "Writing the service worker for this version of the site"
   VERBATIM)
 add_custom_target(site_worker ALL DEPENDS ${SITE}/sw.js)
+
+# The brotli and gzip copies beside each compressible file, for a server that sends them. The
+# worker is written after every other file has changed, so a new worker means new copies.
+set(COMPRESSED_STAMP ${CMAKE_BINARY_DIR}/site-compressed.stamp)
+add_custom_command(OUTPUT ${COMPRESSED_STAMP}
+  COMMAND ${CMAKE_COMMAND} -DSITE=${SITE} -DBROTLI=${BROTLI} -DGZIP=${GZIP}
+    -P ${CMAKE_SOURCE_DIR}/cmake/CompressSite.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${COMPRESSED_STAMP}
+  DEPENDS ${SITE}/sw.js ${SITE}/hall.json ${CMAKE_SOURCE_DIR}/cmake/CompressSite.cmake
+  COMMENT "Writing the brotli and gzip copies of the site's files"
+  VERBATIM)
+add_custom_target(site_compressed ALL DEPENDS ${COMPRESSED_STAMP})
+# Each file is made by its own target first, never a second time by this one.
+add_dependencies(site_compressed site_worker site_files)
 
 # The frame benchmark in the browser (not part of the site): build-web/bench/, run by
 # tests/web/bench.mjs.

@@ -45,7 +45,8 @@
   if (watchId) return watch(watchId);
 
   // ---- Detection: one request for hall.json after the start; anything but a hall's answer
-  // (404, a static server, offline) leaves the page as it is without a hall.
+  // (the site's own hall.json saying {"hall": false} on a static host, a 404, offline) leaves
+  // the page as it is without a hall.
   // null while the answer is awaited: a game that finishes before it waits for it.
   var hall = null, finishedBeforeAnswer = [];
   fetch(new URL('hall.json', location.href).href, { cache: 'no-store' }).then(function (response) {

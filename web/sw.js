@@ -23,15 +23,24 @@ function nameOf(request) {
 }
 const keyOf = (name) => new URL(name + '?v=' + all[name], scope).href;
 
+// The page under the address it was opened at: the site's folder itself ("/") is another
+// entry of the browser's cache than index.html.
+async function pageAddress() {
+  const windows = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
+  const opened = windows.some((client) => client.url.split('#')[0] === scope);
+  return opened ? scope : new URL('index.html', scope).href;
+}
+
 async function hashOf(bytes) {
   const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
   return Array.from(digest.slice(0, 8), (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
 // A file fetched afresh and kept only when it is the one the set names (a server part-way
-// through an update may hold another).
-async function fetchAndKeep(cache, name) {
-  const response = await fetch(new URL(name, scope), { cache: 'no-cache' });
+// through an update may hold another). Revalidated (no-cache): what the browser's cache holds
+// from the page's own loading comes back as a 304, not as a second download.
+async function fetchAndKeep(cache, name, address = new URL(name, scope)) {
+  const response = await fetch(address, { cache: 'no-cache' });
   if (!response.ok) throw new Error(name + ': ' + response.status);
   const bytes = await response.arrayBuffer();
   const kept = new Response(bytes, { headers: { 'Content-Type': response.headers.get('Content-Type') || '' } });
@@ -43,8 +52,9 @@ async function fetchAndKeep(cache, name) {
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(cacheName);
+    const page = await pageAddress();
     for (const name of Object.keys(files)) {
-      if (!(await cache.match(keyOf(name)))) await fetchAndKeep(cache, name);
+      if (!(await cache.match(keyOf(name)))) await fetchAndKeep(cache, name, name === 'index.html' ? page : undefined);
     }
     // The page that is running keeps what it has loaded; its next start takes this set.
     await self.skipWaiting();

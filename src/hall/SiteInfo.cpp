@@ -4,13 +4,14 @@
 
 namespace orvanta::hall {
 
-// Never kept by a cache, so that a page served elsewhere later does not believe it has a hall.
+// Checked with the hall on every use (no-cache), so that a page later served by a static host
+// from the same address never believes a cached answer that a hall is there.
 HttpResponse SiteInfoResponse() {
-    HttpResponse r;
-    r.Set("Content-Type", "application/json");
-    r.Set("Cache-Control", "no-store");
-    r.Body = nlohmann::json{{"hall", true}, {"version", ORVANTA_VERSION}}.dump();
-    return r;
+    HttpResponse response;
+    response.Set("Content-Type", "application/json");
+    response.Set("Cache-Control", "no-cache");
+    response.Body = nlohmann::json{{"hall", true}, {"version", ORVANTA_VERSION}}.dump();
+    return response;
 }
 
 }  // namespace orvanta::hall

@@ -30,5 +30,7 @@ inline constexpr std::size_t MaxHelpFileBytes = 1 * MiB;
 inline constexpr std::size_t MaxKeptTableBytes = 16 * MiB;
 // The web build's pre-drawn system-font texts.
 inline constexpr std::size_t MaxBakedTextsFileBytes = 16 * MiB;
+// A file of the site the hall serves, kept in memory: the game's code is a few MiB.
+inline constexpr std::size_t MaxSiteFileBytes = 64 * MiB;
 
 }  // namespace orvanta
