@@ -126,6 +126,11 @@ void HallServer::Route() {
         if (auto id = store->IdOf(*parsed.Value)) return Answer(res, 202, {{"id", *id}});
         if (store->PendingCount() >= options_.Queue) return Refuse(res, 503, "the hall is busy; try again later");
         const AddResult added = store->Add(*parsed.Value, ClientOf(&req));
+        // The address's share of the day is used up (Store::Add says until when).
+        if (!added.Refused.empty()) {
+            res.set_header("Retry-After", std::to_string(added.RetryAfterSeconds));
+            return Refuse(res, 429, added.Refused);
+        }
         if (added.New) verifier_.Notify();
         Answer(res, 202, {{"id", added.Id}});
     });

@@ -210,6 +210,33 @@ TEST(HallReplay, RecordingsIdleOnlySoLongAroundTheirGame) {
     }
 }
 
+// A submission's parts are taken only as large as the game itself takes them.
+TEST(HallSubmission, PartsPastTheGamesOwnLimitsAreRefused) {
+    struct Case {
+        const char* Key;
+        std::string Value;
+        std::string Error;  // "": taken
+    };
+    const auto file = [](std::size_t bytes) { return hall::Base64Encode(std::string(bytes, '\x9c')); };
+    const std::vector<Case> cases = {
+        {"version", std::string(32, '9'), ""},
+        {"version", std::string(33, '9'), "version: at most 32 bytes"},
+        {"version", std::string(1'900'000, '9'), "version: at most 32 bytes"},
+        {"pass", file(65'536), ""},
+        {"pass", file(65'537), "pass: at most 65536 bytes, as the game reads data/pass.txt"},
+        {"scores", file(65'536), ""},
+        {"scores", file(65'537), "scores: at most 65536 bytes, as the game reads data/scores.sco"},
+        {"scores", file(1'400'000), "scores: at most 65536 bytes, as the game reads data/scores.sco"},
+    };
+    for (const auto& c : cases) {
+        json body = Body(MenuOnly(300));
+        body[c.Key] = c.Value;
+        const hall::ParsedSubmission parsed = hall::ParseSubmission(body.dump());
+        EXPECT_EQ(parsed.Error, c.Error) << c.Key << " of " << c.Value.size();
+        EXPECT_EQ(parsed.Value.has_value(), c.Error.empty()) << c.Key << " of " << c.Value.size();
+    }
+}
+
 // The watcher's count, frame by frame: play (paused or not) is not counted, the table and
 // its name entry are; a finished game within its minute after keeps a replay going.
 TEST(HallReplay, FramesOutsidePlayAreCountedForEachGame) {
