@@ -88,7 +88,14 @@ void HallReporter::AfterFrame(Game& g, const GameWatcher& watcher, const InputRe
         std::lock_guard lock(mutex_);
         line_.clear();
         shownGame_ = seen_;
-        if (game.StartLevel == 1) {
+        const std::string unsent = OutsidePlayProblem(game, game.FinishFrame);
+        if (game.StartLevel == 1 && !unsent.empty()) {
+            // The hall would refuse it unreplayed: the player hears so here, and nothing is kept.
+            std::fprintf(stderr, "orvanta: the game is not sent to the hall: %s\n", unsent.c_str());
+            line_ = ScreenLine(game.FramesOutsideBefore > MaxFramesBeforeGame
+                                   ? "Hall: not sent, over an hour outside play before the game"
+                                   : "Hall: not sent, over a minute at the table after the game");
+        } else if (game.StartLevel == 1) {
             const HallSubmission s =
                 BuildHallSubmission(recorder.Text(), game.FinishFrame, name_, HallClaim{game.Score, game.Level});
             // Kept before it is sent: a game closed or killed meanwhile loses nothing.

@@ -207,6 +207,8 @@ HttpResponse HallServer::PostGame(const HttpRequest& request) {
     if (auto id = store->IdOf(*parsed.Value)) return Answer(202, {{"id", *id}});
     if (store->PendingCount() >= options_.Queue) return RefuseFor(503, "the hall is busy; try again later", 30);
     const AddResult added = store->Add(*parsed.Value, request.Client);
+    // The address's share of the day is used up (Store::Add says until when).
+    if (!added.Refused.empty()) return RefuseFor(429, added.Refused, added.RetryAfterSeconds);
     if (added.New) verifier_.Notify();
     return Answer(202, {{"id", added.Id}});
 }

@@ -102,6 +102,12 @@ ReplayOutcome ReplayGame(const ReplayInput& input, const std::string& scratchRoo
         while (game.Running && running.Frame() < input.Frames) {
             running.LoopPass();
             watcher.AfterFrame(game, running.Frame());
+            // Stopped as soon as no game can be judged: an idle recording costs no more than the limits.
+            if (std::string why = watcher.HopelessAt(running.Frame()); !why.empty()) {
+                outcome.Result = ReplayOutcome::Kind::OutsidePlay;
+                outcome.Problem = std::move(why);
+                break;
+            }
             if ((running.Frame() & 1023) != 0) continue;
             if (replaySetup.Cancel && replaySetup.Cancel->load()) {
                 outcome.Result = ReplayOutcome::Kind::Cancelled;
@@ -118,6 +124,10 @@ ReplayOutcome ReplayGame(const ReplayInput& input, const std::string& scratchRoo
         outcome.FramesRun = running.Frame();
         outcome.LastGame = watcher.LastFinished();
         if (outcome.LastGame) outcome.GameKey = KeyOf(input, script, outcome.LastGame->FinishFrame);
+        if (outcome.LastGame && outcome.Result == ReplayOutcome::Kind::Done) {
+            outcome.Problem = OutsidePlayProblem(*outcome.LastGame, outcome.FramesRun);
+            if (!outcome.Problem.empty()) outcome.Result = ReplayOutcome::Kind::OutsidePlay;
+        }
     } catch (const std::exception& e) {
         outcome.Result = ReplayOutcome::Kind::Failed;
         outcome.Problem = std::string("the replay failed: ") + e.what();

@@ -29,7 +29,8 @@ struct ReplaySetup {
 };
 
 struct ReplayOutcome {
-    enum class Kind { Done, BadRecording, OverBudget, Cancelled, Failed } Result = Kind::Done;
+    // OutsidePlay: the recording idles longer around its game than the hall replays.
+    enum class Kind { Done, BadRecording, OverBudget, Cancelled, Failed, OutsidePlay } Result = Kind::Done;
     std::string Problem;  // what went wrong, in words, unless Done
     std::int64_t FramesRun = 0;
     std::optional<FinishedGame> LastGame;  // the last game finished by the last frame
