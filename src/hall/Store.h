@@ -60,6 +60,9 @@ public:
     // Moderation; false when there is no such game.
     bool SetHidden(const std::string& id, bool hidden);
 
+    // False once the connection saw the database go or was left mid-transaction.
+    bool Usable() const { return db_->Usable(); }
+
 private:
     void Migrate();
     std::int64_t RankOf(std::int64_t score, std::int64_t judgedAt, std::int64_t seq);
