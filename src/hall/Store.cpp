@@ -205,10 +205,15 @@ std::optional<PendingGame> Store::TakePending() {
     });
 }
 
-Verdict Store::Finish(const PendingGame& game, const Verdict& verdict) {
-    auto write = [&] {
+std::optional<Verdict> Store::Finish(const PendingGame& game, const Verdict& verdict) {
+    auto write = [&]() -> std::optional<Verdict> {
+        auto state = db_->Run("SELECT status FROM games WHERE seq = ?", {game.Seq});
+        if (state.empty() || state[0][0] != "pending") return std::nullopt;
         Verdict v = verdict;
         if (v.Accepted) {
+            // Workers accepting the same game take turns here: the second sees the first's row
+            // instead of meeting the accepted-once index.
+            if (postgres_) db_->Run("SELECT pg_advisory_xact_lock(hashtextextended(?, 7351))", {v.GameKey});
             auto first = db_->Run("SELECT id FROM games WHERE status = 'accepted' AND game_key = ? AND seq <> ?",
                                   {v.GameKey, game.Seq});
             if (!first.empty()) {
@@ -227,12 +232,37 @@ Verdict Store::Finish(const PendingGame& game, const Verdict& verdict) {
         return v;
     };
     if (!postgres_) return InTransaction(*db_, write);
+    // TakePending or Retake left the transaction open, the row locked.
     try {
-        Verdict written = write();
+        auto written = write();
         db_->Run("COMMIT");
         return written;
     } catch (...) {
-        db_->Run("ROLLBACK");
+        try {
+            db_->Run("ROLLBACK");
+        } catch (...) {
+            db_->Abandon();
+        }
+        throw;
+    }
+}
+
+bool Store::Retake(const PendingGame& game) {
+    if (!postgres_) {
+        // Still marked taken by this hall: only the pending check is left to Finish.
+        auto state = db_->Run("SELECT status FROM games WHERE seq = ?", {game.Seq});
+        return !state.empty() && state[0][0] == "pending";
+    }
+    db_->Run("BEGIN");
+    try {
+        // The row lock died with the old session: another worker may have taken the game since.
+        auto rows =
+            db_->Run("SELECT seq FROM games WHERE seq = ? AND status = 'pending' FOR UPDATE SKIP LOCKED", {game.Seq});
+        if (!rows.empty()) return true;  // the transaction stays open for Finish
+        db_->Run("COMMIT");
+        return false;
+    } catch (...) {
+        db_->Abandon();
         throw;
     }
 }

@@ -50,8 +50,12 @@ public:
     // marked taken by this hall. Nothing when none waits.
     std::optional<PendingGame> TakePending();
     // Writes the verdict (ending the transaction) and returns it as written: a game the table
-    // already holds is refused.
-    Verdict Finish(const PendingGame& game, const Verdict& verdict);
+    // already holds is refused as a duplicate. Nothing when the game is no longer pending (judged
+    // by another worker while this one's session was broken).
+    std::optional<Verdict> Finish(const PendingGame& game, const Verdict& verdict);
+    // Takes the game again, on a new connection, to write a verdict kept through a broken
+    // session; false when it was judged since or another worker holds it now.
+    bool Retake(const PendingGame& game);
     // Leaves the game pending for any hall to take.
     void HandBack(const PendingGame& game);
     // At start-up: games an SQLite hall had taken when it stopped are pending again.
