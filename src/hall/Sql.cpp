@@ -106,10 +106,20 @@ private:
 
 class PostgresConnection : public SqlConnection {
 public:
-    explicit PostgresConnection(const std::string& url) : connection_(Connect(url)) {}
+    explicit PostgresConnection(const std::string& url)
+        : connection_(Connect(url)), session_(connection_->backendpid()) {
+        // libpqxx would open a new session quietly after a broken one, and our BEGIN ... COMMIT
+        // are statements it does not see: the rest of a transaction would run outside it,
+        // without its row lock. A broken connection stays broken and is closed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        connection_->inhibit_reactivation(true);
+#pragma GCC diagnostic pop
+    }
 
     SqlRows Run(const std::string& sql, const std::vector<SqlValue>& values) override {
         try {
+            if (connection_->backendpid() != session_) Fail(DatabaseUnreachable, "the session was replaced");
             return Execute(sql, values);
         } catch (const pqxx::too_many_connections& e) {
             Fail(DatabaseBusy, e.what());
@@ -184,6 +194,7 @@ private:
         return out;
     }
     std::unique_ptr<pqxx::connection> connection_;
+    const int session_;  // the server process of this session
 };
 
 }  // namespace

@@ -205,10 +205,26 @@ std::optional<PendingGame> Store::TakePending() {
     });
 }
 
-std::optional<Verdict> Store::Finish(const PendingGame& game, const Verdict& verdict) {
+std::optional<Verdict> Store::Finish(const PendingGame& game, const Verdict& verdict, std::int64_t judgedAt,
+                                     bool held) {
     auto write = [&]() -> std::optional<Verdict> {
-        auto state = db_->Run("SELECT status FROM games WHERE seq = ?", {game.Seq});
-        if (state.empty() || state[0][0] != "pending") return std::nullopt;
+        // Taken again after a broken session, the row lock is gone: another worker may hold it.
+        const bool lock = postgres_ && !held;
+        auto rows = db_->Run(std::string("SELECT status, judged_at, reason FROM games WHERE seq = ?") +
+                                 (lock ? " FOR UPDATE SKIP LOCKED" : ""),
+                             {game.Seq});
+        if (rows.empty()) return std::nullopt;
+        const SqlRow& row = rows[0];
+        if (*row[0] != "pending") {
+            // Judged at this verdict's own microsecond: an earlier try's, committed unheard.
+            if (Whole(row[1]) != judgedAt) return std::nullopt;
+            Verdict stored = verdict;
+            if (*row[0] != "accepted") {
+                stored.Accepted = false;
+                stored.Reason = row[2].value_or("");
+            }
+            return stored;
+        }
         Verdict v = verdict;
         if (v.Accepted) {
             // Workers accepting the same game take turns here: the second sees the first's row
@@ -227,13 +243,13 @@ std::optional<Verdict> Store::Finish(const PendingGame& game, const Verdict& ver
             {std::string(v.Accepted ? "accepted" : "refused"), v.Accepted ? SqlValue() : SqlValue(v.Reason),
              v.Ending.empty() ? SqlValue() : SqlValue(v.Score), v.Ending.empty() ? SqlValue() : SqlValue(v.Level),
              v.Ending.empty() ? SqlValue() : SqlValue(v.Frames), v.Ending.empty() ? SqlValue() : SqlValue(v.Ending),
-             v.Ending.empty() ? SqlValue() : SqlValue(v.Name), v.Accepted ? SqlValue(v.GameKey) : SqlValue(),
-             NowMicros(), game.Seq});
+             v.Ending.empty() ? SqlValue() : SqlValue(v.Name), v.Accepted ? SqlValue(v.GameKey) : SqlValue(), judgedAt,
+             game.Seq});
         return v;
     };
     if (!postgres_) return InTransaction(*db_, write);
-    // TakePending or Retake left the transaction open, the row locked.
     try {
+        if (!held) db_->Run("BEGIN");
         auto written = write();
         db_->Run("COMMIT");
         return written;
@@ -243,26 +259,6 @@ std::optional<Verdict> Store::Finish(const PendingGame& game, const Verdict& ver
         } catch (...) {
             db_->Abandon();
         }
-        throw;
-    }
-}
-
-bool Store::Retake(const PendingGame& game) {
-    if (!postgres_) {
-        // Still marked taken by this hall: only the pending check is left to Finish.
-        auto state = db_->Run("SELECT status FROM games WHERE seq = ?", {game.Seq});
-        return !state.empty() && state[0][0] == "pending";
-    }
-    db_->Run("BEGIN");
-    try {
-        // The row lock died with the old session: another worker may have taken the game since.
-        auto rows =
-            db_->Run("SELECT seq FROM games WHERE seq = ? AND status = 'pending' FOR UPDATE SKIP LOCKED", {game.Seq});
-        if (!rows.empty()) return true;  // the transaction stays open for Finish
-        db_->Run("COMMIT");
-        return false;
-    } catch (...) {
-        db_->Abandon();
         throw;
     }
 }

@@ -49,13 +49,12 @@ public:
     // (FOR UPDATE SKIP LOCKED) in a transaction until Finish or HandBack; with SQLite it is
     // marked taken by this hall. Nothing when none waits.
     std::optional<PendingGame> TakePending();
-    // Writes the verdict (ending the transaction) and returns it as written: a game the table
-    // already holds is refused as a duplicate. Nothing when the game is no longer pending (judged
-    // by another worker while this one's session was broken).
-    std::optional<Verdict> Finish(const PendingGame& game, const Verdict& verdict);
-    // Takes the game again, on a new connection, to write a verdict kept through a broken
-    // session; false when it was judged since or another worker holds it now.
-    bool Retake(const PendingGame& game);
+    // Writes the verdict, judged at judgedAt (the same each time it is tried), ending the
+    // transaction, and returns it as stored: a game the table already holds is refused as a
+    // duplicate. held: TakePending's transaction is still open; else (a new connection after a
+    // broken one) the game is taken again first. Nothing when another worker judged the game or
+    // holds it now; a verdict an earlier try stored, its commit unheard, is returned as stored.
+    std::optional<Verdict> Finish(const PendingGame& game, const Verdict& verdict, std::int64_t judgedAt, bool held);
     // Leaves the game pending for any hall to take.
     void HandBack(const PendingGame& game);
     // At start-up: games an SQLite hall had taken when it stopped are pending again.

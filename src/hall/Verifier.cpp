@@ -93,8 +93,8 @@ void Verifier::Work(int number) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::string outcome = Record(number, store, *game, verdict);
         if (outcome.empty()) {
-            Log("worker " + std::to_string(number) + ": " + game->Id +
-                " was judged meanwhile; this verdict is dropped");
+            Log("worker " + std::to_string(number) + ": the verdict on " + game->Id +
+                (stopping_ ? " is not written: the hall stops" : " is dropped: another worker judged it or holds it"));
             continue;
         }
         metrics_.CountVerification(outcome, seconds);
@@ -118,6 +118,7 @@ std::string Verifier::Record(int number, std::unique_ptr<Store>& store, const Pe
         return "handed_back";
     }
     bool held = true;  // TakePending's transaction is still open
+    const std::int64_t judgedAt = NowMicros();
     auto pause = std::chrono::milliseconds(250);
     for (;;) {
         try {
@@ -125,9 +126,7 @@ std::string Verifier::Record(int number, std::unique_ptr<Store>& store, const Pe
                 store = std::make_unique<Store>(setup_.Db);
                 held = false;
             }
-            if (!held && !store->Retake(game)) return "";
-            held = true;
-            const std::optional<Verdict> written = store->Finish(game, verdict);
+            const std::optional<Verdict> written = store->Finish(game, verdict, judgedAt, held);
             metrics_.SetDatabaseUp(true);
             if (!written) return "";
             // The store refuses an accepted game only when the same game was accepted before.
@@ -138,12 +137,10 @@ std::string Verifier::Record(int number, std::unique_ptr<Store>& store, const Pe
             Failed(number, "cannot write the verdict on " + game.Id + " yet", e);
         }
         store.reset();
-        if (!Pause(pause)) {
-            // The verdict is lost with the hall; the game stays pending for the next one.
-            verdict.Reason = "the hall stopped before its verdict could be written";
-            return "handed_back";
-        }
-        pause = std::min(pause * 2, std::chrono::milliseconds(5000));
+        // Stopping, the verdict goes with the hall: the game is pending again for the next one,
+        // unless another worker judged it meanwhile.
+        if (!Pause(pause)) return "";
+        pause = std::min(pause * 2, std::chrono::milliseconds(2000));
     }
 }
 

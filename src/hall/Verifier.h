@@ -41,8 +41,8 @@ public:
 private:
     void Work(int number);
     // Writes the verdict, through new connections while the database is away, until it is
-    // written or the hall stops; the outcome for the log and the metrics ("" when another worker
-    // judged the game meanwhile).
+    // written or the hall stops; the outcome for the log and the metrics ("" when it was not
+    // written: another worker judged the game, or the hall stops).
     std::string Record(int number, std::unique_ptr<Store>& store, const PendingGame& game, Verdict& verdict);
     // Waits for a notice or for a while (other halls add games too); false once stopping.
     bool Rest(std::chrono::milliseconds most);

@@ -19,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -52,6 +53,15 @@ std::size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// The log's lines that name the game.
+std::string LinesWith(const std::string& log, const std::string& id) {
+    std::istringstream in(log);
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(id) != std::string::npos) out += line + "\n";
+    return out;
+}
+
 std::string IdIn(const httplib::Result& res) {
     if (!res || res->status != 202) return {};
     return json::parse(res->body, nullptr, false).value("id", "");
@@ -59,9 +69,9 @@ std::string IdIn(const httplib::Result& res) {
 
 // What a request gets while the database is away. The server answers every exception with 500
 // today; once it answers DatabaseUnavailable itself this is 503 with Retry-After and the reason.
-void ExpectUnavailable(const httplib::Result& res, const std::string& what) {
+void ExpectUnavailable(const httplib::Result& res, const std::string& reason, const std::string& what) {
     ASSERT_TRUE(res) << what << ": no answer";
-    EXPECT_EQ(res->status, 500) << what << ": " << res->body;
+    EXPECT_EQ(res->status, 500) << what << " (the hall's reason: " << reason << "): " << res->body;
     EXPECT_EQ(json::parse(res->body, nullptr, false).value("error", ""), "internal error") << what;
 }
 
@@ -260,9 +270,10 @@ TEST(HallOnPostgres, StoppedUnderLoadAndStartedAgainLosesNothing) {
     const std::string known = ids.front();
     for (const auto downUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
          std::chrono::steady_clock::now() < downUntil;) {
-        ExpectUnavailable(http.Post("/api/games", Body(MenuOnly(400 + next++)).dump(), "application/json"), "POST");
-        ExpectUnavailable(http.Get("/api/games/" + known), "GET game");
-        ExpectUnavailable(http.Get("/api/top"), "GET top");
+        ExpectUnavailable(http.Post("/api/games", Body(MenuOnly(400 + next++)).dump(), "application/json"),
+                          hall::DatabaseUnreachable, "POST");
+        ExpectUnavailable(http.Get("/api/games/" + known), hall::DatabaseUnreachable, "GET game");
+        ExpectUnavailable(http.Get("/api/top"), hall::DatabaseUnreachable, "GET top");
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     const std::size_t acceptedWhileDown = accepted();
@@ -306,7 +317,7 @@ TEST(HallOnPostgres, StoppedUnderLoadAndStartedAgainLosesNothing) {
     // A verdict is logged just after it is stored: the log is whole once the hall is gone.
     EXPECT_EQ(hall.Stop(SIGTERM), 0);
     const std::string log = hall.Log();
-    for (const auto& id : ids) EXPECT_EQ(Count(log, "verify " + id + " "), 1u) << id;
+    for (const auto& id : ids) EXPECT_EQ(Count(log, "verify " + id + " "), 1u) << LinesWith(log, id);
     EXPECT_EQ(Count(log, " failed score="), 0u);
 }
 
@@ -372,7 +383,8 @@ TEST(HallOnSqlite, AVerdictMetByAFullDiskIsWrittenOnceThereIsRoom) {
     ASSERT_FALSE(id.empty()) << "every replay ended before the disk was full:\n" << hall.Log();
 
     EXPECT_EQ(json::parse(http.Get("/api/games/" + id)->body)["status"], "pending");
-    ExpectUnavailable(http.Post("/api/games", Body(MenuOnly(1000)).dump(), "application/json"), "POST on a full disk");
+    ExpectUnavailable(http.Post("/api/games", Body(MenuOnly(1000)).dump(), "application/json"), hall::DatabaseFull,
+                      "POST on a full disk");
     // The worker keeps the verdict and tries again, on a new connection.
     const std::string full = "cannot write the verdict on " + id + " yet: " + hall::DatabaseFull;
     EXPECT_TRUE(WaitFor([&] { return Count(hall.Log(), full) >= 2; })) << hall.Log();
