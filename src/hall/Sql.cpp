@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <pqxx/pqxx>
+#include <libpq-fe.h>
 
 #include <cctype>
 #include <stdexcept>
@@ -104,55 +104,19 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
+// On libpq itself: a session that breaks stays broken (nothing opens another quietly in the
+// middle of a transaction whose BEGIN it never saw), and every error keeps its SQLSTATE.
 class PostgresConnection : public SqlConnection {
 public:
     explicit PostgresConnection(const std::string& url)
-        : connection_(Connect(url)), session_(connection_->backendpid()) {
-        // libpqxx would open a new session quietly after a broken one, and our BEGIN ... COMMIT
-        // are statements it does not see: the rest of a transaction would run outside it,
-        // without its row lock. A broken connection stays broken and is closed.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        connection_->inhibit_reactivation(true);
-#pragma GCC diagnostic pop
+        : connection_(PQconnectdb(WithConnectTimeout(url).c_str()), PQfinish) {
+        if (!connection_) throw std::runtime_error("out of memory");
+        if (PQstatus(connection_.get()) != CONNECTION_OK)
+            throw DatabaseUnavailable(DatabaseUnreachable, PQerrorMessage(connection_.get()));
     }
 
     SqlRows Run(const std::string& sql, const std::vector<SqlValue>& values) override {
-        try {
-            if (connection_->backendpid() != session_) Fail(DatabaseUnreachable, "the session was replaced");
-            return Execute(sql, values);
-        } catch (const pqxx::too_many_connections& e) {
-            Fail(DatabaseBusy, e.what());
-        } catch (const pqxx::broken_connection& e) {
-            Fail(DatabaseUnreachable, e.what());
-        } catch (const pqxx::sql_error& e) {
-            if (auto reason = PostgresBadDay(e.sqlstate())) Fail(*reason, e.what());
-            if (!connection_->is_open()) Fail(DatabaseUnreachable, e.what());
-            throw;
-        } catch (const pqxx::failure& e) {
-            if (!connection_->is_open()) Fail(DatabaseUnreachable, e.what());
-            throw;
-        }
-    }
-    Dialect Kind() const override { return Dialect::Postgres; }
-
-private:
-    static std::unique_ptr<pqxx::connection> Connect(const std::string& url) {
-        try {
-            return std::make_unique<pqxx::connection>(WithConnectTimeout(url));
-        } catch (const pqxx::too_many_connections& e) {
-            throw DatabaseUnavailable(DatabaseBusy, e.what());
-        } catch (const pqxx::broken_connection& e) {
-            throw DatabaseUnavailable(DatabaseUnreachable, e.what());
-        }
-    }
-
-    [[noreturn]] void Fail(const std::string& reason, const std::string& words) {
-        Abandon();
-        throw DatabaseUnavailable(reason, words);
-    }
-
-    SqlRows Execute(const std::string& sql, const std::vector<SqlValue>& values) {
+        if (!Usable()) throw DatabaseUnavailable(DatabaseUnreachable, "the session broke before");
         std::vector<std::string> texts(values.size());
         std::vector<const char*> bound(values.size(), nullptr);
         for (std::size_t i = 0; i < values.size(); ++i) {
@@ -165,20 +129,40 @@ private:
             bound[i] = texts[i].c_str();
         }
         // The transaction's statements go through one session: BEGIN and COMMIT are ours.
-        pqxx::nontransaction work(*connection_);
-        const pqxx::result result = work.exec_params(Numbered(sql), pqxx::prepare::make_dynamic_params(bound));
+        const std::unique_ptr<PGresult, void (*)(PGresult*)> result(
+            PQexecParams(connection_.get(), Numbered(sql).c_str(), static_cast<int>(bound.size()), nullptr,
+                         bound.data(), nullptr, nullptr, 0),
+            PQclear);
+        const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(result.get());
         SqlRows rows;
-        for (const auto& r : result) {
+        const int width = PQnfields(result.get());
+        for (int r = 0; r < PQntuples(result.get()); ++r) {
             SqlRow row;
-            for (const auto& field : r) {
-                if (field.is_null())
+            for (int c = 0; c < width; ++c) {
+                if (PQgetisnull(result.get(), r, c)) {
                     row.emplace_back();
-                else
-                    row.emplace_back(field.c_str());
+                    continue;
+                }
+                row.emplace_back(std::string(PQgetvalue(result.get(), r, c),
+                                             static_cast<std::size_t>(PQgetlength(result.get(), r, c))));
             }
             rows.push_back(std::move(row));
         }
         return rows;
+    }
+    Dialect Kind() const override { return Dialect::Postgres; }
+
+private:
+    [[noreturn]] void Fail(const PGresult* result) {
+        const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        const std::string words =
+            result && *PQresultErrorMessage(result) ? PQresultErrorMessage(result) : PQerrorMessage(connection_.get());
+        std::optional<std::string> reason = PostgresBadDay(state ? state : "");
+        if (!reason && PQstatus(connection_.get()) != CONNECTION_OK) reason = DatabaseUnreachable;
+        if (!reason) throw std::runtime_error(Trimmed(words));
+        Abandon();
+        throw DatabaseUnavailable(*reason, words);
     }
 
     // '?' placeholders become $1, $2, ...; our statements hold no '?' of their own.
@@ -193,8 +177,8 @@ private:
         }
         return out;
     }
-    std::unique_ptr<pqxx::connection> connection_;
-    const int session_;  // the server process of this session
+
+    std::unique_ptr<PGconn, void (*)(PGconn*)> connection_;
 };
 
 }  // namespace
