@@ -32,6 +32,21 @@ HttpResponse RefuseFor(int status, const std::string& error, std::int64_t retryA
     return r;
 }
 
+// What a route that reads or writes the database answers when it fails: 503 while the database
+// is away or full (a client keeps its game and sends it later), 500 for a fault of ours.
+HttpResponse Failed(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DatabaseUnavailable& away) {
+        Log(std::string("database: ") + away.what() + " (" + away.Detail + ")");
+        return RefuseFor(503, away.what(), 5);
+    } catch (const std::exception& e) {
+        Log(std::string("error: ") + e.what());
+    } catch (...) {
+    }
+    return Refuse(500, "internal error");
+}
+
 // "24h" or "7d" in seconds; nothing for anything else.
 std::optional<std::int64_t> SinceSeconds(const std::string& text) {
     static const std::regex form("([0-9]{1,6})([hd])");
@@ -150,9 +165,8 @@ std::optional<HttpResponse> HallServer::ServeNow(const HttpRequest& request) {
     if (!store) return std::nullopt;
     try {
         return ServeRead(request, **store);
-    } catch (const std::exception& e) {
-        Log(std::string("error: ") + e.what());
-        return Refuse(500, "internal error");
+    } catch (...) {
+        return Failed(std::current_exception());
     }
 }
 
@@ -166,9 +180,8 @@ HttpResponse HallServer::Serve(const HttpRequest& request) {
         if (request.Path == "/api/games")
             return request.Method == "POST" ? PostGame(request) : Refuse(405, "POST a game here");
         return Refuse(405, "only GET is served here");
-    } catch (const std::exception& e) {
-        Log(std::string("error: ") + e.what());
-        return Refuse(500, "internal error");
+    } catch (...) {
+        return Failed(std::current_exception());
     }
 }
 

@@ -262,10 +262,31 @@ std::optional<PendingGame> Store::TakePending() {
     });
 }
 
-Verdict Store::Finish(const PendingGame& game, const Verdict& verdict) {
-    auto write = [&] {
+std::optional<Verdict> Store::Finish(const PendingGame& game, const Verdict& verdict, std::int64_t judgedAt,
+                                     bool held) {
+    auto write = [&]() -> std::optional<Verdict> {
+        // Taken again after a broken session, the row lock is gone: another worker may hold it.
+        const bool lock = postgres_ && !held;
+        auto rows = db_->Run(std::string("SELECT status, judged_at, reason FROM games WHERE seq = ?") +
+                                 (lock ? " FOR UPDATE SKIP LOCKED" : ""),
+                             {game.Seq});
+        if (rows.empty()) return std::nullopt;
+        const SqlRow& row = rows[0];
+        if (*row[0] != "pending") {
+            // Judged at this verdict's own microsecond: an earlier try's, committed unheard.
+            if (Whole(row[1]) != judgedAt) return std::nullopt;
+            Verdict stored = verdict;
+            if (*row[0] != "accepted") {
+                stored.Accepted = false;
+                stored.Reason = row[2].value_or("");
+            }
+            return stored;
+        }
         Verdict v = verdict;
         if (v.Accepted) {
+            // Workers accepting the same game take turns here: the second sees the first's row
+            // instead of meeting the accepted-once index.
+            if (postgres_) db_->Run("SELECT pg_advisory_xact_lock(hashtextextended(?, 7351))", {v.GameKey});
             auto first = db_->Run("SELECT id FROM games WHERE status = 'accepted' AND game_key = ? AND seq <> ?",
                                   {v.GameKey, game.Seq});
             if (!first.empty()) {
@@ -279,17 +300,22 @@ Verdict Store::Finish(const PendingGame& game, const Verdict& verdict) {
             {std::string(v.Accepted ? "accepted" : "refused"), v.Accepted ? SqlValue() : SqlValue(v.Reason),
              v.Ending.empty() ? SqlValue() : SqlValue(v.Score), v.Ending.empty() ? SqlValue() : SqlValue(v.Level),
              v.Ending.empty() ? SqlValue() : SqlValue(v.Frames), v.Ending.empty() ? SqlValue() : SqlValue(v.Ending),
-             v.Ending.empty() ? SqlValue() : SqlValue(v.Name), v.Accepted ? SqlValue(v.GameKey) : SqlValue(),
-             NowMicros(), game.Seq});
+             v.Ending.empty() ? SqlValue() : SqlValue(v.Name), v.Accepted ? SqlValue(v.GameKey) : SqlValue(), judgedAt,
+             game.Seq});
         return v;
     };
     if (!postgres_) return InTransaction(*db_, write);
     try {
-        Verdict written = write();
+        if (!held) db_->Run("BEGIN");
+        auto written = write();
         db_->Run("COMMIT");
         return written;
     } catch (...) {
-        db_->Run("ROLLBACK");
+        try {
+            db_->Run("ROLLBACK");
+        } catch (...) {
+            db_->Abandon();
+        }
         throw;
     }
 }

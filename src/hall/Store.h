@@ -59,9 +59,12 @@ public:
     // locked (FOR UPDATE SKIP LOCKED) in a transaction until Finish or HandBack; with SQLite it is marked taken by this
     // hall. Nothing when none waits.
     std::optional<PendingGame> TakePending();
-    // Writes the verdict (ending the transaction) and returns it as written: a game the table
-    // already holds is refused.
-    Verdict Finish(const PendingGame& game, const Verdict& verdict);
+    // Writes the verdict, judged at judgedAt (the same each time it is tried), ending the
+    // transaction, and returns it as stored: a game the table already holds is refused as a
+    // duplicate. held: TakePending's transaction is still open; else (a new connection after a
+    // broken one) the game is taken again first. Nothing when another worker judged the game or
+    // holds it now; a verdict an earlier try stored, its commit unheard, is returned as stored.
+    std::optional<Verdict> Finish(const PendingGame& game, const Verdict& verdict, std::int64_t judgedAt, bool held);
     // Leaves the game pending for any hall to take.
     void HandBack(const PendingGame& game);
     // At start-up: games an SQLite hall had taken when it stopped are pending again.
@@ -69,6 +72,9 @@ public:
 
     // Moderation; false when there is no such game.
     bool SetHidden(const std::string& id, bool hidden);
+
+    // False once the connection saw the database go or was left mid-transaction.
+    bool Usable() const { return db_->Usable(); }
 
 private:
     void Migrate();

@@ -31,7 +31,7 @@ protected:
             auto game = store.TakePending();
             if (!game) break;
             order.push_back(clientOf.at(game->Id));
-            store.Finish(*game, hall::Verdict{});
+            store.Finish(*game, hall::Verdict{}, hall::NowMicros(), true);
         }
         return order;
     }
