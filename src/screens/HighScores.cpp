@@ -77,7 +77,8 @@ void ScoresFrame(Game& g) {
 
 // Whatever screen is showing; only small letters, the space and codes 92 to 96 are taken.
 void NameEntryKeyPress(Game& g, char typed) {
-    const int c = static_cast<signed char>(typed);
+    // The design reads the typed byte as signed: a byte above 127 is negative and never taken.
+    const int c = static_cast<signed char>(typed);  // NOLINT(bugprone-signed-char-misuse)
     const bool open = g.ScorePlaced && !g.InputLock;
     if ((c == ' ' || (c >= 92 && c <= 122)) && g.NameLength < NameMaxLength && open) {
         ++g.NameLength;
