@@ -104,7 +104,7 @@ void HallServer::Route() {
                                                : "the request cannot be served";
         Refuse(res, res.status, what);
     });
-    s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr e) {
+    s.set_exception_handler([](const httplib::Request&, httplib::Response& res, const std::exception_ptr& e) {
         std::string what = "internal error";
         try {
             if (e) std::rethrow_exception(e);

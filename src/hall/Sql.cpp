@@ -11,7 +11,7 @@ namespace orvanta::hall {
 
 namespace {
 
-class SqliteConnection : public SqlConnection {
+class SqliteConnection final : public SqlConnection {
 public:
     explicit SqliteConnection(const std::string& path) {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -121,7 +121,7 @@ private:
         int n = 0;
         for (char c : sql) {
             if (c == '?')
-                out += "$" + std::to_string(++n);
+                out.append("$").append(std::to_string(++n));
             else
                 out += c;
         }

@@ -27,7 +27,7 @@ std::string ExecutableFolder() {
 }
 
 std::string FindDataFolder() {
-    const std::string exe = ExecutableFolder();
+    std::string exe = ExecutableFolder();
     std::error_code ec;
     if (exe.empty() || fs::is_directory(fs::path(exe) / "images", ec)) return exe;
     for (const char* relative : kInstalledDataFolders) {
