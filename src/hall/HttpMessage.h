@@ -17,9 +17,8 @@ using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
 // Header names are compared without regard to case.
 inline bool SameFieldName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x | 0x20) == (y | 0x20);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return (x | 0x20) == (y | 0x20); });
 }
 
 inline std::optional<std::string> FieldOf(const HttpFields& fields, std::string_view name) {

@@ -33,8 +33,8 @@ std::string Metrics::Text(std::int64_t queueLength) const {
         << "# TYPE orvanta_hall_request_seconds histogram\n";
     for (const auto& [route, l] : latency_) {
         for (std::size_t i = 0; i < LatencyBuckets.size(); ++i)
-            out << "orvanta_hall_request_seconds_bucket{route=\"" << route << "\",le=\"" << LatencyBuckets[i]
-                << "\"} " << l.Below[i] << "\n";
+            out << "orvanta_hall_request_seconds_bucket{route=\"" << route << "\",le=\"" << LatencyBuckets[i] << "\"} "
+                << l.Below[i] << "\n";
         out << "orvanta_hall_request_seconds_bucket{route=\"" << route << "\",le=\"+Inf\"} " << l.Count << "\n"
             << "orvanta_hall_request_seconds_sum{route=\"" << route << "\"} " << l.Sum << "\n"
             << "orvanta_hall_request_seconds_count{route=\"" << route << "\"} " << l.Count << "\n";

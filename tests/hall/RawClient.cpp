@@ -68,7 +68,8 @@ std::optional<std::string> RawClient::ReadAnswer(std::chrono::milliseconds most)
             pending_.erase(0, whole);
             return answer;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd p{fd_, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
@@ -86,7 +87,8 @@ std::optional<std::string> RawClient::ReadAnswer(std::chrono::milliseconds most)
 bool RawClient::ClosedWithin(std::chrono::milliseconds most) {
     const auto until = std::chrono::steady_clock::now() + most;
     while (fd_ >= 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd p{fd_, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) < 0) return false;
@@ -113,10 +115,9 @@ std::string HeaderOf(const std::string& answer, const std::string& name) {
         const std::size_t end = answer.find("\r\n", start);
         const std::string line = answer.substr(start, end - start);
         const auto colon = line.find(':');
-        if (colon == name.size() &&
-            std::equal(name.begin(), name.end(), line.begin(),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                   std::tolower(static_cast<unsigned char>(b)); })) {
+        if (colon == name.size() && std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            })) {
             const auto first = line.find_first_not_of(' ', colon + 1);
             return first == std::string::npos ? std::string() : line.substr(first);
         }
