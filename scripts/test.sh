@@ -37,10 +37,12 @@ web() {
 }
 package() { bash scripts/package-test.sh; }
 format() { git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror; }
-# On the sanitizer build's compile commands, which only need it configured.
+# On the sanitizer build's compile commands, which only need it configured. Only the findings
+# are shown: not each file's command line, its colours or its count of hidden warnings.
 analysis() {
   cmake --preset asan -B build-asan >/dev/null
-  run-clang-tidy-14 -p build-asan -j "$(nproc)" -quiet "$PWD/(src|tools)/"
+  run-clang-tidy-14 -p build-asan -j "$(nproc)" -quiet "$PWD/(src|tools)/" 2>&1 | sed -E 's/\x1b\[[0-9;]*m//g' |
+    { grep -Ev '^(clang-tidy-14 |[0-9]+ warnings? generated\.$)' || true; }
 }
 hall-deploy() { bash scripts/nginx-test.sh; }
 
