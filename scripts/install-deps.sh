@@ -18,6 +18,9 @@ packages=(
   strace
   # The tests' second compiler, with its sanitizer runtimes, and the formatter.
   clang libclang-rt-14-dev clang-format clang-tidy cppcheck
+  # The formatting and analysis steps of the test command, and the libclang that reads the
+  # declarations for the state file's field check.
+  clang-format-14 clang-tidy-14 python3-clang-14
 )
 for group in "$@"; do
   case "$group" in

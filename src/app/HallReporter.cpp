@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The hall takes bodies up to 2 MB; a kept file larger than that was never one of ours.
-constexpr std::size_t MaxKeptSubmissionBytes = 2 * 1024 * 1024;
+constexpr std::size_t MaxKeptSubmissionBytes = std::size_t{2} * 1024 * 1024;
 // Polls of a verdict, backing off to 8 s: about three minutes.
 constexpr int VerdictPolls = 30;
 constexpr std::size_t LineLength = 60;
@@ -135,7 +135,7 @@ HallVerdict HallReporter::Send(const Item& item) {
         gone.Result = HallVerdict::Kind::Refused;
         return gone;
     }
-    const HallVerdict sent = client_.Submit(*body);
+    HallVerdict sent = client_.Submit(*body);
     const std::string shown = Printable(item.Path, 200);
     switch (sent.Result) {
         case HallVerdict::Kind::Pending:

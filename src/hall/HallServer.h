@@ -16,7 +16,7 @@
 
 namespace orvanta::hall {
 
-inline constexpr std::size_t MaxBodyBytes = 2 * 1024 * 1024;
+inline constexpr std::size_t MaxBodyBytes = std::size_t{2} * 1024 * 1024;
 
 class HallServer {
 public:

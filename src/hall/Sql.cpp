@@ -171,7 +171,7 @@ private:
         int n = 0;
         for (char c : sql) {
             if (c == '?')
-                out += "$" + std::to_string(++n);
+                out.append("$").append(std::to_string(++n));
             else
                 out += c;
         }

@@ -37,7 +37,7 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 // The game's program with these arguments (after an optional wrapper), its output caught.
 Ran RunProgram(const DataDir& dir, const std::vector<std::string>& args, const std::string& wrapper = "") {
     std::string command = wrapper + " " + Quote(GameBinary());
-    for (const auto& a : args) command += " " + Quote(a);
+    for (const auto& a : args) command.append(" ").append(Quote(a));
     const fs::path out = dir.Path() / "out.txt", err = dir.Path() / "err.txt";
     command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
     const int status = std::system(command.c_str());
