@@ -33,14 +33,18 @@ fail() {
     echo "FAIL $1${2:+: $2}"
     failed+=("$1")
 }
+report_failures() {
+    local IFS=';'
+    echo "nginx-test: failed: ${failed[*]}" | sed 's/;/; /g' >&2
+    exit 1
+}
 # A failure that leaves nothing else to check.
 fatal() {
     fail "$1" "${2:-}"
     for log in "$dir"/hall.log "$dir"/logs/error.log "$dir"/nginx.stderr; do
         [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
     done
-    echo "nginx-test: failed: ${failed[*]}" >&2
-    exit 1
+    report_failures
 }
 
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
@@ -114,6 +118,7 @@ substitute "server 127.0.0.1:8000;" "server 127.0.0.1:$hall_port;"
 substitute "ssl_certificate /etc/ssl/orvanta-hall/fullchain.pem;" "ssl_certificate $dir/cert.pem;"
 substitute "ssl_certificate_key /etc/ssl/orvanta-hall/privkey.pem;" "ssl_certificate_key $dir/key.pem;"
 substitute "root /var/www/orvanta;" "root $dir/site;"
+substitute "root /var/www/html;" "root $dir/acme;"
 printf '%s\n' "$conf" >"$dir/orvanta-hall.conf"
 
 # A copy of the site, so that a compressed copy can be added when the build made none.
@@ -125,6 +130,8 @@ if [ -z "$gz" ]; then
     echo "note the site has no .gz copies: one of index.html is made for the gzip_static check"
 fi
 plain=${gz%.gz}
+mkdir -p "$dir/acme/.well-known/acme-challenge"
+echo "token-$https_port" >"$dir/acme/.well-known/acme-challenge/token"
 
 # What Debian's nginx.conf around the site file provides, in the test's folder. As root, the
 # workers run as the same user, since the folder is that user's alone.
@@ -226,12 +233,18 @@ else
     fail "a body over 2 MB is answered 413 with an error" "$big"
 fi
 
-# Plain HTTP sends the browser to HTTPS.
+# Plain HTTP sends the browser to HTTPS, all but a certificate authority's challenge.
 redirect=$(curl -sS --max-time 30 -o /dev/null -w '%{http_code} %{redirect_url}' "http://127.0.0.1:$http_port/api/top" || true)
 if [ "$redirect" = "301 https://127.0.0.1/api/top" ]; then
     pass "plain HTTP is sent to HTTPS"
 else
     fail "plain HTTP is sent to HTTPS" "$redirect"
+fi
+challenge=$(curl -sS --max-time 30 "http://127.0.0.1:$http_port/.well-known/acme-challenge/token" || true)
+if [ "$challenge" = "token-$https_port" ]; then
+    pass "a certificate authority's challenge is answered over plain HTTP"
+else
+    fail "a certificate authority's challenge is answered over plain HTTP" "$challenge"
 fi
 
 # The hall sees the address nginx saw, not one the client wrote into X-Forwarded-For.
@@ -271,7 +284,6 @@ else
 fi
 
 if [ ${#failed[@]} -gt 0 ]; then
-    echo "nginx-test: failed: $(printf '%s; ' "${failed[@]}")" >&2
-    exit 1
+    report_failures
 fi
 echo "nginx-test: every check passed"
