@@ -65,28 +65,10 @@ wait_for() {
     done
 }
 
-# A genuine game: the bench's played level, recorded by the game itself as Recordings.cpp does,
-# and the score and level the game's own state holds at its end.
-game="$dir/game"
-mkdir -p "$game/data"
-for folder in images sounds music fonts; do ln -s "$build/$folder" "$game/$folder"; done
-for f in "$build"/data/*; do
-    case "$f" in *.lock | *.damaged) ;; *) cp "$f" "$game/data/" ;; esac
-done
-cp bench/frames/low-scores.sco "$game/data/scores.sco"
-grep -v '^#' bench/frames/play.txt >"$dir/input.txt"
-frames=$(sed -n 's/^# frames: \([0-9]*\)$/\1/p' bench/frames/play.txt)
-echo "music = on" >"$dir/settings.cfg"
-"$build/orvanta" --headless --data-dir "$game" --input "$dir/input.txt" --record "$dir/recording.txt" \
-    --settings "$dir/settings.cfg" --frames "$frames" --state "$dir/state.jsonl" 2>"$dir/game.log" ||
-    fatal "the game records the bench's play" "$(cat "$dir/game.log")"
-tail -n 1 "$dir/state.jsonl" | jq '{score: .Score, level: .Level}' >"$dir/expected.json"
-rm "$dir/state.jsonl"
-head_line() { sed -n "s/^# $1 //p" "$dir/recording.txt" | head -n 1; }
-jq -n --rawfile recording "$dir/recording.txt" --arg version "$(head_line version)" \
-    --arg pass "$(head_line pass)" --arg scores "$(head_line scores)" --argjson frames "$frames" \
-    '{version: $version, recording: $recording, frames: $frames, pass: $pass, scores: $scores,
-      settings: {music: "on"}, name: "NGINX"}' >"$dir/game.json"
+# A genuine game, recorded by the game itself, and the score and level its own state holds at
+# the end; the hall is to find the same.
+bash bench/record-game.sh "$build" "$dir" 2>"$dir/game.log" || fatal "the game records the bench's play" "$(cat "$dir/game.log")"
+jq '. + {name: "NGINX"}' "$dir/game.json" >"$dir/named.json" && mv "$dir/named.json" "$dir/game.json"
 
 openssl req -x509 -nodes -newkey rsa:2048 -days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 \
     -keyout "$dir/key.pem" -out "$dir/cert.pem" 2>"$dir/openssl.log" || fatal "a throwaway certificate" "$(cat "$dir/openssl.log")"
