@@ -7,7 +7,6 @@
 #   scripts/nginx-test.sh [BUILD_DIR [SITE_DIR]]    (default build and build-web/site)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 build=$(realpath "${1:-build}")
 site=$(realpath "${2:-build-web/site}")
 for need in "$build/orvanta" "$build/orvanta-hall" "$site/index.html"; do
@@ -20,9 +19,18 @@ done
 dir=$(mktemp -d)
 nginx_pid="" hall_pid=""
 stop() {
-    # nginx's master stops its workers on SIGTERM; both are waited for before the folder goes.
-    for pid in $nginx_pid $hall_pid; do kill "$pid" 2>/dev/null || true; done
-    for pid in $nginx_pid $hall_pid; do wait "$pid" 2>/dev/null || true; done
+    # nginx's master stops its workers on SIGTERM; each gets 10 s, and both are gone before
+    # the folder goes.
+    local pid deadline
+    for pid in $nginx_pid $hall_pid; do
+        kill "$pid" 2>/dev/null || continue
+        deadline=$((SECONDS + 10))
+        while [ -e "/proc/$pid" ] && ! grep -q '^[0-9]* (.*) Z' "/proc/$pid/stat" 2>/dev/null; do
+            [ "$SECONDS" -lt "$deadline" ] || { kill -9 "$pid" 2>/dev/null; break; }
+            sleep 0.1
+        done
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$dir"
 }
 trap stop EXIT
@@ -68,7 +76,6 @@ wait_for() {
 # A genuine game, recorded by the game itself, and the score and level its own state holds at
 # the end; the hall is to find the same.
 bash bench/record-game.sh "$build" "$dir" 2>"$dir/game.log" || fatal "the game records the bench's play" "$(cat "$dir/game.log")"
-jq '. + {name: "NGINX"}' "$dir/game.json" >"$dir/named.json" && mv "$dir/named.json" "$dir/game.json"
 
 openssl req -x509 -nodes -newkey rsa:2048 -days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 \
     -keyout "$dir/key.pem" -out "$dir/cert.pem" 2>"$dir/openssl.log" || fatal "a throwaway certificate" "$(cat "$dir/openssl.log")"
