@@ -26,9 +26,10 @@ ulimit -n "$(ulimit -Hn)"
 [ "$(ulimit -n)" -ge 16384 ] || echo "note: only $(ulimit -n) open files allowed; the idle clients will fall short" >&2
 
 work=$(mktemp -d)
-pids=()
+# This shell's own background jobs still running: the hall and the attackers of a scenario cut short.
 cleanup() {
-    for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+    local pid
+    for pid in $(jobs -p); do kill -9 "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -48,11 +49,12 @@ wait_for() {
 
 bash bench/record-game.sh "$build" "$work"
 
-declare -A figure
+declare -A figure known
 rows=()
 put() {  # label, row, value
     figure["$1|$2"]=$3
-    [[ " ${rows[*]} " == *" $2 "* ]] || rows+=("$2")
+    [ -n "${known["$2"]:-}" ] || rows+=("$2")
+    known["$2"]=1
 }
 # key=value figures of one line of hall-attack.py
 value_of() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"; }
@@ -64,7 +66,6 @@ start_hall() {  # binary, more options
     port=$(free_port)
     "$binary" --listen "127.0.0.1:$port" --db "$work/hall-$port.db" --site "$site" --rate 0 "$@" 2>"$work/hall-$port.log" &
     hall_pid=$!
-    pids+=("$hall_pid")
     up() { curl -sf --max-time 2 "http://127.0.0.1:$port/hall.json" >/dev/null; }
     wait_for 60 up || { echo "hall-attack: $binary did not start" >&2; tail "$work/hall-$port.log" >&2; exit 1; }
 }
@@ -88,7 +89,6 @@ start_attackers() {  # port
     slowhttptest -X -c 100 -r 100 -l "$attack_seconds" -p 5 -k 3 -n 2 -w 64 -y 512 -z 32 \
         -u "$url/orvanta.wasm" >"$work/slowread.log" 2>&1 &
     attackers+=($!)
-    pids+=("${attackers[@]}")
 }
 stop_attackers() {
     for pid in "${attackers[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -150,7 +150,6 @@ sigterm_exit() {  # label
     start_hall "${binary[$1]}"
     slowhttptest -H -c 1000 -r 500 -i 5 -l 120 -p 5 -u "http://127.0.0.1:$port/api/top" >"$work/sigterm.log" 2>&1 &
     attackers=($!)
-    pids+=("${attackers[@]}")
     thousand() { [ "$(connections_to "$port")" -ge 1000 ]; }
     wait_for 20 thousand || true
     put "$1" "SIGTERM: slow clients connected" "$(connections_to "$port")"
