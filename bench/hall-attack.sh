@@ -126,7 +126,7 @@ honest_submitters() {  # label
     stop_hall
 }
 
-memory_kb() { sed -n "s/^$2: *\([0-9]*\) kB/\1/p" "/proc/$1/status"; }
+memory_kb() { sed -n "s/^$2:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$1/status"; }
 range_request() {  # label
     start_hall "${binary[$1]}"
     # Once warm (the file served once), the hall may take 1 GiB more address space and no more,
@@ -135,11 +135,12 @@ range_request() {  # label
     local rss size line
     rss=$(memory_kb "$hall_pid" VmRSS)
     size=$(memory_kb "$hall_pid" VmSize)
+    [ -n "$rss" ] && [ -n "$size" ] || { echo "hall-attack: no memory figures in /proc/$hall_pid/status" >&2; exit 1; }
     prlimit --pid "$hall_pid" --as=$(((size + 1024 * 1024) * 1024))
     line=$(client range "$port" /orvanta.data 2700)
     put "$1" "2,700 ranges: answer (status bytes)" "$(value_of range_status "$line") $(value_of range_bytes "$line")"
     if kill -0 "$hall_pid" 2>/dev/null; then
-        put "$1" "2,700 ranges: hall's extra memory MB" "$(((($(memory_kb "$hall_pid" VmHWM) - rss)) / 1024))"
+        put "$1" "2,700 ranges: hall's extra memory MB" "$((($(memory_kb "$hall_pid" VmHWM) - rss) / 1024))"
     else
         put "$1" "2,700 ranges: hall's extra memory MB" "died (1 GiB cap)"
     fi
