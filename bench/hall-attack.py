@@ -163,7 +163,10 @@ def submit(port, game_path, clients):
             answer_ms.append((time.monotonic() - began) * 1000)
             statuses[status] = statuses.get(status, 0) + 1
             if status == 202:
-                ids.append(json.loads(answer)["id"])
+                try:
+                    ids.append(json.loads(answer)["id"])
+                except (ValueError, KeyError):
+                    statuses["202 without an id"] = statuses.get("202 without an id", 0) + 1
             if status in (429, 503) and "retry-after" not in headers:
                 without_retry[0] += 1
 
