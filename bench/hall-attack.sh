@@ -135,7 +135,10 @@ range_request() {  # label
     local rss size line
     rss=$(memory_kb "$hall_pid" VmRSS)
     size=$(memory_kb "$hall_pid" VmSize)
-    [ -n "$rss" ] && [ -n "$size" ] || { echo "hall-attack: no memory figures in /proc/$hall_pid/status" >&2; exit 1; }
+    if [ -z "$rss" ] || [ -z "$size" ]; then
+        echo "hall-attack: no memory figures in /proc/$hall_pid/status" >&2
+        exit 1
+    fi
     prlimit --pid "$hall_pid" --as=$(((size + 1024 * 1024) * 1024))
     line=$(client range "$port" /orvanta.data 2700)
     put "$1" "2,700 ranges: answer (status bytes)" "$(value_of range_status "$line") $(value_of range_bytes "$line")"
@@ -147,8 +150,10 @@ range_request() {  # label
     stop_hall
 }
 
+# Without the per-address cap, so that the 1,000 slow clients of 127.0.0.1 are all let in; the
+# signal goes as soon as they are, before any deadline of the hall's could let them go.
 sigterm_exit() {  # label
-    start_hall "${binary[$1]}"
+    start_hall "${binary[$1]}" --max-connections-per-address 0
     slowhttptest -H -c 1000 -r 500 -i 5 -l 120 -p 5 -u "http://127.0.0.1:$port/api/top" >"$work/sigterm.log" 2>&1 &
     attackers=($!)
     thousand() { [ "$(connections_to "$port")" -ge 1000 ]; }
