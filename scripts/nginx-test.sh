@@ -194,6 +194,21 @@ else
     fail "/hall.json comes from the hall"
 fi
 
+# The site's types, as the hall's own server sends them, and no file kept unchecked.
+types_ok=yes types_seen=""
+for pair in index.html:text/html orvanta.wasm:application/wasm music/1.opus:audio/ogg \
+    manifest.webmanifest:application/manifest+json; do
+    headers=$(fetch -D - -o /dev/null "$base/${pair%%:*}" || true)
+    type=$(sed -n 's/^content-type: *\([^;[:space:]]*\).*/\1/Ip' <<<"$headers")
+    types_seen+=" ${pair%%:*}=$type"
+    [ "$type" = "${pair#*:}" ] && grep -qi '^cache-control: no-cache' <<<"$headers" || types_ok=no
+done
+if [ "$types_ok" = yes ]; then
+    pass "the site's files come with their types and Cache-Control: no-cache"
+else
+    fail "the site's files come with their types and Cache-Control: no-cache" "$types_seen"
+fi
+
 # gzip_static: the .gz copy itself, whole (its own length, not compressed on the fly).
 headers=$(fetch -D - -o "$dir/got.gz" -H 'Accept-Encoding: gzip' "$base/${plain#./}" || true)
 length=$(sed -n 's/^content-length: *\([0-9]*\).*/\1/Ip' <<<"$headers")
