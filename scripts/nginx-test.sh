@@ -200,8 +200,9 @@ for pair in index.html:text/html orvanta.wasm:application/wasm music/1.opus:audi
     manifest.webmanifest:application/manifest+json; do
     headers=$(fetch -D - -o /dev/null "$base/${pair%%:*}" || true)
     type=$(sed -n 's/^content-type: *\([^;[:space:]]*\).*/\1/Ip' <<<"$headers")
-    types_seen+=" ${pair%%:*}=$type"
-    [ "$type" = "${pair#*:}" ] && grep -qi '^cache-control: no-cache' <<<"$headers" || types_ok=no
+    cache=$(sed -n 's/^cache-control: *\([^[:space:]]*\).*/\1/Ip' <<<"$headers")
+    types_seen+=" ${pair%%:*}: $type, ${cache:-no Cache-Control};"
+    [ "$type" = "${pair#*:}" ] && [ "$cache" = no-cache ] || types_ok=no
 done
 if [ "$types_ok" = yes ]; then
     pass "the site's files come with their types and Cache-Control: no-cache"
