@@ -114,15 +114,16 @@ slow_attack() {  # label, row's name, hall options
     stop_hall
 }
 
+# With a queue of 50, so that most of the 200 are told to come back later, and say when.
 honest_submitters() {  # label
-    start_hall "${binary[$1]}"
+    start_hall "${binary[$1]}" --queue 50
     local line
     line=$(client submit "$port" "$work/game.json" 200)
-    put "$1" "200 submitters: answers" "$(value_of submit_statuses "$line")"
-    put "$1" "200 submitters: answer p99 ms" "$(value_of submit_answer_p99_ms "$line")"
-    put "$1" "200 submitters: 202s judged" "$(value_of submit_judged "$line")/$(value_of submit_accepted_202 "$line")"
-    put "$1" "200 submitters: all judged in s" "$(value_of submit_judged_in_s "$line")"
-    put "$1" "200 submitters: 429/503 without Retry-After" "$(value_of submit_busy_without_retry_after "$line")"
+    put "$1" "200 submitters, queue 50: answers" "$(value_of submit_statuses "$line")"
+    put "$1" "200 submitters, queue 50: answer p99 ms" "$(value_of submit_answer_p99_ms "$line")"
+    put "$1" "200 submitters, queue 50: 202s judged" "$(value_of submit_judged "$line")/$(value_of submit_accepted_202 "$line")"
+    put "$1" "200 submitters, queue 50: all judged in s" "$(value_of submit_judged_in_s "$line")"
+    put "$1" "200 submitters, queue 50: 429/503 without Retry-After" "$(value_of submit_busy_without_retry_after "$line")"
     stop_hall
 }
 
