@@ -222,11 +222,11 @@ for label in "${labels[@]}"; do
     load "$label"
 done
 
-printf '%-48s' "figure"
+printf '%-56s' "figure"
 for label in "${labels[@]}"; do printf ' | %-24s' "$label"; done
 echo
 for row in "${rows[@]}"; do
-    printf '%-48s' "$row"
+    printf '%-56s' "$row"
     for label in "${labels[@]}"; do printf ' | %-24s' "${figure["$label|$row"]:--}"; done
     echo
 done
