@@ -160,14 +160,26 @@ std::optional<HttpResponse> HallServer::ServeNow(const HttpRequest& request) {
     // A read takes an idle connection on the loop itself: the hop to the pool and back would
     // cost more than the read. While the database is away every request goes to the pool,
     // where a connection that hangs holds nobody else.
-    if (!IsRead(request) || !metrics_.DatabaseUp()) return std::nullopt;
-    auto store = pool_.TryBorrow();
-    if (!store) return std::nullopt;
+    // So is a submission that is no game, or one sent before: only a new game waits for a writer.
+    const bool post = request.Path == "/api/games" && request.Method == "POST";
+    if (!(IsRead(request) || post) || !metrics_.DatabaseUp()) return std::nullopt;
     try {
+        if (post) return PostNow(request);
+        auto store = pool_.TryBorrow();
+        if (!store) return std::nullopt;
         return ServeRead(request, **store);
     } catch (...) {
         return Failed(std::current_exception());
     }
+}
+
+std::optional<HttpResponse> HallServer::PostNow(const HttpRequest& request) {
+    const ParsedSubmission parsed = ParseSubmission(request.Body);
+    if (!parsed.Value) return Refuse(400, parsed.Error);
+    auto store = pool_.TryBorrow();
+    if (!store) return std::nullopt;
+    if (auto id = (*store)->IdOf(*parsed.Value)) return Answer(202, {{"id", *id}});
+    return std::nullopt;
 }
 
 HttpResponse HallServer::Serve(const HttpRequest& request) {
@@ -215,9 +227,10 @@ HttpResponse HallServer::ServeRead(const HttpRequest& request, Store& store) {
 HttpResponse HallServer::PostGame(const HttpRequest& request) {
     ParsedSubmission parsed = ParseSubmission(request.Body);
     if (!parsed.Value) return Refuse(400, parsed.Error);
+    // A submission sent before is answered whatever the queue holds. Looked up on a reader's
+    // connection, which then serves the loop's own lookups (PostNow) too.
+    if (auto id = pool_.Borrow()->IdOf(*parsed.Value)) return Answer(202, {{"id", *id}});
     auto store = writePool_.Borrow();
-    // A submission sent before is answered whatever the queue holds.
-    if (auto id = store->IdOf(*parsed.Value)) return Answer(202, {{"id", *id}});
     if (store->PendingCount() >= options_.Queue) return RefuseFor(503, "the hall is busy; try again later", 30);
     const AddResult added = store->Add(*parsed.Value, request.Client);
     // The address's share of the day is used up (Store::Add says until when).

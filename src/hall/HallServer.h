@@ -38,6 +38,8 @@ private:
     HttpResponse ServeFile(const HttpRequest& request);
     // The API's reads, on a connection given to them.
     HttpResponse ServeRead(const HttpRequest& request, Store& store);
+    // The submissions answered without a writer; nothing for a new game.
+    std::optional<HttpResponse> PostNow(const HttpRequest& request);
     HttpResponse PostGame(const HttpRequest& request);
     HttpResponse Top(const HttpRequest& request, Store& store);
     HttpResponse MetricsPage();
