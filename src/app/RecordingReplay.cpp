@@ -38,7 +38,7 @@ public:
     const std::string& Path() const { return path_; }
 
     std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string file = (fs::path(path_) / name).string();
+        std::string file = (fs::path(path_) / name).string();
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush())
             throw std::runtime_error("cannot write " + file);

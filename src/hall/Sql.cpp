@@ -17,7 +17,7 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
-class SqliteConnection : public SqlConnection {
+class SqliteConnection final : public SqlConnection {
 public:
     explicit SqliteConnection(const std::string& path) {
         const int opened = sqlite3_open_v2(path.c_str(), &db_,

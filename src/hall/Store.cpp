@@ -129,7 +129,7 @@ std::optional<AddResult> Store::OverDailyShare(const std::string& client, std::i
         refused.Refused = "this address has sent " + std::to_string(MaxGamesADay) +
                           " games in 24 hours, the most the hall takes; try again later";
     else if (Whole(today[1]) + bytes > MaxBytesADay)
-        refused.Refused = "this address has sent " + std::to_string(MaxBytesADay / (1024 * 1024)) +
+        refused.Refused = "this address has sent " + std::to_string(MaxBytesADay / (std::int64_t{1024} * 1024)) +
                           " MB of games in 24 hours, the most the hall takes; try again later";
     else
         return std::nullopt;

@@ -19,7 +19,7 @@ namespace orvanta::hall {
 
 // What one client address may store in 24 hours.
 inline constexpr std::int64_t MaxGamesADay = 200;
-inline constexpr std::int64_t MaxBytesADay = 20 * 1024 * 1024;
+inline constexpr std::int64_t MaxBytesADay = std::int64_t{20} * 1024 * 1024;
 
 struct AddResult {
     std::string Id;

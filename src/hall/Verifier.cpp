@@ -130,7 +130,7 @@ std::string Verifier::Record(int number, std::unique_ptr<Store>& store, const Pe
             metrics_.SetDatabaseUp(true);
             if (!written) return "";
             // The store refuses an accepted game only when the same game was accepted before.
-            const std::string outcome = written->Accepted ? "accepted" : verdict.Accepted ? "duplicate" : "refused";
+            std::string outcome = written->Accepted ? "accepted" : verdict.Accepted ? "duplicate" : "refused";
             verdict = *written;
             return outcome;
         } catch (const std::exception& e) {
