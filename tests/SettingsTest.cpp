@@ -13,6 +13,7 @@
 #include "app/Settings.h"
 #include "app/SettingsTable.h"
 #include "game/Constants.h"
+#include "kit/NdxSound.h"
 #include "kit/StringList.h"
 #include "progress/PlayerFiles.h"
 
@@ -115,6 +116,9 @@ TEST(SettingsFile, TheDefaultsAreWrittenAsTheyAlwaysWere) {
               "# Loudness of the sounds and of the music, from 0 (silent) to 100 (full).\n"
               "sound_volume = 100\n"
               "music_volume = 100\n"
+              "\n"
+              "# Silence (yes) every sound and the music, the volumes and the music switch kept as they are.\n"
+              "mute = no\n"
               "\n"
               "# How the picture is scaled to the screen: smooth (filtered), sharp (square pixels)\n"
               "# or integer (whole multiples only, with black bars around it).\n"
@@ -240,6 +244,37 @@ TEST(RememberedSettings, HeadlessRunsReadOnlyAFileNamedAndMakeItOnlyForAChange) 
     Settings expected;
     expected.Music = false;
     EXPECT_EQ(dir.ReadFile("new.cfg"), FormatSettings(expected));
+}
+
+// Muting touches only the output: the file keeps every other setting as saved, a run muted
+// plays the same frames with the same music commands, and the music switch is still its own.
+TEST(RememberedSettings, MuteIsRememberedAndChangesNothingInTheGame) {
+    DataDir dir;
+    Settings saved;
+    saved.Music = false;
+    saved.SoundVolume = 40;
+    const fs::path file = dir.Path() / "mine.cfg";
+    dir.WriteFile("mine.cfg", FormatSettings(saved));
+    {
+        RememberedSettings settings(file.string());
+        NDX_Sound sound;
+        settings.SetMute(sound, true);
+    }
+    Settings muted = saved;
+    muted.Mute = true;
+    EXPECT_EQ(dir.ReadFile("mine.cfg"), FormatSettings(muted));
+    EXPECT_TRUE(RememberedSettings(file.string()).Saved().Mute);
+
+    const auto loud = RunGame(dir, SwitchTheMusic().Text(), Args(dir.Path() / "loud.cfg"));
+    dir.WriteFile("quiet.cfg", "mute = yes\n");
+    const auto quiet = RunGame(dir, SwitchTheMusic().Text(), Args(dir.Path() / "quiet.cfg"));
+    ASSERT_EQ(quiet.ExitCode, 0) << quiet.Stderr;
+    EXPECT_EQ(quiet.Frames, loud.Frames);
+    EXPECT_EQ(quiet[MusicSwitchAt]["MusicOn"], 0) << "the switch still switches";
+    Settings expected;
+    expected.Mute = true;
+    expected.Music = false;
+    EXPECT_EQ(dir.ReadFile("quiet.cfg"), FormatSettings(expected));
 }
 
 // Bad lines are reported once each, and the good ones still count.

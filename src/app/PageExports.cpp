@@ -5,6 +5,7 @@
 #include "app/GameWatcher.h"
 #include "app/HallSubmission.h"
 #include "app/InputRecorder.h"
+#include "app/Settings.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -22,6 +23,8 @@ namespace {
 struct PageView {
     const InputRecorder* Recorder = nullptr;
     const GameWatcher* Watcher = nullptr;
+    RememberedSettings* Settings = nullptr;
+    NDX_Sound* Sound = nullptr;
     std::string LastGame, Submission, Problem, Recording;
 };
 
@@ -40,6 +43,11 @@ const FinishedGame* LastFinished() {
 void ShowRunToPage(const InputRecorder* recorder, const GameWatcher* watcher) {
     View().Recorder = recorder;
     View().Watcher = watcher;
+}
+
+void ShowSoundToPage(RememberedSettings* settings, NDX_Sound* sound) {
+    View().Settings = settings;
+    View().Sound = sound;
 }
 
 bool RecordsEveryRun() {
@@ -83,5 +91,11 @@ ORVANTA_PAGE_EXPORT const char* orvanta_submission_problem(void) {
 ORVANTA_PAGE_EXPORT const char* orvanta_recording(void) {
     View().Recording = View().Recorder ? View().Recorder->Text() : std::string();
     return View().Recording.c_str();
+}
+
+ORVANTA_PAGE_EXPORT int orvanta_muted(void) { return View().Settings && View().Settings->Saved().Mute ? 1 : 0; }
+
+ORVANTA_PAGE_EXPORT void orvanta_set_mute(int mute) {
+    if (View().Settings && View().Sound) View().Settings->SetMute(*View().Sound, mute != 0);
 }
 }

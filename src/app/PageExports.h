@@ -1,15 +1,21 @@
 #pragma once
 // What the page asks the program about the run going on: the games finished in it, the hall's
-// submission for the last, and the run's recording. Built into every program (the page calls
+// submission for the last, the run's recording, and its sound button. Built into every program (the page calls
 // the functions; tests call them natively).
 
 namespace orvanta {
 
 class GameWatcher;
 class InputRecorder;
+class NDX_Sound;
+class RememberedSettings;
 
 // The run the exports read; both null once it has ended.
 void ShowRunToPage(const InputRecorder* recorder, const GameWatcher* watcher);
+
+// The settings and the sound device the page's sound button mutes; both null when the run
+// has none (a headless one) or has ended.
+void ShowSoundToPage(RememberedSettings* settings, NDX_Sound* sound);
 
 // The page records every run in memory for the hall; the desktop only when a hall is set.
 bool RecordsEveryRun();
@@ -29,4 +35,8 @@ const char* orvanta_submission(const char* name);
 const char* orvanta_submission_problem(void);
 // The run's recording so far: head lines and events.
 const char* orvanta_recording(void);
+// Whether the run is muted (the setting mute); 0 when it has no sound device.
+int orvanta_muted(void);
+// Mutes the run's output or lets it sound again, and remembers that in the settings file.
+void orvanta_set_mute(int mute);
 }

@@ -8,6 +8,7 @@
 #include "app/SettingsTable.h"
 #include "game/Game.h"
 #include "kit/FileLimits.h"
+#include "kit/NdxSound.h"
 #include "kit/NdxWindow.h"
 #include "kit/Printable.h"
 #include "kit/StringList.h"
@@ -150,6 +151,20 @@ void RememberedSettings::Observe(const Game& g, NDX_Window* window) {
         saved_.WindowWidth = width;
         saved_.WindowHeight = height;
     }
+    if (changed) Save();
+}
+
+void RememberedSettings::ApplyVolumes(NDX_Sound& sound) const {
+    if (saved_.Mute)
+        sound.SetVolumes(0, 0);
+    else
+        sound.SetVolumes(saved_.SoundVolume, saved_.MusicVolume);
+}
+
+void RememberedSettings::SetMute(NDX_Sound& sound, bool mute) {
+    const bool changed = saved_.Mute != mute;
+    saved_.Mute = mute;
+    ApplyVolumes(sound);
     if (changed) Save();
 }
 

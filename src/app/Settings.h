@@ -1,7 +1,7 @@
 #pragma once
 // The settings a player's game remembers between runs, in a small text file of commented
 // "key = value" lines that the player may edit: full screen or window, the window's size, the
-// music switch, the sound and music volume, how the picture is scaled, and the hall of fame
+// music switch, the sound and music volume, muting, how the picture is scaled, and the hall of fame
 // that finished games are sent to.
 
 #include <optional>
@@ -15,6 +15,7 @@
 namespace orvanta {
 
 struct Game;
+class NDX_Sound;
 class NDX_Window;
 
 // The window's side, in the file and when a resized window is remembered.
@@ -28,6 +29,7 @@ struct Settings {
     int WindowWidth = 0, WindowHeight = 0;
     bool Music = false;
     int SoundVolume = 0, MusicVolume = 0;
+    bool Mute = false;
     Scaling Scale = Scaling::Sharp;
     // The hall of fame's address (http:// or https://); empty: no network at all.
     std::string Hall;
@@ -68,6 +70,11 @@ public:
     void ApplyAtStart(Game& game, const NDX_Window* window);
     // After every frame: a remembered setting that changed is written.
     void Observe(const Game& game, NDX_Window* window);
+
+    // The saved volumes on the device, or silence while muted.
+    void ApplyVolumes(NDX_Sound& sound) const;
+    // The page's sound button: muted or not from now on, and remembered.
+    void SetMute(NDX_Sound& sound, bool mute);
 
 private:
     void Save();

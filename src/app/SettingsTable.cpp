@@ -29,6 +29,9 @@ constexpr SettingRow Rows[] = {
     {"sound_volume", SettingNumber{&Settings::SoundVolume, 0, 100}, "100",
      "Loudness of the sounds and of the music, from 0 (silent) to 100 (full)."},
     {"music_volume", SettingNumber{&Settings::MusicVolume, 0, 100}, "100", ""},
+    // Only the output: the music switch changes the game's random numbers, muting never does.
+    {"mute", SettingSwitch{&Settings::Mute, "yes", "no"}, "no",
+     "Silence (yes) every sound and the music, the volumes and the music switch kept as they are."},
     // Our pictures are painted, not drawn pixel by pixel: filtered scaling shows them best.
     {"scale", SettingChoice<Scaling>{&Settings::Scale, ScalingNames}, "smooth",
      "How the picture is scaled to the screen: smooth (filtered), sharp (square pixels)\n"

@@ -28,7 +28,10 @@ public:
         : options_(o), replay_(std::move(replay)), settingsFile_(settingsFile) {
         game_.Files = files;
     }
-    ~WindowedRun() override { ShowRunToPage(nullptr, nullptr); }
+    ~WindowedRun() override {
+        ShowRunToPage(nullptr, nullptr);
+        ShowSoundToPage(nullptr, nullptr);
+    }
 
     // Opens the window and the recording and creates the form; the exit code when one fails.
     int Open(const std::string& recording) {
@@ -40,7 +43,7 @@ public:
         if (!window_.Create("Orvanta", options_.Windowed || !saved.FullScreen, saved.WindowWidth, saved.WindowHeight))
             return ReportFailure("cannot open a window (no display? try --headless)", 1);
         window_.SetScaling(options_.Scale.value_or(saved.Scale));
-        game_.SoundDevice.SetVolumes(saved.SoundVolume, saved.MusicVolume);
+        settings_->ApplyVolumes(game_.SoundDevice);
         FormSetup setup;
         setup.Clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
         if (replay_) setup.Script = &*replay_;
@@ -50,6 +53,7 @@ public:
         setup.Watcher = &watcher_;
         setup.Settings = &*settings_;
         ShowRunToPage(&recorder_, &watcher_);
+        ShowSoundToPage(&*settings_, &game_.SoundDevice);
         form_.emplace(game_, &window_, setup);
         form_->FormCreate();
         return 0;
