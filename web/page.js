@@ -163,7 +163,8 @@
   // keyboard would; each finger holds its own key, so walking and blowing go together.
   var touchKeys = document.getElementById('touch-keys');
   if (touchScreen) touchKeys.hidden = false;
-  touchKeys.querySelectorAll('button').forEach(function (button) {
+  // A guarded key (Esc) is touch.js's: in play it asks for a second tap.
+  touchKeys.querySelectorAll('button:not(.guarded)').forEach(function (button) {
     var release = null;
     var press = function (event) {
       event.preventDefault();
@@ -208,6 +209,16 @@
       startNewGame();
     }
   });
+
+  // For the page's other scripts (touch.js, awake.js, a11y.js): the game's keys and state.
+  window.orvantaPage = {
+    playersPage: !testRun && !params.has('watch'),
+    touchScreen: touchScreen,
+    gameState: gameState,
+    holdKey: holdKey,
+    pressKey: pressKey,
+    get stopped() { return stopped; },
+  };
 
   // Test runs are the headless runner's, and a watched game is the hall's: none of the
   // player's page below.

@@ -1,6 +1,6 @@
 // The page as a phone player meets it: touch keys that fit every phone screen and never lie
 // over each other or the picture, the page's buttons out of the way at any window size, a name
-// typed on the on-screen keyboard, the end screen that starts a new game, and pause on leaving.
+// typed on the on-screen keyboard (in full screen too), the end screen that starts a new game, and pause on leaving.
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
@@ -75,7 +75,8 @@ describe('the page on a phone', () => {
           }
         }
         const shown = Object.fromEntries(controls.filter((c) => !c.key).map((c) => [c.name, c.shown]));
-        assert.deepEqual(shown, touch ? { 'button Full screen': true } : { 'button Pause': false, 'button Full screen': true },
+        assert.deepEqual(shown, touch ? { 'button Mute': true, 'button Full screen': true }
+          : { 'button Mute': true, 'button Pause': false, 'button Full screen': true },
           `${size}: on the title the page's Pause is hidden`);
       }
       assert.deepEqual(page.errors, []);
@@ -104,54 +105,73 @@ describe('the page on a phone', () => {
     }
   });
 
-  test('a name typed on the on-screen keyboard is entered and saved', async () => {
-    const page = await openPage(run.browser, { storage: storageOf('scores.sco', lowScoreTable()) });
-    const game = pacedDriver(page);
-    try {
-      await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
-      await page.goto(run.server.page);
-      await game.until('s.IntroZoomDone === 1', 'the title stood');
-      await page.tap('#touch-keys button[data-code="Space"]');
-      await game.until('s.MenuActive === 1', 'the touch key Space left the intro');
-      await game.framesLater(30);
-      const [x, y] = await game.onPage(400, 105);
-      await page.touchscreen.tap(x, y);
-      await game.until('s.GameActive === 1', 'a tap on NEW GAME started a game');
-      await game.framesLater(30);
-      await page.tap('#touch-keys button[data-code="Escape"]');
-      await game.until('s.NameEntryActive === 1 && s.ScorePlaced === 1', 'Esc ended the game in the name entry');
+  // In full screen too: the bar that holds the name field stays, upright and sideways.
+  for (const { width, height, fullScreen } of [{ width: 390, height: 844, fullScreen: false },
+    { width: 390, height: 844, fullScreen: true }, { width: 844, height: 390, fullScreen: true }]) {
+    const layout = `${width} x ${height}${fullScreen ? ' in full screen' : ''}`;
+    test(`a name typed on the on-screen keyboard is entered and saved, ${layout}`, async () => {
+      const page = await openPage(run.browser, { storage: storageOf('scores.sco', lowScoreTable()) });
+      const game = pacedDriver(page);
+      try {
+        await page.setViewport({ width, height, hasTouch: true, isMobile: true });
+        await page.goto(run.server.page);
+        await game.until('s.IntroZoomDone === 1', 'the title stood');
+        if (fullScreen) {
+          await page.tap('#full-screen');
+          await page.waitForFunction(() => document.fullscreenElement, { timeout: 5000, polling: 50 })
+            .catch(() => assert.fail('the Full screen button left the page as it was'));
+        }
+        await page.tap('#touch-keys button[data-code="Space"]');
+        await game.until('s.MenuActive === 1', 'the touch key Space left the intro');
+        await game.framesLater(30);
+        const [x, y] = await game.onPage(400, 105);
+        await page.touchscreen.tap(x, y);
+        await game.until('s.GameActive === 1', 'a tap on NEW GAME started a game');
+        await game.framesLater(30);
+        // In play Esc asks for a second tap.
+        await page.tap('#touch-keys button[data-code="Escape"]');
+        await page.tap('#touch-keys button[data-code="Escape"]');
+        await game.until('s.NameEntryActive === 1 && s.ScorePlaced === 1', 'Esc tapped twice ended the game in the name entry');
 
-      await page.waitForFunction(() => document.activeElement?.id === 'name', { timeout: 5000, polling: 50 })
-        .catch(() => assert.fail('the name field never came up focused'));
-      const field = await page.$eval('#name', (f) => ['autocorrect', 'autocapitalize', 'spellcheck', 'autocomplete']
-        .map((a) => f.getAttribute(a)));
-      assert.deepEqual(field, ['off', 'off', 'false', 'off']);
+        await page.waitForFunction(() => document.activeElement?.id === 'name', { timeout: 5000, polling: 50 })
+          .catch(() => assert.fail('the name field never came up focused'));
+        const place = await page.$eval('#name', (f) => {
+          const r = f.getBoundingClientRect();
+          return { width: r.width, height: r.height, inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight,
+            found: document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2) === f, full: !!document.fullscreenElement };
+        });
+        assert.ok(place.width >= 60 && place.height >= 30 && place.inside && place.found, `the name field: ${JSON.stringify(place)}`);
+        assert.equal(place.full, fullScreen);
+        const field = await page.$eval('#name', (f) => ['autocorrect', 'autocapitalize', 'spellcheck', 'autocomplete']
+          .map((a) => f.getAttribute(a)));
+        assert.deepEqual(field, ['off', 'off', 'false', 'off']);
 
-      // An on-screen keyboard types text without key codes: all at once, faster than the entry
-      // takes letters; its Backspace and Enter have no key code either.
-      const cdp = await page.createCDPSession();
-      const key = async (name, code) => {
-        await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: name, code: '', windowsVirtualKeyCode: code });
-        if (name === 'Enter') await cdp.send('Input.dispatchKeyEvent', { type: 'char', key: name, text: '\r', unmodifiedText: '\r' });
-        await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: name, code: '', windowsVirtualKeyCode: code });
-      };
-      for (const letter of 'Zed') await page.keyboard.sendCharacter(letter);
-      await key('Backspace', 8);
-      await page.keyboard.sendCharacter('x');
-      await page.keyboard.sendCharacter('7');
-      assert.equal(await page.$eval('#name', (f) => f.value), 'zex', 'the field holds what the game takes');
-      await game.until(`s.PlayerName === 'ZEX'`, 'the letters reached the name');
-      await key('Enter', 13);
-      await game.until(`s.NameEntryActive === 0 && s.ScoreTable.includes('ZEX|0')`, 'Enter put the name in the table');
-      const stored = await page.evaluate(() => localStorage.getItem('orvanta:scores.sco'));
-      assert.ok(scoreEntries(Buffer.from(stored ?? '', 'latin1')).includes('ZEX|0'), 'the name was saved');
-      await page.waitForFunction(() => document.getElementById('name-form').hidden, { timeout: 5000, polling: 50 })
-        .catch(() => assert.fail('the name field stayed after the name was taken'));
-      assert.deepEqual(page.errors, []);
-    } finally {
-      await page.closeAll();
-    }
-  });
+        // An on-screen keyboard types text without key codes: all at once, faster than the entry
+        // takes letters; its Backspace and Enter have no key code either.
+        const cdp = await page.createCDPSession();
+        const key = async (name, code) => {
+          await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: name, code: '', windowsVirtualKeyCode: code });
+          if (name === 'Enter') await cdp.send('Input.dispatchKeyEvent', { type: 'char', key: name, text: '\r', unmodifiedText: '\r' });
+          await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: name, code: '', windowsVirtualKeyCode: code });
+        };
+        for (const letter of 'Zed') await page.keyboard.sendCharacter(letter);
+        await key('Backspace', 8);
+        await page.keyboard.sendCharacter('x');
+        await page.keyboard.sendCharacter('7');
+        assert.equal(await page.$eval('#name', (f) => f.value), 'zex', 'the field holds what the game takes');
+        await game.until(`s.PlayerName === 'ZEX'`, 'the letters reached the name');
+        await key('Enter', 13);
+        await game.until(`s.NameEntryActive === 0 && s.ScoreTable.includes('ZEX|0')`, 'Enter put the name in the table');
+        const stored = await page.evaluate(() => localStorage.getItem('orvanta:scores.sco'));
+        assert.ok(scoreEntries(Buffer.from(stored ?? '', 'latin1')).includes('ZEX|0'), 'the name was saved');
+        await page.waitForFunction(() => document.getElementById('name-form').hidden, { timeout: 5000, polling: 50 })
+          .catch(() => assert.fail('the name field stayed after the name was taken'));
+        assert.deepEqual(page.errors, []);
+      } finally {
+        await page.closeAll();
+      }
+    });
+  }
 
   test('Esc on the menu shows the end screen; a tap or Enter starts a new game', async () => {
     const page = await openPage(run.browser);
