@@ -1,8 +1,23 @@
-// What a screen reader hears: the game's screen changes and a finished game's score, told in
-// a polite live region once, as they happen (the picture itself is a canvas and says nothing).
+// The page for a screen reader and a keyboard: the game's screen changes and a finished game's
+// score told in a polite live region once, as they happen (the picture is a canvas and says
+// nothing), and the page's own controls reached with Tab and pressed with Enter or Space.
 'use strict';
 
 (function () {
+  // The game listens on the document: these keys are the browser's before it sees them. Tab
+  // moves between the page's controls (the game has no use for it); Enter and Space press the
+  // control that the keyboard has put the focus on instead of reaching the game (a button
+  // clicked with the pointer keeps a focus that is not shown, and the keys stay the game's).
+  ['keydown', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, function (event) {
+      var focused = document.activeElement;
+      var onControl = focused && focused.tagName === 'BUTTON' && focused.matches(':focus-visible');
+      if (event.code === 'Tab' || (onControl && (event.code === 'Enter' || event.code === 'NumpadEnter' || event.code === 'Space'))) {
+        event.stopImmediatePropagation();
+      }
+    }, true);
+  });
+
   var page = window.orvantaPage;
   if (!page || !page.playersPage) return;
   var region = document.getElementById('announce');
