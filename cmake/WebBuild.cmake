@@ -27,10 +27,10 @@ add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${ORVANTA_JSON_INCLUDE})
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 
-# Optimised for size: the wasm is part of every first visit, and the game is far from what a
-# phone's processor can run. IEEE arithmetic is kept at every level, so the frames are the same.
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
-set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+# Optimised for size (-Os: -Oz saves 4 KB more but slows the blits): the wasm is part of every
+# first visit. IEEE arithmetic is kept at every level, so the frames are the same.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
 
 add_subdirectory(src)
 
@@ -87,7 +87,7 @@ set(KIT_LIBRARY ${CMAKE_SOURCE_DIR}/src/kit/web/kit.js)
 # The page calls the game's frames (orvanta_step) after main has returned: no frame waits
 # inside the game, so its stack needs no unwinding and rewinding.
 set(WEB_LINK_OPTIONS
-  -Oz -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
+  -Os -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
   # Functions only the page calls: named here, the linker keeps them.
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_orvanta_canvas_changes','_orvanta_games_finished','_orvanta_last_game','_orvanta_submission','_orvanta_submission_problem','_orvanta_recording','_orvanta_muted','_orvanta_set_mute']"
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS','addRunDependency','removeRunDependency']"
