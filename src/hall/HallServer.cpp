@@ -76,7 +76,7 @@ bool IsRead(const HttpRequest& request) {
 }
 
 // The route a request counts under: a fixed name, never the client's own path.
-std::string RouteOf(const HttpRequest& request) {
+std::string_view RouteOf(const HttpRequest& request) {
     const std::string& p = request.Path;
     if (p == "/api/games") return "api_games_post";
     if (p == "/api/top") return "api_top";
