@@ -88,7 +88,10 @@ void HallReporter::AfterFrame(Game& g, const GameWatcher& watcher, const InputRe
         std::lock_guard lock(mutex_);
         line_.clear();
         shownGame_ = seen_;
-        if (game.StartLevel == 1) {
+        // The hall refuses a game without points: told here instead of sent.
+        if (game.StartLevel == 1 && game.Score == 0)
+            line_ = ScreenLine("A game without points does not enter the table");
+        if (game.StartLevel == 1 && game.Score > 0) {
             const HallSubmission s =
                 BuildHallSubmission(recorder.Text(), game.FinishFrame, name_, HallClaim{game.Score, game.Level});
             // Kept before it is sent: a game closed or killed meanwhile loses nothing.

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "../DataFileBytes.h"
+#include "../Harness.h"
 #include "HallApiFixture.h"
 #include "game/GameCodes.h"
 #include "hall/Sql.h"
@@ -23,24 +27,64 @@ std::string HighTable() {
     return ScoreFileBytes(entries);
 }
 
-// The level-1 game of the hall's tests with Esc pressed at `frame`: later frames, more points.
-const hall::Submission& EndedAt(int frame) {
-    static std::map<int, hall::Submission> made;
-    if (auto it = made.find(frame); it != made.end()) return it->second;
+// The level-1 game of the hall's tests with Esc pressed at `frame`: none of its points before
+// frame 2642, 450 from there and 850 from 2702. It has finished 600 frames later.
+std::string ScriptEndedAt(int frame) {
     std::istringstream in(BenchScript("play.txt"));
     std::string script;
     for (std::string line; std::getline(in, line);)
         if (std::stoi(line) < frame) script += line + "\n";
     // Every key let go first, so the Esc is the only one held.
     for (const int key : {57, 200, 203, 205}) script += std::to_string(frame) + " key " + std::to_string(key) + " up\n";
-    script += std::to_string(frame + 1) + " key 1 down\n" + std::to_string(frame + 2) + " key 1 up\n";
-    return made[frame] = Record({.Script = script, .Frames = frame + 600, .Scores = HighTable()}).Game;
+    return script + std::to_string(frame + 1) + " key 1 down\n" + std::to_string(frame + 2) + " key 1 up\n";
+}
+
+const hall::Submission& EndedAt(int frame) {
+    static std::map<int, hall::Submission> made;
+    if (auto it = made.find(frame); it != made.end()) return it->second;
+    return made[frame] = Record({.Script = ScriptEndedAt(frame), .Frames = frame + 600, .Scores = HighTable()}).Game;
 }
 
 hall::Submission Named(const hall::Submission& game, const std::string& name) {
     hall::Submission s = game;
     s.Name = name;
     return s;
+}
+
+struct Ran {
+    int ExitCode = -1;
+    std::string Out, Err;
+};
+
+// The game's program in that folder, with a settings file naming that hall (none when empty).
+Ran RunProgram(const DataDir& dir, const std::string& hall, const std::vector<std::string>& args) {
+    dir.WriteFile("settings.cfg", hall.empty() ? "music = on\n" : "hall = " + hall + "\n");
+    auto quote = [](const std::string& text) { return "'" + text + "'"; };
+    std::string command = quote(GameBinary()) + " --settings " + quote((dir.Path() / "settings.cfg").string());
+    for (const auto& a : args) command += " " + quote(a);
+    command += " >" + quote((dir.Path() / "out.txt").string()) + " 2>" + quote((dir.Path() / "err.txt").string());
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.ReadFile("out.txt"), dir.ReadFile("err.txt")};
+}
+
+Ran Top(const std::string& hall, std::vector<std::string> args) {
+    DataDir dir;
+    args.insert(args.begin(), "--top");
+    return RunProgram(dir, hall, args);
+}
+
+// The rows --top printed after its title and its columns' heads, as their words.
+std::vector<std::vector<std::string>> Rows(const std::string& out) {
+    std::istringstream in(out);
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    for (int skip = 0; skip < 2 && std::getline(in, line); ++skip) {
+    }
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        rows.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+    }
+    return rows;
 }
 
 class HallTables : public HallApi {
@@ -187,6 +231,83 @@ TEST_P(HallTables, HostileAndWrongAsksAreRefused) {
     ASSERT_EQ(top["games"].size(), 1u) << top.dump();
     EXPECT_EQ(top["games"][0]["id"], id);
     EXPECT_EQ(Get(*hall, "/api/players/EMBER")["games"][0]["id"], id);
+    EXPECT_EQ(hall->Stop(SIGTERM), 0);
+}
+
+TEST_P(HallTables, TopCommandPrintsTheTableAsked) {
+    auto hall = Start({"--workers", "1", "--rate", "0"});
+    const std::string address = "http://127.0.0.1:" + std::to_string(hall->Port());
+    const Ran empty = Top(address, {});
+    EXPECT_EQ(empty.ExitCode, 0) << empty.Err;
+    EXPECT_EQ(empty.Out, "The hall of fame, all time\nNo verified games yet.\n");
+
+    const std::string best = Post(*hall, Body(Named(EndedAt(2720), "EMBER")));
+    const std::string old = Post(*hall, Body(Named(EndedAt(2760), "ASH")));
+    const std::string next = Post(*hall, Body(Named(EndedAt(2650), "MOSS")));
+    std::map<std::string, json> status;
+    for (const auto& id : {best, old, next}) ASSERT_EQ((status[id] = Judged(*hall, id))["status"], "accepted");
+    // Of the two equal scores the older is above; today it is out.
+    JudgedAgo(old, 72);
+    auto row = [&](int rank, const std::string& id) {
+        return std::vector<std::string>{std::to_string(rank), status[id]["name"], status[id]["score"].dump(),
+                                        status[id]["level"].dump(), id};
+    };
+
+    const Ran all = Top(address, {});
+    ASSERT_EQ(all.ExitCode, 0) << all.Err;
+    EXPECT_EQ(all.Out.substr(0, all.Out.find('\n')), "The hall of fame, all time");
+    EXPECT_EQ(Rows(all.Out), (std::vector<std::vector<std::string>>{row(1, old), row(2, best), row(3, next)}));
+    const Ran today = Top(address, {"--since", "24h", "--count", "1"});
+    ASSERT_EQ(today.ExitCode, 0) << today.Err;
+    EXPECT_EQ(today.Out.substr(0, today.Out.find('\n')), "The hall of fame, today (the last 24 hours)");
+    EXPECT_EQ(Rows(today.Out), (std::vector<std::vector<std::string>>{row(1, best)}));
+    const Ran week = Top(address, {"--since", "7d"});
+    EXPECT_EQ(Rows(week.Out), (std::vector<std::vector<std::string>>{row(1, old), row(2, best), row(3, next)}));
+
+    struct Case {
+        std::string Hall;
+        std::vector<std::string> Args;
+        int ExitCode;
+        std::string Said;  // the start of its one line, on stdout for a refusal and on stderr else
+    };
+    const std::vector<Case> cases = {
+        {address + "/elsewhere", {}, 1, "refused: no such page"},
+        {"http://127.0.0.1:" + std::to_string(FreePort()), {}, 2, "orvanta: the hall http://127.0.0.1:"},
+        {"", {}, 2, "orvanta: no hall is set: add \"hall = URL\" to the settings file"},
+        {address, {"--since", "5y"}, 2, "orvanta: --since needs 24h or 7d"},
+        {address, {"--count", "0"}, 2, "orvanta: --count needs a whole number from 1 to 100"},
+        {address, {"--count", "101"}, 2, "orvanta: --count needs a whole number from 1 to 100"},
+        {address, {"--headless"}, 2, "orvanta: --top prints the hall's table and plays nothing"},
+    };
+    for (const auto& c : cases) {
+        const Ran ran = Top(c.Hall, c.Args);
+        EXPECT_EQ(ran.ExitCode, c.ExitCode) << c.Said << "\n" << ran.Out << ran.Err;
+        const std::string& said = c.ExitCode == 1 ? ran.Out : ran.Err;
+        EXPECT_EQ(said.rfind(c.Said, 0), 0u) << said;
+        EXPECT_TRUE((c.ExitCode == 1 ? ran.Err : ran.Out).empty()) << ran.Out << ran.Err;
+    }
+    EXPECT_EQ(hall->Stop(SIGTERM), 0);
+}
+
+// The desktop game tells a game without points at the foot of its table instead of sending it;
+// the game with points beside it shows that the hall would have heard of one sent.
+TEST_P(HallTables, DesktopGameWithoutPointsIsNotSent) {
+    auto hall = Start({"--workers", "1", "--rate", "0"});
+    const std::string address = "http://127.0.0.1:" + std::to_string(hall->Port());
+    for (const int frame : {700, 2720}) {
+        DataDir game;
+        game.WriteFile("data/scores.sco", HighTable());
+        game.WriteFile("input.txt", ScriptEndedAt(frame));
+        const Ran ran = RunProgram(game, address,
+                                   {"--headless", "--data-dir", game.Path().string(), "--input",
+                                    (game.Path() / "input.txt").string(), "--frames", std::to_string(frame + 600)});
+        EXPECT_EQ(ran.ExitCode, 0) << ran.Err;
+        EXPECT_FALSE(fs::exists(game.Data("hall-pending")) && !fs::is_empty(game.Data("hall-pending")))
+            << "a game is kept to be sent again";
+    }
+    // The game with points is sent before its program ends; the hall logs it once answered.
+    ASSERT_TRUE(WaitFor([&] { return hall->Log().find("POST /api/games 202") != std::string::npos; })) << hall->Log();
+    EXPECT_EQ(hall->Log().find("POST /api/games"), hall->Log().rfind("POST /api/games")) << hall->Log();
     EXPECT_EQ(hall->Stop(SIGTERM), 0);
 }
 
