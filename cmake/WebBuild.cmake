@@ -53,7 +53,7 @@ add_custom_command(
   DEPENDS ${ASSETS}/stamp
   COMMENT "Rendering and compressing the tune")
 
-set(PAGE_FILES index.html orvanta.css page.js hall.js offline.js manifest.webmanifest)
+set(PAGE_FILES index.html orvanta.css page.js hall.js tables.js offline.js manifest.webmanifest)
 set(PAGE_OUTPUTS)
 foreach(file ${PAGE_FILES})
   add_custom_command(OUTPUT ${SITE}/${file}
