@@ -117,12 +117,14 @@
     } catch (e) {
       return;
     }
-    var unsent = window.orvantaTables.unsent(game);
-    if (!unsent && typeof game.startLevel === 'number') {
-      // One the hall would not replay (too long outside play around it) is not sent either.
+    // One the hall would not replay (too long outside play around it) is not sent, as the desktop
+    // says first; nor one the table would not take.
+    var unsent = null;
+    if (game.startLevel === 1) {
       var problem = Module.UTF8ToString(Module._orvanta_submission_problem());
       if (problem) unsent = 'Your game (' + game.score + ' points) was not sent to the hall of fame: ' + problem + '.';
     }
+    if (!unsent) unsent = window.orvantaTables.unsent(game);
     var body = unsent ? '' : submissionFor(stored(keys.name) || '');
     if (!body && !unsent) return;
     var finished = { game: game, body: body, unsent: unsent };
