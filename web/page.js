@@ -137,15 +137,10 @@
     document.dispatchEvent(new KeyboardEvent(type, { code: code, key: key, bubbles: true }));
   }
 
-  // A key held from now: the game reads held keys once a frame, so the returned release lets it
-  // go only once the game has run two frames with it, however short the press.
+  // A key held from now until the returned release; the game holds a shorter tap for a frame.
   function holdKey(code, key) {
-    var pressedAt = window.orvanta.frame;
     sendKey('keydown', code, key);
-    return function release() {
-      if (window.orvanta.frame >= pressedAt + 2 || stopped) sendKey('keyup', code, key);
-      else requestAnimationFrame(release);
-    };
+    return function release() { sendKey('keyup', code, key); };
   }
   function pressKey(code, key) { holdKey(code, key)(); }
   // P's key, typing no letter (the name entry would take one).
