@@ -1,3 +1,5 @@
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "app/Settings.h"
 #include "game/Game.h"
 #include "kit/NdxWindow.h"
+#include "kit/StringList.h"
 
 namespace orvanta {
 
@@ -52,17 +55,25 @@ public:
         ShowRunToPage(&recorder_, &watcher_);
         form_.emplace(game_, &window_, setup);
         form_->FormCreate();
+        OpenFrameTimes();
         return 0;
     }
 
+    // The wait for the frame's time comes before the window's events, so the frame runs on the
+    // newest input and is shown as soon as it is drawn.
     bool Step() override {
         if (!game_.Running) return false;
+        game_.Display.WaitForFrame();
+        form_->ProcessMessages();
+        const int before = form_->Frame();
         form_->LoopPass();
+        if (timesShown_ && form_->Frame() != before) NoteFrameShown();
         if (hall_) hall_->AfterFrame(game_, watcher_, recorder_);
         return game_.Running;
     }
 
     int Finish() override {
+        if (timesShown_) WriteFileAtomically(timesLog_, *timesShown_);
         form_->FormDestroy();
         // A recording that could not be written has ended the run.
         if (recorder_.IsOpen() && !recorder_.Close())
@@ -71,6 +82,20 @@ public:
     }
 
 private:
+    // For the benches only (bench/README.md): each frame's number and when its present
+    // returned, in nanoseconds of the monotonic clock, kept in memory and written at the end.
+    void OpenFrameTimes() {
+        const char* path = std::getenv("ORVANTA_FRAME_TIMES");
+        if (!path || !*path) return;
+        timesLog_ = path;
+        timesShown_.emplace();
+    }
+    void NoteFrameShown() {
+        const auto shown = game_.Display.LastPresent().time_since_epoch();
+        *timesShown_ += std::to_string(form_->Frame()) + " " +
+                        std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(shown).count()) + "\n";
+    }
+
     Options options_;
     std::optional<ScriptPlayer> replay_;
     std::string settingsFile_;
@@ -81,6 +106,8 @@ private:
     Game game_;
     std::optional<TForm1> form_;
     std::unique_ptr<HallLink> hall_;
+    std::string timesLog_;
+    std::optional<std::string> timesShown_;
 };
 
 }  // namespace
