@@ -23,6 +23,9 @@ constexpr std::size_t ProblemsShown = 5;
 
 constexpr std::pair<Scaling, const char*> ScalingNames[] = {
     {Scaling::Sharp, "sharp"}, {Scaling::Smooth, "smooth"}, {Scaling::Integer, "integer"}};
+constexpr std::pair<RendererChoice, const char*> RendererNames[] = {{RendererChoice::Auto, "auto"},
+                                                                    {RendererChoice::Accelerated, "accelerated"},
+                                                                    {RendererChoice::Software, "software"}};
 
 std::string_view Trimmed(std::string_view s) {
     const auto first = s.find_first_not_of(" \t");
@@ -88,6 +91,13 @@ std::optional<std::string> Take(Settings& s, std::string_view key, std::string_v
         }
         return std::string("scale must be sharp, smooth or integer");
     }
+    if (key == "renderer") {
+        if (auto choice = RendererNamed(value)) {
+            s.Renderer = *choice;
+            return std::nullopt;
+        }
+        return std::string("renderer must be auto, accelerated or software");
+    }
     return "unknown setting '" + Printable(key, 40) + "'";
 }
 
@@ -122,6 +132,18 @@ const char* ScalingName(Scaling scaling) {
 std::optional<Scaling> ScalingNamed(std::string_view name) {
     for (const auto& [s, n] : ScalingNames)
         if (name == n) return s;
+    return std::nullopt;
+}
+
+const char* RendererName(RendererChoice choice) {
+    for (const auto& [c, name] : RendererNames)
+        if (c == choice) return name;
+    return "";
+}
+
+std::optional<RendererChoice> RendererNamed(std::string_view name) {
+    for (const auto& [c, n] : RendererNames)
+        if (name == n) return c;
     return std::nullopt;
 }
 
@@ -177,7 +199,13 @@ std::string FormatSettings(const Settings& s) {
            "# How the picture is scaled to the screen: smooth (filtered), sharp (square pixels)\n"
            "# or integer (whole multiples only, with black bars around it).\n"
            "scale = " +
-           ScalingName(s.Scale) + "\n" + HallLines(s);
+           ScalingName(s.Scale) +
+           "\n"
+           "\n"
+           "# Who draws the picture: the graphics card (accelerated), the processor (software), or\n"
+           "# auto: the card, unless it is a software GL that the processor does more cheaply itself.\n"
+           "renderer = " +
+           RendererName(s.Renderer) + "\n" + HallLines(s);
 }
 
 RememberedSettings::RememberedSettings(std::string path) : path_(std::move(path)) {

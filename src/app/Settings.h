@@ -1,14 +1,15 @@
 #pragma once
 // The settings a player's game remembers between runs, in a small text file of commented
 // "key = value" lines that the player may edit: full screen or window, the window's size, the
-// music switch, the sound and music volume, how the picture is scaled, and the hall of fame
-// that finished games are sent to.
+// music switch, the sound and music volume, how the picture is scaled and drawn, and the hall
+// of fame that finished games are sent to.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kit/NdxScreen.h"
 #include "kit/Viewport.h"
 
 namespace orvanta {
@@ -23,6 +24,8 @@ struct Settings {
     int SoundVolume = 100, MusicVolume = 100;
     // Our pictures are painted, not drawn pixel by pixel: filtered scaling shows them best.
     Scaling Scale = Scaling::Smooth;
+    // Who draws the picture: the graphics card, the processor, or whichever costs less.
+    RendererChoice Renderer = RendererChoice::Auto;
     // The hall of fame's address (http:// or https://); empty: no network at all.
     std::string Hall;
     // The name sent with a game whose score took no place in the table (the table's characters).
@@ -36,6 +39,9 @@ std::string HallAddressProblem(std::string_view address);
 // "sharp", "smooth" or "integer".
 const char* ScalingName(Scaling scaling);
 std::optional<Scaling> ScalingNamed(std::string_view name);
+// "auto", "accelerated" or "software".
+const char* RendererName(RendererChoice choice);
+std::optional<RendererChoice> RendererNamed(std::string_view name);
 
 // The settings a file's lines give, the defaults where they give none. Every line that is
 // neither blank, a comment nor a good setting adds one problem ("line 3: ...").

@@ -43,6 +43,7 @@ public:
         if (!window_.Create("Orvanta", options_.Windowed || !saved.FullScreen, saved.WindowWidth, saved.WindowHeight))
             return ReportFailure("cannot open a window (no display? try --headless)", 1);
         window_.SetScaling(options_.Scale.value_or(saved.Scale));
+        game_.Display.ChooseRenderer(saved.Renderer);
         game_.SoundDevice.SetVolumes(saved.SoundVolume, saved.MusicVolume);
         FormSetup setup;
         setup.Clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
