@@ -6,7 +6,6 @@
 // DestroyDisplay, WaitForFrame and Flip (docs/backend.md says what each must do). The kit draws the texts
 // onto the back buffer itself.
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,8 +48,6 @@ public:
     // Shows the back buffer, scaled the window's way, at once (a trusted vsync waits for the
     // display here).
     void Flip();
-    // When the last present returned, for a bench that times the frames shown.
-    std::chrono::steady_clock::time_point LastPresent() const { return lastPresent_; }
 
     // How to describe the frame last shown, in the words of the state file, for a host that
     // watches the game from outside (the web page's test tools). Asked only when one looks.
@@ -69,7 +66,6 @@ private:
 
     NDX_TextRenderer text_;
     RendererChoice rendererChoice_ = RendererChoice::Auto;
-    std::chrono::steady_clock::time_point lastPresent_{};
     // Where the back end shows the frames; none when headless.
     struct Output;
     std::unique_ptr<Output> output_;

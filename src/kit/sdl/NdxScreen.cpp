@@ -128,10 +128,8 @@ void NDX_Screen::Flip() {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, output_->Texture, nullptr, &target);
     SDL_RenderPresent(renderer);
-    lastPresent_ = Clock::now();
-
     FramePacing& pacing = output_->Pacing;
-    pacing.Presented(lastPresent_);
+    pacing.Presented(Clock::now());
     // Once the presents are measured, vsync stays on only where it paces or spares tearing.
     if (output_->Vsync && !pacing.KeepsVsync()) output_->Vsync = SDL_RenderSetVSync(renderer, 0) != 0;
 }
