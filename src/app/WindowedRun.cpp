@@ -1,5 +1,3 @@
-#include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -17,7 +15,6 @@
 #include "app/Settings.h"
 #include "game/Game.h"
 #include "kit/NdxWindow.h"
-#include "kit/StringList.h"
 
 namespace orvanta {
 
@@ -45,6 +42,8 @@ public:
         window_.SetScaling(options_.Scale.value_or(saved.Scale));
         game_.Display.ChooseRenderer(saved.Renderer);
         game_.SoundDevice.SetVolumes(saved.SoundVolume, saved.MusicVolume);
+        // The settings switch the music off straight after start-up: no synthesiser until it is on.
+        if (!saved.Music) game_.Music.OpenOnlyWhenReplayed();
         FormSetup setup;
         setup.Clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
         if (replay_) setup.Script = &*replay_;
@@ -56,7 +55,6 @@ public:
         ShowRunToPage(&recorder_, &watcher_);
         form_.emplace(game_, &window_, setup);
         form_->FormCreate();
-        OpenFrameTimes();
         return 0;
     }
 
@@ -66,15 +64,12 @@ public:
         if (!game_.Running) return false;
         game_.Display.WaitForFrame();
         form_->ProcessMessages();
-        const int before = form_->Frame();
         form_->LoopPass();
-        if (timesShown_ && form_->Frame() != before) NoteFrameShown();
         if (hall_) hall_->AfterFrame(game_, watcher_, recorder_);
         return game_.Running;
     }
 
     int Finish() override {
-        if (timesShown_) WriteFileAtomically(timesLog_, *timesShown_);
         form_->FormDestroy();
         // A recording that could not be written has ended the run.
         if (recorder_.IsOpen() && !recorder_.Close())
@@ -83,20 +78,6 @@ public:
     }
 
 private:
-    // For the benches only (bench/README.md): each frame's number and when its present
-    // returned, in nanoseconds of the monotonic clock, kept in memory and written at the end.
-    void OpenFrameTimes() {
-        const char* path = std::getenv("ORVANTA_FRAME_TIMES");
-        if (!path || !*path) return;
-        timesLog_ = path;
-        timesShown_.emplace();
-    }
-    void NoteFrameShown() {
-        const auto shown = game_.Display.LastPresent().time_since_epoch();
-        *timesShown_ += std::to_string(form_->Frame()) + " " +
-                        std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(shown).count()) + "\n";
-    }
-
     Options options_;
     std::optional<ScriptPlayer> replay_;
     std::string settingsFile_;
@@ -107,8 +88,6 @@ private:
     Game game_;
     std::optional<TForm1> form_;
     std::unique_ptr<HallLink> hall_;
-    std::string timesLog_;
-    std::optional<std::string> timesShown_;
 };
 
 }  // namespace
