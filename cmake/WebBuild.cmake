@@ -27,6 +27,16 @@ add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${ORVANTA_JSON_INCLUDE})
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 
+# The picture's 8-pixel rows (src/kit/PixelRows.h) are vectors: with WebAssembly SIMD they run
+# as such. Browsers without it get a scalar build of the same program beside it, which the
+# page loads instead (ORVANTA_WEB_SCALAR_SITE: this configure is that build, made by the SIMD
+# one into its site with the SIMD build's assets, and nothing else).
+option(ORVANTA_WEB_SIMD "The page's program with WebAssembly SIMD, and a scalar one beside it" ON)
+set(ORVANTA_WEB_SCALAR_SITE "" CACHE PATH "Set by the SIMD build: build only the scalar program, into this site")
+set(ORVANTA_WEB_SCALAR_ASSETS "" CACHE PATH "Set by the SIMD build: the assets the scalar program packs")
+if(ORVANTA_WEB_SIMD)
+  add_compile_options(-msimd128)
+endif()
 # Optimised for size (-Os: -Oz saves 4 KB more but slows the blits): the wasm is part of every
 # first visit. IEEE arithmetic is kept at every level, so the frames are the same.
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
@@ -34,54 +44,15 @@ set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
 
 add_subdirectory(src)
 
-set(SITE ${CMAKE_BINARY_DIR}/site)
-set(ASSETS ${CMAKE_BINARY_DIR}/assets)
+if(ORVANTA_WEB_SCALAR_SITE)
+  set(SITE ${ORVANTA_WEB_SCALAR_SITE})
+  set(ASSETS ${ORVANTA_WEB_SCALAR_ASSETS})
+else()
+  set(SITE ${CMAKE_BINARY_DIR}/site)
+  set(ASSETS ${CMAKE_BINARY_DIR}/assets)
+endif()
 set(NATIVE_ASSETGEN ${ORVANTA_NATIVE_BUILD}/tools/assetgen/assetgen)
 set(NATIVE_TEXTBAKE ${ORVANTA_NATIVE_BUILD}/tools/textbake/textbake)
-
-# A fresh folder each time, so that the shipped data files are the generator's defaults.
-add_custom_command(
-  OUTPUT ${ASSETS}/stamp
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${ASSETS}
-  COMMAND ${NATIVE_ASSETGEN} ${ASSETS}
-  COMMAND ${NATIVE_TEXTBAKE} ${ASSETS}
-  COMMAND ${CMAKE_COMMAND} -E touch ${ASSETS}/stamp
-  DEPENDS ${NATIVE_ASSETGEN} ${NATIVE_TEXTBAKE}
-  COMMENT "Generating the site's pictures, sounds, data files and system-font texts")
-
-add_custom_command(
-  OUTPUT ${SITE}/music/1.opus
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE}/music
-  COMMAND ${FLUIDSYNTH} -q -n -i -r 48000 -F ${CMAKE_BINARY_DIR}/tune.wav ${ORVANTA_SOUND_FONT} ${ASSETS}/music/1.mid
-  COMMAND ${OPUSENC} --quiet --bitrate ${ORVANTA_TUNE_BITRATE} ${CMAKE_BINARY_DIR}/tune.wav ${SITE}/music/1.opus
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/tune.wav
-  DEPENDS ${ASSETS}/stamp
-  COMMENT "Rendering and compressing the tune")
-
-set(PAGE_FILES index.html orvanta.css page.js touch.js mute.js awake.js a11y.js hall.js offline.js manifest.webmanifest)
-set(PAGE_OUTPUTS)
-foreach(file ${PAGE_FILES})
-  add_custom_command(OUTPUT ${SITE}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${SITE}/${file}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
-  list(APPEND PAGE_OUTPUTS ${SITE}/${file})
-endforeach()
-# The page's icons, drawn by the generator with the desktop's.
-set(ICON_FILES orvanta-32.png orvanta-180.png orvanta-192.png orvanta-512.png orvanta-maskable-512.png)
-list(TRANSFORM ICON_FILES PREPEND icons/ OUTPUT_VARIABLE ICON_NAMES)
-list(TRANSFORM ICON_NAMES PREPEND ${SITE}/ OUTPUT_VARIABLE ICON_OUTPUTS)
-add_custom_command(OUTPUT ${ICON_OUTPUTS}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE}/icons
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ASSETS}/icon/web ${SITE}/icons
-  DEPENDS ${ASSETS}/stamp)
-# Says that no hall serves the site, so that a static host answers the page's question instead
-# of a 404; a hall answers it in its place. Not one of the offline files: it is always asked of
-# the network.
-add_custom_command(OUTPUT ${SITE}/hall.json
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/hall.json ${SITE}/hall.json
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/hall.json)
-add_custom_target(site_files ALL DEPENDS ${ASSETS}/stamp ${SITE}/music/1.opus ${PAGE_OUTPUTS} ${ICON_OUTPUTS}
-  ${SITE}/hall.json)
 
 set(KIT_LIBRARY ${CMAKE_SOURCE_DIR}/src/kit/web/kit.js)
 # The page calls the game's frames (orvanta_step) after main has returned: no frame waits
@@ -107,18 +78,90 @@ target_link_libraries(orvanta PRIVATE orvanta_app orvanta_kit_${ORVANTA_BACKEND}
 target_link_options(orvanta PRIVATE ${WEB_LINK_OPTIONS} ${GAME_FILES})
 set_target_properties(orvanta PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE} SUFFIX ".js"
   LINK_DEPENDS "${KIT_LIBRARY};${ASSETS}/stamp")
+if(ORVANTA_WEB_SCALAR_SITE)
+  set_target_properties(orvanta PROPERTIES OUTPUT_NAME orvanta-scalar)
+  return()
+endif()
+
+# A fresh folder each time, so that the shipped data files are the generator's defaults.
+add_custom_command(
+  OUTPUT ${ASSETS}/stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${ASSETS}
+  COMMAND ${NATIVE_ASSETGEN} ${ASSETS}
+  COMMAND ${NATIVE_TEXTBAKE} ${ASSETS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${ASSETS}/stamp
+  DEPENDS ${NATIVE_ASSETGEN} ${NATIVE_TEXTBAKE}
+  COMMENT "Generating the site's pictures, sounds, data files and system-font texts")
+
+add_custom_command(
+  OUTPUT ${SITE}/music/1.opus
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE}/music
+  COMMAND ${FLUIDSYNTH} -q -n -i -r 48000 -F ${CMAKE_BINARY_DIR}/tune.wav ${ORVANTA_SOUND_FONT} ${ASSETS}/music/1.mid
+  COMMAND ${OPUSENC} --quiet --bitrate ${ORVANTA_TUNE_BITRATE} ${CMAKE_BINARY_DIR}/tune.wav ${SITE}/music/1.opus
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/tune.wav
+  DEPENDS ${ASSETS}/stamp
+  COMMENT "Rendering and compressing the tune")
+
+set(PAGE_FILES index.html orvanta.css page.js touch.js mute.js awake.js a11y.js hall.js tables.js offline.js
+  manifest.webmanifest)
+set(PAGE_OUTPUTS)
+foreach(file ${PAGE_FILES})
+  add_custom_command(OUTPUT ${SITE}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${SITE}/${file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
+  list(APPEND PAGE_OUTPUTS ${SITE}/${file})
+endforeach()
+# The page's icons, drawn by the generator with the desktop's.
+set(ICON_FILES orvanta-32.png orvanta-180.png orvanta-192.png orvanta-512.png orvanta-maskable-512.png)
+list(TRANSFORM ICON_FILES PREPEND icons/ OUTPUT_VARIABLE ICON_NAMES)
+list(TRANSFORM ICON_NAMES PREPEND ${SITE}/ OUTPUT_VARIABLE ICON_OUTPUTS)
+add_custom_command(OUTPUT ${ICON_OUTPUTS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE}/icons
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ASSETS}/icon/web ${SITE}/icons
+  DEPENDS ${ASSETS}/stamp)
+# Says that no hall serves the site, so that a static host answers the page's question instead
+# of a 404; a hall answers it in its place. Not one of the offline files: it is always asked of
+# the network.
+add_custom_command(OUTPUT ${SITE}/hall.json
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/hall.json ${SITE}/hall.json
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/hall.json)
+add_custom_target(site_files ALL DEPENDS ${ASSETS}/stamp ${SITE}/music/1.opus ${PAGE_OUTPUTS} ${ICON_OUTPUTS}
+  ${SITE}/hall.json)
+
 add_dependencies(orvanta site_files)
+
+# The scalar program, built by a configure of its own (the same sources without SIMD) into
+# this site once its assets are made.
+if(ORVANTA_WEB_SIMD)
+  include(ExternalProject)
+  ExternalProject_Add(orvanta_scalar
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_BINARY_DIR}/scalar
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+      -DORVANTA_STRICT=${ORVANTA_STRICT} -DORVANTA_NATIVE_BUILD=${ORVANTA_NATIVE_BUILD}
+      -DORVANTA_WEB_SIMD=OFF -DORVANTA_WEB_SCALAR_SITE=${SITE} -DORVANTA_WEB_SCALAR_ASSETS=${ASSETS}
+    # It packs the same files into the same data package, which the page loads for both.
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target orvanta
+      COMMAND ${CMAKE_COMMAND} -DSITE=${SITE} -P ${CMAKE_SOURCE_DIR}/cmake/ScalarDataPackage.cmake
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    DEPENDS orvanta)
+  set(SCALAR_FILES orvanta-scalar.js orvanta-scalar.wasm)
+  set(SCALAR_TARGET orvanta_scalar)
+endif()
 
 # The service worker that keeps the site for offline play names every file with its hash, so
 # it is written last: a change to any file is a new version.
 set(OFFLINE_FILES ${PAGE_FILES} ${ICON_NAMES} orvanta.js orvanta.wasm orvanta.data)
-set(OFFLINE_LAZY_FILES music/1.opus)
+# The scalar program is kept only where a browser asked for it.
+set(OFFLINE_LAZY_FILES music/1.opus ${SCALAR_FILES})
 list(JOIN OFFLINE_FILES "," OFFLINE_FILES)
 add_custom_command(OUTPUT ${SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
     "-DFILES=${OFFLINE_FILES}" "-DLAZY_FILES=${OFFLINE_LAZY_FILES}"
     -P ${CMAKE_SOURCE_DIR}/cmake/ServiceWorker.cmake
-  DEPENDS orvanta ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/cmake/ServiceWorker.cmake
+  DEPENDS orvanta ${SCALAR_TARGET} ${CMAKE_SOURCE_DIR}/web/sw.js
+    ${CMAKE_SOURCE_DIR}/cmake/ServiceWorker.cmake
     ${PAGE_OUTPUTS} ${ICON_OUTPUTS} ${SITE}/music/1.opus
   COMMENT "Writing the service worker for this version of the site"
   VERBATIM)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,6 +166,114 @@ TEST_F(WindowedGame, GamepadGivesTheSameInputAsTheKeyboard) {
     EXPECT_TRUE(pad[KeyEsc]);
 }
 
+// A key pressed and released between two polls counts as held for one frame: its release
+// waits for the poll, so the recording holds the down in that frame and the up in the next,
+// which a replay plays back the same. Each pass takes the window's events first, as a run does.
+TEST_F(WindowedGame, AKeyTappedBetweenTwoPollsIsHeldForOneFrameAndRecordedSo) {
+    enum class Screen { Title, Play, Paused };
+    struct Case {
+        Screen screen;
+        SDL_Scancode key;
+        int scanCode;
+        // What the tap does, seen two frames on (a pause starts or ends a frame after its press);
+        // none where the screen shows nothing of it without a level.
+        std::function<bool(const Game&)> done;
+        const char* what;
+    };
+    const std::vector<Case> cases{
+        {Screen::Title, SDL_SCANCODE_SPACE, KeySpace, [](const Game& g) { return g.IntroLeaving == 1; },
+         "Space breaks the title up"},
+        {Screen::Title, SDL_SCANCODE_UP, KeyUp, nullptr, "Up on the title"},
+        {Screen::Play, SDL_SCANCODE_P, KeyP, [](const Game& g) { return g.Paused == 1; }, "P pauses play"},
+        {Screen::Play, SDL_SCANCODE_SPACE, KeySpace, nullptr, "Space in play"},
+        {Screen::Play, SDL_SCANCODE_UP, KeyUp, nullptr, "Up in play"},
+        {Screen::Paused, SDL_SCANCODE_P, KeyP, [](const Game& g) { return g.Paused == 0; }, "P ends the pause"},
+        {Screen::Paused, SDL_SCANCODE_ESCAPE, KeyEsc, [](const Game& g) { return g.GameActive == 0; },
+         "Esc ends paused play"},
+        // Last: quitting hides the window the cases share.
+        {Screen::Title, SDL_SCANCODE_ESCAPE, KeyEsc, [](const Game& g) { return g.QuitRequested == 1; },
+         "Esc quits from the title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game;
+        game.Files.DataFolder = test::BuildDir().string();
+        InputRecorder recorder;
+        recorder.KeepInMemory();
+        FormSetup setup;
+        setup.Recorder = &recorder;
+        TForm1 form(game, &window, setup);
+        form.FormCreate();
+        // Whatever the window said before this case (a focus change) is not the player leaving.
+        form.ProcessMessages();
+        window.TakeLeft();
+        game.IntroZoomDone = 1;
+        if (c.screen != Screen::Title) {
+            game.IntroActive = 0;
+            game.GameActive = 1;
+            game.Paused = c.screen == Screen::Paused ? 1 : 0;
+        }
+        auto pass = [&] {
+            form.ProcessMessages();
+            EXPECT_TRUE(form.LoopPass());
+        };
+        pass();
+        const int tapped = form.Frame() + 1;
+        Key(c.key, true);
+        Key(c.key, false);
+        pass();
+        EXPECT_TRUE(game.Input.KeyState[static_cast<std::size_t>(c.scanCode)]) << "the frame after the tap";
+        pass();
+        EXPECT_FALSE(game.Input.KeyState[static_cast<std::size_t>(c.scanCode)]) << "the frame after that";
+        pass();
+        if (c.done) {
+            EXPECT_TRUE(c.done(game));
+        }
+        form.FormDestroy();
+
+        std::vector<std::string> lines;
+        std::istringstream text(recorder.Text());
+        const std::string key = " key " + std::to_string(c.scanCode) + " ";
+        for (std::string line; std::getline(text, line);)
+            if (line.find(key) != std::string::npos) lines.push_back(line);
+        const std::vector<std::string> expected{std::to_string(tapped) + key + "down",
+                                                std::to_string(tapped + 1) + key + "up"};
+        EXPECT_EQ(lines, expected) << recorder.Text();
+    }
+}
+
+// The pad's buttons and stick are held through a poll the same way, and a key pressed again
+// before its tap was let go stays down.
+TEST_F(WindowedGame, PadTapsAndARepeatedTapAreHeldUntilAPollHasSeenThem) {
+    Game game;
+    game.Files.DataFolder = test::BuildDir().string();
+    TForm1 form(game, &window);
+
+    PadButton(SDL_CONTROLLER_BUTTON_A, true);
+    PadButton(SDL_CONTROLLER_BUTTON_A, false);
+    PadButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    PadButton(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+    PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -30000);
+    PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    auto keys = PolledKeys(form, game);
+    EXPECT_TRUE(keys[KeySpace]);
+    EXPECT_TRUE(keys[KeyUp]);
+    EXPECT_TRUE(keys[KeyLeft]);
+    keys = PolledKeys(form, game);
+    EXPECT_FALSE(keys[KeySpace]);
+    EXPECT_FALSE(keys[KeyUp]);
+    EXPECT_FALSE(keys[KeyLeft]);
+
+    // Down, up and down again before a poll: held through it and after, until the last release.
+    Key(SDL_SCANCODE_RIGHT, true);
+    Key(SDL_SCANCODE_RIGHT, false);
+    Key(SDL_SCANCODE_RIGHT, true);
+    EXPECT_TRUE(PolledKeys(form, game)[KeyRight]);
+    EXPECT_TRUE(PolledKeys(form, game)[KeyRight]);
+    Key(SDL_SCANCODE_RIGHT, false);
+    EXPECT_FALSE(PolledKeys(form, game)[KeyRight]) << "a key held over a poll is let go at once";
+}
+
 // What the window hands to the game's handlers.
 class Handed : public NDX_WindowEvents {
 public:
@@ -233,6 +342,7 @@ TEST_F(WindowedGame, ControlKeysTypeTheirCharacterOnceAsTheyGoDown) {
         Key(c.Code, true);
         window.ProcessMessages(handed, input);
         EXPECT_TRUE(input.DeviceHolds(c.Held));
+        input.PollInput();  // else the release waits for one
         Key(c.Code, false);
         window.ProcessMessages(handed, input);
         EXPECT_FALSE(input.DeviceHolds(c.Held));

@@ -39,6 +39,7 @@ TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
     changed.SoundVolume = 0;
     changed.MusicVolume = 55;
     changed.Scale = Scaling::Integer;
+    changed.Renderer = RendererChoice::Software;
     for (const Settings& s : {defaults, changed}) {
         std::vector<std::string> problems;
         EXPECT_EQ(Parsed(FormatSettings(s), &problems), s);
@@ -48,13 +49,17 @@ TEST(SettingsFile, WhatTheGameWritesReadsBackTheSame) {
         changed.Scale = scaling;
         EXPECT_EQ(Parsed(FormatSettings(changed)).Scale, scaling);
     }
+    for (RendererChoice choice : {RendererChoice::Auto, RendererChoice::Accelerated, RendererChoice::Software}) {
+        changed.Renderer = choice;
+        EXPECT_EQ(Parsed(FormatSettings(changed)).Renderer, choice);
+    }
 }
 
 // What a player may write: spaces anywhere around, other words for yes and no, comments, CR LF.
 TEST(SettingsFile, ReadsWhatAPlayerWrites) {
     const Settings s = Parsed(
         "# mine\r\n\r\n  fullscreen=off \r\n\twindow_width =  1024\r\nwindow_height= 700\r\n"
-        "music = no\r\nsound_volume = 100\r\nmusic_volume = 0\r\nscale = sharp\r\n");
+        "music = no\r\nsound_volume = 100\r\nmusic_volume = 0\r\nscale = sharp\r\nrenderer = software\r\n");
     EXPECT_FALSE(s.FullScreen);
     EXPECT_EQ(s.WindowWidth, 1024);
     EXPECT_EQ(s.WindowHeight, 700);
@@ -62,6 +67,7 @@ TEST(SettingsFile, ReadsWhatAPlayerWrites) {
     EXPECT_EQ(s.SoundVolume, 100);
     EXPECT_EQ(s.MusicVolume, 0);
     EXPECT_EQ(s.Scale, Scaling::Sharp);
+    EXPECT_EQ(s.Renderer, RendererChoice::Software);
 }
 
 // Each bad line is one problem naming its line; the setting keeps the value it had (the
@@ -83,6 +89,7 @@ TEST(SettingsFile, BadLinesAreNamedAndLeaveTheirSettingAlone) {
         {"sound_volume = 101", "sound_volume must be a whole number from 0 to 100"},
         {"music_volume = -1", "music_volume must be a whole number from 0 to 100"},
         {"scale = blurry", "scale must be sharp, smooth or integer"},
+        {"renderer = opengl", "renderer must be auto, accelerated or software"},
         {"= smooth", "unknown setting ''"},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,8 @@
 // The hall of fame, when the site's own origin is a hall (it answers hall.json): finished games
-// that started at level 1 are sent to be verified, the verdict and the top 20 are shown beside
-// the game, and a game of the table can be watched (index.html?watch=ID). Served without a hall
-// the page makes no request under api/ and shows nothing of this.
+// that started at level 1 with points are sent to be verified, the verdict and the tables
+// (tables.js) are shown beside the game, and a game of the table can be watched
+// (index.html?watch=ID). Served without a hall the page makes no request under api/ and shows
+// nothing of this.
 'use strict';
 
 (function () {
@@ -39,7 +40,6 @@
 
   var panel = document.getElementById('hall');
   var status = document.getElementById('hall-status');
-  var table = document.getElementById('hall-top');
   var nameField = document.getElementById('hall-name');
 
   if (watchId) return watch(watchId);
@@ -70,7 +70,7 @@
       store(keys.told, '1');
     }
     nameField.value = stored(keys.name) || '';
-    refreshTop();
+    window.orvantaTables.open();
     sendPending();
     window.addEventListener('online', sendPending);
   }
@@ -117,10 +117,14 @@
     } catch (e) {
       return;
     }
-    if (game.startLevel !== 1) return;
-    // One the hall would not replay (too long outside play around it) is not sent: the player
-    // is told why instead.
-    var unsent = Module.UTF8ToString(Module._orvanta_submission_problem());
+    // One the hall would not replay (too long outside play around it) is not sent, as the desktop
+    // says first; nor one the table would not take.
+    var unsent = null;
+    if (game.startLevel === 1) {
+      var problem = Module.UTF8ToString(Module._orvanta_submission_problem());
+      if (problem) unsent = 'Your game (' + game.score + ' points) was not sent to the hall of fame: ' + problem + '.';
+    }
+    if (!unsent) unsent = window.orvantaTables.unsent(game);
     var body = unsent ? '' : submissionFor(stored(keys.name) || '');
     if (!body && !unsent) return;
     var finished = { game: game, body: body, unsent: unsent };
@@ -129,16 +133,18 @@
   }
 
   function submit(finished) {
-    var game = finished.game, body = finished.body;
     if (finished.unsent) {
-      showStatus('unsent', 'Your game (' + game.score + ' points) was not sent to the hall of fame: ' + finished.unsent + '.');
+      showStatus('unsent', finished.unsent);
       return;
     }
-    var key = keys.pending + Date.now() + '-' + Math.random().toString(36).slice(2, 8);
-    // Kept before it is sent: nothing is lost if the page closes on the way.
-    if (!store(key, body)) key = null;
-    showStatus('sending', 'Sending your game (' + game.score + ' points) to the hall of fame.');
-    send(key, body);
+    // Under the name the player gave when asked (asked before the first game is sent).
+    window.orvantaTables.named(finished.body, function (body) {
+      var key = keys.pending + Date.now() + '-' + Math.random().toString(36).slice(2, 8);
+      // Kept before it is sent: nothing is lost if the page closes on the way.
+      if (!store(key, body)) key = null;
+      showStatus('sending', 'Sending your game (' + finished.game.score + ' points) to the hall of fame.');
+      send(key, body);
+    });
   }
 
   function submissionFor(name) {
@@ -252,36 +258,8 @@
     if (getComputedStyle(panel).position === 'fixed' && !document.body.classList.contains('hall-open')) Module.showNotice(text);
   }
 
-  // ---- The top 20.
-  function refreshTop() {
-    getJson('top?n=20').then(function (answer) {
-      var own = mine(), rows = document.createDocumentFragment();
-      (answer.games || []).forEach(function (game, i) {
-        var row = document.createElement('tr');
-        if (own.indexOf(game.id) >= 0) {
-          row.className = 'mine';
-          row.title = 'Your game';
-        }
-        [i + 1, game.name || '', game.score, game.level].forEach(function (value) {
-          var cell = document.createElement('td');
-          cell.textContent = value;
-          row.appendChild(cell);
-        });
-        var cell = document.createElement('td'), button = document.createElement('button');
-        button.type = 'button';
-        button.textContent = 'Watch';
-        button.dataset.id = game.id;
-        button.addEventListener('click', function () { location.assign(location.pathname + '?watch=' + encodeURIComponent(game.id)); });
-        cell.appendChild(button);
-        row.appendChild(cell);
-        rows.appendChild(row);
-      });
-      table.replaceChildren(rows);
-      panel.classList.toggle('empty', !(answer.games || []).length);
-    }).catch(function (error) {
-      console.warn('orvanta: the hall of fame\'s table: ' + error.message);
-    });
-  }
+  // ---- The tables (tables.js).
+  function refreshTop() { window.orvantaTables.refresh(); }
 
   // On a phone (or a narrow window) the panel is behind a button.
   document.getElementById('hall-button').addEventListener('click', function () {

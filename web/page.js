@@ -97,6 +97,8 @@
 
   window.Module = {
     arguments: args,
+    // Both programs read the one data package.
+    locateFile: function (path, prefix) { return prefix + (path === 'orvanta-scalar.data' ? 'orvanta.data' : path); },
     orvantaFast: params.get('fast') === '1',
     showNotice: showNotice,
     toggleFullScreen: toggleFullScreen,
@@ -137,15 +139,10 @@
     document.dispatchEvent(new KeyboardEvent(type, { code: code, key: key, bubbles: true }));
   }
 
-  // A key held from now: the game reads held keys once a frame, so the returned release lets it
-  // go only once the game has run two frames with it, however short the press.
+  // A key held from now until the returned release; the game holds a shorter tap for a frame.
   function holdKey(code, key) {
-    var pressedAt = window.orvanta.frame;
     sendKey('keydown', code, key);
-    return function release() {
-      if (window.orvanta.frame >= pressedAt + 2 || stopped) sendKey('keyup', code, key);
-      else requestAnimationFrame(release);
-    };
+    return function release() { sendKey('keyup', code, key); };
   }
   function pressKey(code, key) { holdKey(code, key)(); }
   // P's key, typing no letter (the name entry would take one).
@@ -219,6 +216,28 @@
     pressKey: pressKey,
     get stopped() { return stopped; },
   };
+  // The program: built with WebAssembly SIMD, or scalar for a browser without it. Both start
+  // downloading now; the program runs once the page's scripts have (hall.js comes after this).
+  var simd = WebAssembly.validate(new Uint8Array([
+    0, 97, 115, 109, 1, 0, 0, 0, // the header
+    1, 5, 1, 96, 0, 1, 123, // a function type returning a 128-bit vector
+    3, 2, 1, 0, // one function of that type
+    10, 22, 1, 20, 0, 253, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 11, // v128.const 0
+  ]));
+  var program = simd ? 'orvanta' : 'orvanta-scalar';
+  [[program + '.wasm', 'fetch'], [program + '.js', 'script']].forEach(function (file) {
+    var link = document.createElement('link');
+    link.rel = 'preload';
+    link.href = file[0];
+    link.as = file[1];
+    if (file[1] === 'fetch') link.crossOrigin = 'anonymous';
+    document.head.appendChild(link);
+  });
+  document.addEventListener('DOMContentLoaded', function () {
+    var script = document.createElement('script');
+    script.src = program + '.js';
+    document.body.appendChild(script);
+  });
 
   // Test runs are the headless runner's, and a watched game is the hall's: none of the
   // player's page below.

@@ -22,6 +22,7 @@ const char* UsageText() {
     return "usage: orvanta [--windowed] [--scale sharp|smooth|integer] [--settings FILE] [--data-dir DIR]\n"
            "               [--record FILE | --replay FILE]\n"
            "       orvanta --submit FILE [--settings FILE] [--data-dir DIR]\n"
+           "       orvanta --top [--since 24h|7d] [--count N] [--settings FILE] [--data-dir DIR]\n"
            "       orvanta --help | --version\n"
            "       orvanta --headless [--frames N] [--seed S] [--input FILE] [--state FILE [--draws]]\n"
            "               [--screenshot K:FILE]... [--level N] [--settings FILE] [--data-dir DIR] [--record FILE]\n"
@@ -82,6 +83,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.Replay)) return fail("--replay needs a file");
         } else if (a == "--submit") {
             if (!value(o.Submit)) return fail("--submit needs a recording");
+        } else if (a == "--top") {
+            o.Top = true;
+        } else if (a == "--since") {
+            if (!value(o.TopSince) || (o.TopSince != "24h" && o.TopSince != "7d"))
+                return fail("--since needs 24h or 7d");
+        } else if (a == "--count") {
+            if (!value(v) || !ParseNumber(v, 1, 100, n)) return fail("--count needs a whole number from 1 to 100");
+            o.TopCount = static_cast<int>(n);
         } else if (a == "--scale") {
             if (!value(v) || !(o.Scale = ScalingNamed(v))) return fail("--scale needs sharp, smooth or integer");
         } else if (a == "--settings") {
@@ -102,6 +111,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.Draws && o.StateFile.empty()) return fail("--draws needs --state");
     if (!o.Submit.empty() && (o.Headless || o.Windowed || o.Scale || !o.Record.empty() || !o.Replay.empty()))
         return fail("--submit sends a recording and plays nothing: it takes only --settings and --data-dir");
+    if ((!o.TopSince.empty() || o.TopCount) && !o.Top) return fail("--since and --count need --top");
+    if (o.Top && (o.Headless || o.Windowed || o.Scale || !o.Record.empty() || !o.Replay.empty() || !o.Submit.empty()))
+        return fail(
+            "--top prints the hall's table and plays nothing: it takes only --since, --count, --settings and "
+            "--data-dir");
     if (!o.Replay.empty() && o.Headless)
         return fail("--replay plays in a window; headless runs take the file with --input");
     return r;

@@ -25,6 +25,9 @@ struct Options {
     std::optional<Scaling> Scale;
     std::string SettingsFile;  // empty: the player's own (none when headless)
     std::string Submit;        // a recording to send to the hall of the settings
+    bool Top = false;          // print the table of the hall of the settings
+    std::string TopSince;      // "24h" or "7d"; empty: all time
+    std::optional<int> TopCount;
     bool Help = false;
     bool Version = false;
 };

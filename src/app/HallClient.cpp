@@ -120,4 +120,40 @@ HallVerdict HallClient::AwaitVerdict(const std::string& id, int polls, const std
     return verdict;
 }
 
+HallTable HallClient::Top(const std::string& since, int count) const {
+    HallTable table;
+    const HallReply reply = Get("/api/top?n=" + std::to_string(count) + (since.empty() ? "" : "&since=" + since));
+    if (reply.Status == 0) {
+        table.Error = "the hall " + address_ + prefix_ + " cannot be reached: " + reply.Error;
+        return table;
+    }
+    if (reply.Status == 429 || reply.Status >= 500) {
+        table.Error = "the hall is busy: " + ErrorOf(reply);
+        return table;
+    }
+    if (reply.Status != 200) {
+        table.Result = HallTable::Kind::Refused;
+        table.Error = ErrorOf(reply);
+        return table;
+    }
+    const json answer = json::parse(reply.Body, nullptr, false);
+    if (!answer.is_object() || !answer.contains("games") || !answer["games"].is_array()) {
+        table.Error = "the hall answered something else than its table";
+        return table;
+    }
+    for (const auto& game : answer["games"]) {
+        if (!game.is_object()) continue;
+        HallTable::Row row;
+        row.Rank = WholeOr(game, "rank");
+        if (row.Rank == 0) row.Rank = static_cast<std::int64_t>(table.Games.size()) + 1;  // an older hall's table
+        row.Score = WholeOr(game, "score");
+        row.Level = WholeOr(game, "level");
+        if (game.contains("name") && game["name"].is_string()) row.Name = game["name"];
+        if (game.contains("id") && game["id"].is_string()) row.Id = game["id"];
+        table.Games.push_back(std::move(row));
+    }
+    table.Result = HallTable::Kind::Shown;
+    return table;
+}
+
 }  // namespace orvanta

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orvanta {
 
@@ -21,6 +22,17 @@ struct HallVerdict {
     std::int64_t Score = 0, Level = 0, Rank = 0;  // Rank 0: none shown
 };
 
+// The hall's table as GET /api/top gives it, best first.
+struct HallTable {
+    struct Row {
+        std::int64_t Rank = 0, Score = 0, Level = 0;
+        std::string Name, Id;
+    };
+    enum class Kind { Shown, Refused, Unreachable } Result = Kind::Unreachable;
+    std::vector<Row> Games;
+    std::string Error;  // why there is no table, in words
+};
+
 class HallClient {
 public:
     // address: http://host[:port][/path] or https://...
@@ -35,6 +47,10 @@ public:
     // GET /api/games/ID until it is judged or `polls` asks have gone by, backing off from half a
     // second to eight; stop() is asked between waits. Pending when it never concluded.
     HallVerdict AwaitVerdict(const std::string& id, int polls, const std::function<bool()>& stop) const;
+
+    // GET /api/top?n=count[&since=since]: Shown, Refused (a 4xx other than 429, with the hall's
+    // reason) or Unreachable (no answer, 429, 5xx, or an answer that is no table).
+    HallTable Top(const std::string& since, int count) const;
 
 private:
     std::string address_, prefix_;

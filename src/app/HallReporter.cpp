@@ -95,6 +95,9 @@ void HallReporter::AfterFrame(Game& g, const GameWatcher& watcher, const InputRe
             line_ = ScreenLine(game.FramesOutsideBefore > MaxFramesBeforeGame
                                    ? "Hall: not sent, over an hour outside play before the game"
                                    : "Hall: not sent, over a minute at the table after the game");
+        } else if (game.StartLevel == 1 && game.Score == 0) {
+            // The hall refuses a game without points: told here instead of sent.
+            line_ = ScreenLine("A game without points does not enter the table");
         } else if (game.StartLevel == 1) {
             const HallSubmission s =
                 BuildHallSubmission(recorder.Text(), game.FinishFrame, name_, HallClaim{game.Score, game.Level});

@@ -1,8 +1,8 @@
 #pragma once
-// The desktop game's side of the hall of fame: every finished game that started at level 1 is
-// kept in the player's folder, sent from a thread of its own (a frame never waits), and its
-// verdict shown at the foot of the high-score screen. What could not be sent stays kept and is
-// sent again at the next start, and after the next success.
+// The desktop game's side of the hall of fame: every finished game with points that started at
+// level 1 is kept in the player's folder, sent from a thread of its own (a frame never waits),
+// and its verdict shown at the foot of the high-score screen. What could not be sent stays kept
+// and is sent again at the next start, and after the next success.
 
 #include <condition_variable>
 #include <deque>

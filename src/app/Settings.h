@@ -1,8 +1,8 @@
 #pragma once
 // The settings a player's game remembers between runs, in a small text file of commented
 // "key = value" lines that the player may edit: full screen or window, the window's size, the
-// music switch, the sound and music volume, muting, how the picture is scaled, and the hall of fame
-// that finished games are sent to.
+// music switch, the sound and music volume, muting, how the picture is scaled and drawn, and
+// the hall of fame that finished games are sent to.
 
 #include <optional>
 #include <string>
@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/NdxScreen.h"
 #include "kit/Viewport.h"
 
 namespace orvanta {
@@ -31,6 +32,8 @@ struct Settings {
     int SoundVolume = 0, MusicVolume = 0;
     bool Mute = false;
     Scaling Scale = Scaling::Sharp;
+    // Who draws the picture: the graphics card, the processor, or whichever costs less.
+    RendererChoice Renderer = RendererChoice::Auto;
     // The hall of fame's address (http:// or https://); empty: no network at all.
     std::string Hall;
     // The name sent with a game whose score took no place in the table (the table's characters).
@@ -46,6 +49,9 @@ inline constexpr std::pair<Scaling, const char*> ScalingNames[] = {
 // "sharp", "smooth" or "integer".
 const char* ScalingName(Scaling scaling);
 std::optional<Scaling> ScalingNamed(std::string_view name);
+inline constexpr std::pair<RendererChoice, const char*> RendererNames[] = {{RendererChoice::Auto, "auto"},
+                                                                           {RendererChoice::Accelerated, "accelerated"},
+                                                                           {RendererChoice::Software, "software"}};
 
 // The settings a file's lines give, the defaults where they give none. Every line that is
 // neither blank, a comment nor a good setting adds one problem ("line 3: ...").

@@ -36,6 +36,11 @@ constexpr SettingRow Rows[] = {
     {"scale", SettingChoice<Scaling>{&Settings::Scale, ScalingNames}, "smooth",
      "How the picture is scaled to the screen: smooth (filtered), sharp (square pixels)\n"
      "or integer (whole multiples only, with black bars around it)."},
+    // Written once it is chosen: a file that never named it stays as it was.
+    {"renderer", SettingChoice<RendererChoice>{&Settings::Renderer, RendererNames}, "auto",
+     "Who draws the picture: the graphics card (accelerated), the processor (software), or\n"
+     "auto: the card, unless it is a software GL that the processor does more cheaply itself.",
+     true},
     // Without a hall the file stays as it always was.
     {"hall", SettingText{&Settings::Hall, HallAddress}, "",
      "The hall of fame finished games are sent to (empty: none, no network at all),\n"

@@ -40,7 +40,8 @@ struct SettingText {
     std::optional<std::string> (*Accept)(std::string_view value, std::string& mustBe);
 };
 
-using SettingKind = std::variant<SettingSwitch, SettingNumber, SettingChoice<Scaling>, SettingText>;
+using SettingKind =
+    std::variant<SettingSwitch, SettingNumber, SettingChoice<Scaling>, SettingChoice<RendererChoice>, SettingText>;
 
 struct SettingRow {
     std::string_view Key;

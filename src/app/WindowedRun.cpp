@@ -43,7 +43,10 @@ public:
         if (!window_.Create("Orvanta", options_.Windowed || !saved.FullScreen, saved.WindowWidth, saved.WindowHeight))
             return ReportFailure("cannot open a window (no display? try --headless)", 1);
         window_.SetScaling(options_.Scale.value_or(saved.Scale));
+        game_.Display.ChooseRenderer(saved.Renderer);
         settings_->ApplyVolumes(game_.SoundDevice);
+        // The settings switch the music off straight after start-up: no synthesiser until it is on.
+        if (!saved.Music) game_.Music.OpenOnlyWhenReplayed();
         FormSetup setup;
         setup.Clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
         if (replay_) setup.Script = &*replay_;
@@ -59,8 +62,12 @@ public:
         return 0;
     }
 
+    // The wait for the frame's time comes before the window's events, so the frame runs on the
+    // newest input and is shown as soon as it is drawn.
     bool Step() override {
         if (!game_.Running) return false;
+        game_.Display.WaitForFrame();
+        form_->ProcessMessages();
         form_->LoopPass();
         if (hall_) hall_->AfterFrame(game_, watcher_, recorder_);
         return game_.Running;

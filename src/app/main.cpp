@@ -9,6 +9,7 @@
 #include "app/GameRun.h"
 #include "app/HeadlessRunner.h"
 #include "app/SubmitCommand.h"
+#include "app/TopCommand.h"
 #include "kit/NdxSystem.h"
 #include "kit/NdxWindow.h"
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!parsed.Opts.Submit.empty()) return SubmitRecording(parsed.Opts);
+    if (parsed.Opts.Top) return PrintTop(parsed.Opts);
     // Kept for a page, which calls its steps after main has returned.
     static Program program(parsed.Opts);
     return DriveFrames([] { return program.Step(); }, [] { return program.ExitCode(); });

@@ -1,7 +1,6 @@
 #include "hall/HallLog.h"
 
-#include <cstdio>
-#include <mutex>
+#include <unistd.h>
 
 #include "hall/Store.h"
 #include "kit/Printable.h"
@@ -9,10 +8,15 @@
 namespace orvanta::hall {
 
 void Log(const std::string& line) {
-    static std::mutex mutex;
-    const std::string shown = Printable(line, 2000);
-    std::lock_guard lock(mutex);
-    std::fprintf(stderr, "%s %s\n", IsoUtc(NowMicros()).c_str(), shown.c_str());
+    // One write a line, with no lock: the kernel keeps a single write to a file or pipe whole,
+    // and the request threads never queue behind each other's log lines.
+    const std::string text = IsoUtc(NowMicros()) + " " + Printable(line, 2000) + "\n";
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(STDERR_FILENO, text.data() + written, text.size() - written);
+        if (n <= 0) return;
+        written += static_cast<std::size_t>(n);
+    }
 }
 
 }  // namespace orvanta::hall

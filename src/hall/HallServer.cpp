@@ -69,6 +69,29 @@ bool IsGameId(std::string_view text) {
     });
 }
 
+// n as the table's reads take it (default 20); false when it is given and not 1 to 100.
+bool CountOf(const HttpRequest& request, int& n) {
+    n = 20;
+    const auto text = request.Param("n");
+    if (!text) return true;
+    const auto given = TopCount(*text);
+    if (given) n = *given;
+    return given.has_value();
+}
+
+HttpResponse BadCount() { return Refuse(400, "n must be a whole number from 1 to 100"); }
+
+// GET /api/players/NAME: NAME as the table writes names (small letters taken as capitals).
+HttpResponse PlayerGames(const HttpRequest& request, std::string_view name, Store& store) {
+    int n = 0;
+    if (!CountOf(request, n)) return BadCount();
+    const auto kept = TableName(name);
+    if (!kept || kept->empty()) return Refuse(404, "no such player");
+    auto games = store.Player(*kept, n);
+    if (!games) return Refuse(404, "no such player");
+    return Answer(200, *games);
+}
+
 bool IsApi(const HttpRequest& request) { return request.Path.rfind("/api/", 0) == 0; }
 
 bool IsRead(const HttpRequest& request) {
@@ -76,10 +99,11 @@ bool IsRead(const HttpRequest& request) {
 }
 
 // The route a request counts under: a fixed name, never the client's own path.
-std::string RouteOf(const HttpRequest& request) {
+std::string_view RouteOf(const HttpRequest& request) {
     const std::string& p = request.Path;
     if (p == "/api/games") return "api_games_post";
     if (p == "/api/top") return "api_top";
+    if (p.rfind("/api/players/", 0) == 0) return "api_player";
     if (p.rfind("/api/games/", 0) == 0)
         return p.size() > 10 && p.ends_with("/recording") ? "api_recording" : "api_game";
     if (p.rfind("/api/", 0) == 0) return "api_other";
@@ -211,7 +235,8 @@ HttpResponse HallServer::ServeFile(const HttpRequest& request) {
 HttpResponse HallServer::ServeRead(const HttpRequest& request, Store& store) {
     const std::string& path = request.Path;
     if (path == "/api/top") return Top(request, store);
-    static constexpr std::string_view games = "/api/games/", recording = "/recording";
+    static constexpr std::string_view games = "/api/games/", recording = "/recording", players = "/api/players/";
+    if (path.rfind(players, 0) == 0) return PlayerGames(request, std::string_view(path).substr(players.size()), store);
     if (path.rfind(games, 0) == 0) {
         std::string_view id = std::string_view(path).substr(games.size());
         const bool wantsRecording = id.ends_with(recording);
@@ -240,17 +265,20 @@ HttpResponse HallServer::PostGame(const HttpRequest& request) {
 }
 
 HttpResponse HallServer::Top(const HttpRequest& request, Store& store) {
-    int n = 20;
-    if (const auto text = request.Param("n")) {
-        const auto given = TopCount(*text);
-        if (!given) return Refuse(400, "n must be a whole number from 1 to 100");
-        n = *given;
-    }
+    int n = 0;
+    if (!CountOf(request, n)) return BadCount();
     std::int64_t since = 0;
     if (const auto text = request.Param("since")) {
         const auto given = SinceSeconds(*text);
         if (!given) return Refuse(400, "since must be hours or days, as 24h or 7d");
         since = *given;
+    }
+    if (const auto around = request.Param("around")) {
+        json games;
+        const auto found = IsGameId(*around) ? store.Around(*around, n, since, games) : Store::AroundResult::NoSuchGame;
+        if (found == Store::AroundResult::NoSuchGame) return Refuse(404, "no such game");
+        if (found == Store::AroundResult::NotInTable) return Refuse(404, "the game is not in this table");
+        return Answer(200, games);
     }
     return Answer(200, store.Top(n, since));
 }

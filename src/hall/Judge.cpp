@@ -53,6 +53,11 @@ Verdict Judge(const Submission& s, const ReplayOutcome& replay) {
                    std::to_string(*s.ClaimedLevel) + " claimed";
         return v;
     }
+    // Checked after the claims: a forged game that lost its points is told as forged.
+    if (game.Score == 0) {
+        v.Reason = "a game without points does not enter the table";
+        return v;
+    }
     v.Accepted = true;
     return v;
 }

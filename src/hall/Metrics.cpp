@@ -4,15 +4,18 @@
 
 namespace orvanta::hall {
 
-void Metrics::RequestEnded(const std::string& route, int status, double seconds) {
+void Metrics::RequestEnded(std::string_view route, int status, double seconds) {
     --inFlight_;
-    std::lock_guard lock(mutex_);
-    ++requests_[status];
-    Latency& l = latency_[route];
+    if (status >= 0 && static_cast<std::size_t>(status) < requests_.size())
+        ++requests_[static_cast<std::size_t>(status)];
+    std::size_t index = 4;  // api_other
+    for (std::size_t i = 0; i < Routes.size(); ++i)
+        if (Routes[i] == route) index = i;
+    Latency& l = latency_[index];
     for (std::size_t i = 0; i < LatencyBuckets.size(); ++i)
         if (seconds <= LatencyBuckets[i]) ++l.Below[i];
     ++l.Count;
-    l.Sum += seconds;
+    l.Micros += static_cast<std::uint64_t>(seconds * 1e6);
 }
 
 void Metrics::CountVerification(const std::string& outcome, double seconds) {
@@ -27,17 +30,22 @@ std::string Metrics::Text(std::int64_t queueLength) const {
     std::ostringstream out;
     out << "# HELP orvanta_hall_requests_total HTTP requests answered, by status.\n"
         << "# TYPE orvanta_hall_requests_total counter\n";
-    for (const auto& [status, n] : requests_)
-        out << "orvanta_hall_requests_total{status=\"" << status << "\"} " << n << "\n";
+    for (std::size_t status = 0; status < requests_.size(); ++status)
+        if (const auto n = requests_[status].load())
+            out << "orvanta_hall_requests_total{status=\"" << status << "\"} " << n << "\n";
     out << "# HELP orvanta_hall_request_seconds Time from a request's head to its answer, by route.\n"
         << "# TYPE orvanta_hall_request_seconds histogram\n";
-    for (const auto& [route, l] : latency_) {
+    for (std::size_t r = 0; r < Routes.size(); ++r) {
+        const Latency& l = latency_[r];
+        if (l.Count == 0) continue;
+        const std::string_view route = Routes[r];
         for (std::size_t i = 0; i < LatencyBuckets.size(); ++i)
             out << "orvanta_hall_request_seconds_bucket{route=\"" << route << "\",le=\"" << LatencyBuckets[i] << "\"} "
-                << l.Below[i] << "\n";
-        out << "orvanta_hall_request_seconds_bucket{route=\"" << route << "\",le=\"+Inf\"} " << l.Count << "\n"
-            << "orvanta_hall_request_seconds_sum{route=\"" << route << "\"} " << l.Sum << "\n"
-            << "orvanta_hall_request_seconds_count{route=\"" << route << "\"} " << l.Count << "\n";
+                << l.Below[i].load() << "\n";
+        out << "orvanta_hall_request_seconds_bucket{route=\"" << route << "\",le=\"+Inf\"} " << l.Count.load() << "\n"
+            << "orvanta_hall_request_seconds_sum{route=\"" << route << "\"} "
+            << static_cast<double>(l.Micros.load()) / 1e6 << "\n"
+            << "orvanta_hall_request_seconds_count{route=\"" << route << "\"} " << l.Count.load() << "\n";
     }
     out << "# HELP orvanta_hall_open_connections HTTP connections open now.\n"
         << "# TYPE orvanta_hall_open_connections gauge\n"

@@ -186,11 +186,32 @@ std::int64_t Store::PendingCount() {
     return Whole(db_->Run("SELECT COUNT(*) FROM games WHERE status = 'pending'")[0][0]);
 }
 
-std::int64_t Store::RankOf(std::int64_t score, std::int64_t judgedAt, std::int64_t seq) {
-    auto rows = db_->Run(
-        "SELECT COUNT(*) FROM games WHERE status = 'accepted' AND hidden = 0 AND"
-        " (score > ? OR (score = ? AND (judged_at < ? OR (judged_at = ? AND seq < ?))))",
-        {score, score, judgedAt, judgedAt, seq});
+namespace {
+
+// The games in the table: accepted, shown, with points (0-point games accepted by older halls
+// keep their records and stay out).
+constexpr const char* InTable = "status = 'accepted' AND hidden = 0 AND score > 0";
+constexpr const char* TableOrder = "ORDER BY score DESC, judged_at, seq";
+constexpr const char* TableColumns = "id, final_name, score, level, played_frames, judged_at, seq";
+constexpr std::int64_t Week = 7 * 86400;
+
+std::int64_t SinceMicros(std::int64_t sinceSeconds) {
+    return sinceSeconds > 0 ? NowMicros() - sinceSeconds * 1'000'000 : 0;
+}
+
+// A row of TableColumns as the table's answers give it.
+json TableGame(const SqlRow& r) {
+    return {{"id", *r[0]},          {"name", r[1].value_or("")}, {"score", Whole(r[2])},
+            {"level", Whole(r[3])}, {"frames", Whole(r[4])},     {"at", IsoUtc(Whole(r[5]))}};
+}
+
+}  // namespace
+
+std::int64_t Store::RankOf(std::int64_t score, std::int64_t judgedAt, std::int64_t seq, std::int64_t since) {
+    auto rows = db_->Run("SELECT COUNT(*) FROM games WHERE " + std::string(InTable) +
+                             " AND judged_at >= ? AND"
+                             " (score > ? OR (score = ? AND (judged_at < ? OR (judged_at = ? AND seq < ?))))",
+                         {since, score, score, judgedAt, judgedAt, seq});
     return Whole(rows[0][0]) + 1;
 }
 
@@ -210,8 +231,14 @@ std::optional<json> Store::Status(const std::string& id) {
                    {"frames", WholeOrNull(r[5])},
                    {"name", r[6] ? *r[6] : *r[7]},
                    {"ending", TextOrNull(r[8])},
-                   {"rank", nullptr}};
-    if (accepted && !hidden) status["rank"] = RankOf(Whole(r[3]), Whole(r[10]), Whole(r[11]));
+                   {"rank", nullptr},
+                   {"rank_week", nullptr},
+                   {"at", r[10] ? json(IsoUtc(Whole(r[10]))) : json(nullptr)}};
+    if (accepted && !hidden && Whole(r[3]) > 0) {
+        const std::int64_t judgedAt = Whole(r[10]), weekFrom = SinceMicros(Week);
+        status["rank"] = RankOf(Whole(r[3]), judgedAt, Whole(r[11]));
+        if (judgedAt >= weekFrom) status["rank_week"] = RankOf(Whole(r[3]), judgedAt, Whole(r[11]), weekFrom);
+    }
     if (hidden) status["hidden"] = true;
     return status;
 }
@@ -223,19 +250,14 @@ std::optional<json> Store::Recording(const std::string& id) {
 }
 
 json Store::Top(int n, std::int64_t sinceSeconds) {
-    const std::int64_t since = sinceSeconds > 0 ? NowMicros() - sinceSeconds * 1'000'000 : 0;
-    auto rows = db_->Run(
-        "SELECT id, final_name, score, level, played_frames, judged_at FROM games"
-        " WHERE status = 'accepted' AND hidden = 0 AND judged_at >= ? ORDER BY score DESC, judged_at, seq LIMIT ?",
-        {since, std::int64_t{n}});
+    auto rows = db_->Run("SELECT " + std::string(TableColumns) + " FROM games WHERE " + InTable +
+                             " AND judged_at >= ? " + TableOrder + " LIMIT ?",
+                         {SinceMicros(sinceSeconds), std::int64_t{n}});
     json games = json::array();
-    for (const auto& r : rows)
-        games.push_back({{"id", *r[0]},
-                         {"name", r[1].value_or("")},
-                         {"score", Whole(r[2])},
-                         {"level", Whole(r[3])},
-                         {"frames", Whole(r[4])},
-                         {"at", IsoUtc(Whole(r[5]))}});
+    for (const auto& r : rows) {
+        games.push_back(TableGame(r));
+        games.back()["rank"] = games.size();
+    }
     return {{"games", games}};
 }
 
@@ -340,6 +362,60 @@ bool Store::SetHidden(const std::string& id, bool hidden) {
         db_->Run("UPDATE games SET hidden = ? WHERE id = ?", {std::int64_t{hidden ? 1 : 0}, id});
         return true;
     });
+}
+
+std::optional<json> Store::Player(const std::string& name, int n) {
+    const std::string pick =
+        "SELECT " + std::string(TableColumns) + " FROM games WHERE " + InTable + " AND final_name = ? ";
+    auto best = db_->Run(pick + TableOrder + " LIMIT ?", {name, std::int64_t{n}});
+    if (best.empty()) return std::nullopt;
+    auto latest = db_->Run(pick + "ORDER BY judged_at DESC, seq DESC LIMIT ?", {name, std::int64_t{n}});
+    auto count = db_->Run("SELECT COUNT(*) FROM games WHERE " + std::string(InTable) + " AND final_name = ?", {name});
+    auto ranked = [&](const SqlRows& rows) {
+        json games = json::array();
+        for (const auto& r : rows) {
+            games.push_back(TableGame(r));
+            games.back()["rank"] = RankOf(Whole(r[2]), Whole(r[5]), Whole(r[6]));
+        }
+        return games;
+    };
+    return json{{"name", name}, {"count", Whole(count[0][0])}, {"games", ranked(best)}, {"latest", ranked(latest)}};
+}
+
+Store::AroundResult Store::Around(const std::string& id, int n, std::int64_t sinceSeconds, json& out) {
+    const std::int64_t since = SinceMicros(sinceSeconds);
+    auto found = db_->Run("SELECT " + std::string(TableColumns) + ", CASE WHEN " + InTable +
+                              " AND judged_at >= ? THEN 1 ELSE 0 END FROM games WHERE id = ?",
+                          {since, id});
+    if (found.empty()) return AroundResult::NoSuchGame;
+    const SqlRow& game = found[0];
+    if (Whole(game[7]) == 0) return AroundResult::NotInTable;
+    const std::int64_t score = Whole(game[2]), judgedAt = Whole(game[5]), seq = Whole(game[6]);
+    const std::int64_t rank = RankOf(score, judgedAt, seq, since);
+    const std::string from =
+        "SELECT " + std::string(TableColumns) + " FROM games WHERE " + InTable + " AND judged_at >= ? AND ";
+    // Above: the nearest first, turned round below so the table reads best first.
+    auto above = db_->Run(from +
+                              "(score > ? OR (score = ? AND (judged_at < ? OR (judged_at = ? AND seq < ?))))"
+                              " ORDER BY score, judged_at DESC, seq DESC LIMIT ?",
+                          {since, score, score, judgedAt, judgedAt, seq, std::int64_t{n}});
+    auto below = db_->Run(from + "(score < ? OR (score = ? AND (judged_at > ? OR (judged_at = ? AND seq > ?)))) " +
+                              TableOrder + " LIMIT ?",
+                          {since, score, score, judgedAt, judgedAt, seq, std::int64_t{n}});
+    json games = json::array();
+    std::int64_t place = rank - static_cast<std::int64_t>(above.size());
+    for (auto r = above.rbegin(); r != above.rend(); ++r) {
+        games.push_back(TableGame(*r));
+        games.back()["rank"] = place++;
+    }
+    games.push_back(TableGame(game));
+    games.back()["rank"] = place++;
+    for (const auto& r : below) {
+        games.push_back(TableGame(r));
+        games.back()["rank"] = place++;
+    }
+    out = {{"games", games}, {"rank", rank}};
+    return AroundResult::Found;
 }
 
 }  // namespace orvanta::hall

@@ -73,6 +73,15 @@ public:
     // Moderation; false when there is no such game.
     bool SetHidden(const std::string& id, bool hidden);
 
+    // GET /api/players/NAME: the player's n best games and n latest, each with its rank;
+    // nothing when no game of that name is in the table.
+    std::optional<nlohmann::json> Player(const std::string& name, int n);
+    // GET /api/top?around=ID: the n games above and below that one in the table of games accepted
+    // within sinceSeconds (0: ever). Nothing when there is no such game; NotInTable when it is
+    // not in that table (refused, pending, hidden, without points or older).
+    enum class AroundResult { Found, NoSuchGame, NotInTable };
+    AroundResult Around(const std::string& id, int n, std::int64_t sinceSeconds, nlohmann::json& out);
+
     // False once the connection saw the database go or was left mid-transaction.
     bool Usable() const { return db_->Usable(); }
 
@@ -80,7 +89,8 @@ private:
     void Migrate();
     std::optional<AddResult> OverDailyShare(const std::string& client, std::int64_t bytes, std::int64_t now);
     std::int64_t NextTurn(const std::string& client);
-    std::int64_t RankOf(std::int64_t score, std::int64_t judgedAt, std::int64_t seq);
+    // The place in the table of games accepted from `since` (microseconds; 0: ever).
+    std::int64_t RankOf(std::int64_t score, std::int64_t judgedAt, std::int64_t seq, std::int64_t since = 0);
 
     std::unique_ptr<SqlConnection> db_;
     bool postgres_ = false;

@@ -15,6 +15,7 @@ void NDX_Input::PollInput() {
     // A click that went down and up again between two polls still counts once.
     LeftButtonPressed = wentDown_;
     wentDown_ = false;
+    ++polls_;
 }
 
 void NDX_Input::SetKey(int scanCode, bool down, Source source) {
@@ -22,6 +23,37 @@ void NDX_Input::SetKey(int scanCode, bool down, Source source) {
     const bool was = DeviceHolds(scanCode);
     keys_[static_cast<std::size_t>(source)][static_cast<std::size_t>(scanCode)] = down ? 1 : 0;
     if (DeviceHolds(scanCode) != was && OnKeyChange) OnKeyChange(scanCode, !was);
+}
+
+void NDX_Input::PressOrRelease(int scanCode, bool down, Source source) {
+    if (scanCode <= 0 || scanCode >= 256) return;
+    const auto device = static_cast<std::size_t>(source), key = static_cast<std::size_t>(scanCode);
+    if (down) {
+        // Pressed again before its tap was let go: the key has stayed down since the tap.
+        releaseDue_[device][key] = false;
+        if (!keys_[device][key]) downAtPoll_[device][key] = polls_;
+    } else if (keys_[device][key] && downAtPoll_[device][key] == polls_) {
+        releaseDue_[device][key] = true;
+        tapsDue_ = true;
+        return;
+    }
+    SetKey(scanCode, down, source);
+}
+
+void NDX_Input::HandOnTaps() {
+    if (!tapsDue_) return;
+    tapsDue_ = false;
+    for (std::size_t device = 0; device < keys_.size(); ++device) {
+        for (std::size_t key = 1; key < 256; ++key) {
+            if (!releaseDue_[device][key]) continue;
+            if (downAtPoll_[device][key] == polls_) {
+                tapsDue_ = true;
+                continue;
+            }
+            releaseDue_[device][key] = false;
+            SetKey(static_cast<int>(key), false, static_cast<Source>(device));
+        }
+    }
 }
 
 void NDX_Input::SetButton(bool down, Source source) {
@@ -33,6 +65,7 @@ void NDX_Input::SetButton(bool down, Source source) {
 }
 
 void NDX_Input::ReleaseSource(Source source) {
+    releaseDue_[static_cast<std::size_t>(source)] = {};
     for (int code = 1; code < 256; ++code) SetKey(code, false, source);
     SetButton(false, source);
 }

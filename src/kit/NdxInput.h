@@ -23,6 +23,13 @@ public:
 
     // The device side, fed by the window's events or by an input script.
     void SetKey(int scanCode, bool down, Source source = Source::Keyboard);
+    // A key as a device reports it (the window's keys, the pad): a key that goes down and up
+    // again before the next poll is let go only after that poll, so the game sees the tap.
+    // An input script calls SetKey, where a down and an up in one frame still leave the key up.
+    void PressOrRelease(int scanCode, bool down, Source source = Source::Keyboard);
+    // Lets go of the tapped keys a poll has seen since they went down; the window calls it
+    // before it dispatches, so the release belongs to the frame after the one that saw the tap.
+    void HandOnTaps();
     void SetButton(bool down, Source source = Source::Keyboard);
     // Everything one device holds counts as released (the pad was unplugged).
     void ReleaseSource(Source source);
@@ -43,6 +50,11 @@ public:
 
 private:
     std::array<std::array<std::uint8_t, 256>, 2> keys_{};
+    // Counts the polls, so a tap knows whether one has seen its key down.
+    std::uint32_t polls_ = 0;
+    std::array<std::array<std::uint32_t, 256>, 2> downAtPoll_{};
+    std::array<std::array<bool, 256>, 2> releaseDue_{};
+    bool tapsDue_ = false;
     std::array<bool, 2> buttons_{};
     bool wentDown_ = false;
 };

@@ -28,7 +28,7 @@ void NDX_Midi::SetMusicFile(const std::string& path) {
 void NDX_Midi::PlayMusic() {
     CommandLog.push_back("PlayMusic");
     Free();
-    if (Audible()) OpenAndPlay();
+    if (Audible() && !openDeferred_) OpenAndPlay();
 }
 
 void NDX_Midi::StopMusic() {
@@ -38,7 +38,10 @@ void NDX_Midi::StopMusic() {
 
 void NDX_Midi::ReplayMusic() {
     CommandLog.push_back("ReplayMusic");
-    if (Audible()) Restart();
+    if (!Audible()) return;
+    if (!openDeferred_) return Restart();
+    openDeferred_ = false;
+    OpenAndPlay();
 }
 
 void NDX_Midi::CloseMusic() {

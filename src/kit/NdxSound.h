@@ -96,6 +96,9 @@ public:
     // Holds and resumes the music without changing what the game commanded.
     void Pause();
     void Resume();
+    // The player's music is off from the start: a tune played is not opened (no synthesiser
+    // loaded) until it is replayed, when the player switches the music on.
+    void OpenOnlyWhenReplayed() { openDeferred_ = true; }
 
     // The commands of the game, in order ("SetMusicFile music/1.mid", "PlayMusic", ...).
     std::vector<std::string> CommandLog;
@@ -110,6 +113,7 @@ private:
 
     NDX_Sound* device_ = nullptr;
     std::string folder_, file_;
+    bool openDeferred_ = false;
     // The open tune, as the back end keeps it.
     struct Tune;
     std::unique_ptr<Tune> tune_;

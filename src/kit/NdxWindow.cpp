@@ -26,7 +26,7 @@ char NDX_Window::ControlCharacterOf(int scanCode) {
 }
 
 void NDX_Window::DispatchKey(int scanCode, int typedKey, bool down, NDX_WindowEvents& handlers, NDX_Input& input) {
-    input.SetKey(scanCode, down);
+    input.PressOrRelease(scanCode, down);
     if (!down) return;
     if (const char control = ControlCharacterOf(typedKey)) handlers.OnKeyPress(control);
 }
@@ -69,14 +69,14 @@ void NDX_Window::OnPadButton(PadButton button, bool down, NDX_Input& input) {
     switch (button) {
         case PadButton::South:
             if (padPointer_ || !down) input.SetButton(down, pad);
-            if (!padPointer_ || !down) input.SetKey(KeySpace, down, pad);
+            if (!padPointer_ || !down) input.PressOrRelease(KeySpace, down, pad);
             break;
         // Start also stands for Pause, which only play reads: Enter confirms a name, Pause pauses.
         case PadButton::Start:
-            input.SetKey(KeyEnter, down, pad);
-            input.SetKey(KeyPause, down, pad);
+            input.PressOrRelease(KeyEnter, down, pad);
+            input.PressOrRelease(KeyPause, down, pad);
             break;
-        case PadButton::Back: input.SetKey(KeyEsc, down, pad); break;
+        case PadButton::Back: input.PressOrRelease(KeyEsc, down, pad); break;
         case PadButton::Left:
             dpadLeft_ = down;
             UpdatePadDirections(input);
@@ -108,9 +108,9 @@ void NDX_Window::OnPadRemoved(NDX_Input& input) {
 void NDX_Window::UpdatePadDirections(NDX_Input& input) {
     const bool stick = !padPointer_;
     constexpr auto pad = NDX_Input::Source::Pad;
-    input.SetKey(KeyLeft, dpadLeft_ || (stick && stickX_ < -kStickDeadZone), pad);
-    input.SetKey(KeyRight, dpadRight_ || (stick && stickX_ > kStickDeadZone), pad);
-    input.SetKey(KeyUp, dpadUp_ || (stick && stickY_ < -kStickDeadZone), pad);
+    input.PressOrRelease(KeyLeft, dpadLeft_ || (stick && stickX_ < -kStickDeadZone), pad);
+    input.PressOrRelease(KeyRight, dpadRight_ || (stick && stickX_ > kStickDeadZone), pad);
+    input.PressOrRelease(KeyUp, dpadUp_ || (stick && stickY_ < -kStickDeadZone), pad);
 }
 
 void NDX_Window::SetPadPointerMode(bool on, NDX_Input& input) {

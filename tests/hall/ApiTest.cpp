@@ -212,7 +212,8 @@ TEST_P(HallApi, PendingGameOutlivesAKillAndSigtermHandsItBack) {
     }
     auto hall = Start(options, "third.log");
     const json status = Judged(*hall, id, std::chrono::seconds(900));
-    EXPECT_EQ(status["status"], "accepted") << status["reason"];
+    // Judged once, after all: its games, left with Esc at once, score nothing.
+    EXPECT_EQ(status["reason"], "a game without points does not enter the table");
     EXPECT_EQ(status["ending"], "esc");
 }
 

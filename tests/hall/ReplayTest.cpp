@@ -190,7 +190,10 @@ TEST(HallReplay, RecordingsIdleOnlySoLongAroundTheirGame) {
         return s;
     };
     const std::vector<Case> cases = {
-        {"an hour at the menu before the game", [&] { return later(toTheLimit); }, "", run.Game.Frames + toTheLimit},
+        // Replayed to its end, not stopped for its hour: its game, another once the generator was
+        // seeded again, scores nothing, and that is all it is refused for.
+        {"an hour at the menu before the game", [&] { return later(toTheLimit); },
+         "a game without points does not enter the table", run.Game.Frames + toTheLimit},
         {"a frame longer", [&] { return later(toTheLimit + 1); },
          "the recording spends 216001 frames outside play before its game (at most 216000)", 216'001},
         {"the menu left idle", [] { return MenuOnly(2'000'000); },

@@ -87,6 +87,7 @@ TEST(UnsentGame, DesktopSaysWhichLimitAtTheFootOfTheTable) {
             while (frame < until) watcher.AfterFrame(g, ++frame);
         };
         run(c.Before);
+        g.Score = 850;  // a game with points, which the hall takes when it is within the limits
         g.GameActive = 1;
         run(c.Ended - 1);
         g.GameActive = 0;

@@ -95,12 +95,12 @@ async function freePort() {
 
 // The hall of fame (build/orvanta-hall) serving the site at / with a database of its own,
 // answering once it is up. `stop()` ends it; `start()` starts it again on the same address and
-// database. Its log is kept in `log` for failure messages.
+// database. Its log is kept in `log` for failure messages, its SQLite file is `db`.
 export async function startHall({ siteFolder = site } = {}) {
   const folder = mkdtempSync(join(tmpdir(), 'orvanta-hall-'));
   const port = await freePort();
   const base = `http://127.0.0.1:${port}`;
-  const hall = { base, page: `${base}/index.html`, log: '', process: null };
+  const hall = { base, page: `${base}/index.html`, log: '', process: null, db: join(folder, 'hall.db') };
   hall.start = async () => {
     const child = spawn(join(nativeBuild, 'orvanta-hall'), ['--listen', `127.0.0.1:${port}`, '--db', join(folder, 'hall.db'),
       '--site', siteFolder, '--rate', '0', '--workers', '1'], { stdio: ['ignore', 'ignore', 'pipe'] });

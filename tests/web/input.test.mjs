@@ -1,5 +1,6 @@
 // In a normally paced page (no test parameters), a key press, a mouse click, a tap on the
-// page's touch keys, a tap on the picture and typed letters each reach the game.
+// page's touch keys, a tap on the picture and typed letters each reach the game, and so does
+// a key that goes down and up between two frames.
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
@@ -58,6 +59,25 @@ describe('input in a paced page', () => {
       await page.touchscreen.tap(loadX, loadY);
       await until('s.LoadLevelActive === 1', 'the tap opened the load-level screen');
 
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await page.closeAll();
+    }
+  });
+
+  // Down and up in one task of the page, so between the same two frames: the game still sees it.
+  test('a key tapped between two frames reaches the game', async () => {
+    const page = await openPage(run.browser);
+    try {
+      await page.goto(run.server.page);
+      const { until, framesLater } = pacedDriver(page);
+      await until('s.IntroZoomDone === 1', 'the title stood');
+      await framesLater(2);
+      await page.evaluate(() => {
+        for (const type of ['keydown', 'keyup'])
+          document.dispatchEvent(new KeyboardEvent(type, { code: 'Space', key: ' ', bubbles: true }));
+      });
+      await until('s.IntroLeaving === 1', 'the tapped Space broke the title up');
       assert.deepEqual(page.errors, []);
     } finally {
       await page.closeAll();

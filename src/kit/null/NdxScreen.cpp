@@ -1,4 +1,4 @@
-// The null back end's display: the back buffer only; a flip shows nothing and never waits.
+// The null back end's display: the back buffer only; a flip shows nothing and nothing waits.
 
 #include "kit/NdxScreen.h"
 
@@ -18,6 +18,8 @@ bool NDX_Screen::CreateDisplay(NDX_Window* window, int width, int height, int /*
 }
 
 void NDX_Screen::DestroyDisplay() { text_.Close(); }
+
+void NDX_Screen::WaitForFrame() {}
 
 void NDX_Screen::Flip() {}
 

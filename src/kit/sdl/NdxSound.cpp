@@ -46,10 +46,21 @@ struct NDX_Sample::Clip {
     Mix_Chunk* Chunk = nullptr;
 };
 
+// The tune stays loaded when it stops: the game plays the same tune again every few minutes,
+// and loading it (a synthesiser and its sound font) would hold up the frame that does.
 struct NDX_Midi::Tune {
     Mix_Music* Music = nullptr;
     std::string Bytes;  // the file, which the music reads from while it plays
     std::string RefusedFile;
+
+    void Release(bool audible) {
+        if (Music && audible) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(Music);
+        }
+        Music = nullptr;
+        Bytes.clear();
+    }
 };
 
 NDX_Sound::~NDX_Sound() { DestroySoundDevice(); }
@@ -129,22 +140,22 @@ void NDX_Sample::Start() {
 
 NDX_Midi::NDX_Midi() : tune_(std::make_unique<Tune>()) {}
 
-NDX_Midi::~NDX_Midi() { Free(); }
+NDX_Midi::~NDX_Midi() {
+    Free();
+    tune_->Release(Audible());
+}
 
 void NDX_Midi::Free() {
-    if (tune_->Music && Audible()) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(tune_->Music);
-    }
-    tune_->Music = nullptr;
-    tune_->Bytes.clear();
+    if (tune_->Music && Audible()) Mix_HaltMusic();
 }
 
 void NDX_Midi::OpenAndPlay() {
-    // The tune is opened again at every pick: its refusal is reported once.
+    // The file is read and checked again at every pick (its refusal reported once); the same
+    // bytes play on the tune already loaded.
     const bool report = file_ != tune_->RefusedFile;
     auto bytes = CheckedFile(InFolder(folder_, file_), file_, MaxTuneFileBytes, CheckTune, report);
-    if (bytes) {
+    if (!bytes || *bytes != tune_->Bytes || !tune_->Music) tune_->Release(Audible());
+    if (bytes && !tune_->Music) {
         tune_->Bytes = std::move(*bytes);
         tune_->Music =
             Mix_LoadMUS_RW(SDL_RWFromConstMem(tune_->Bytes.data(), static_cast<int>(tune_->Bytes.size())), 1);

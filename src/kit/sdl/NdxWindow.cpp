@@ -103,12 +103,14 @@ void NDX_Window::ToggleFullScreen() {
 void NDX_Window::SetScaling(Scaling scaling) { scaling_ = scaling; }
 
 void NDX_Window::ProcessMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
+    input.HandOnTaps();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Dispatch(&e, handlers, input);
     MovePadPointer(handlers);
 }
 
 void NDX_Window::WaitMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
+    input.HandOnTaps();
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 100)) Dispatch(&e, handlers, input);
     ProcessMessages(handlers, input);

@@ -77,6 +77,8 @@ void NDX_Screen::DestroyDisplay() {
 }
 
 // The page paces the frames and shows the last one it ran (orvanta_present).
+void NDX_Screen::WaitForFrame() {}
+
 void NDX_Screen::Flip() {
     if (output_) ++framesShown;
 }

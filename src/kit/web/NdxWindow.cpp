@@ -170,6 +170,7 @@ void NDX_Window::SetScaling(Scaling scaling) {
 }
 
 void NDX_Window::ProcessMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
+    input.HandOnTaps();
     while (!platform_->Events.empty()) {
         const Platform::Event e = std::move(platform_->Events.front());
         platform_->Events.pop_front();

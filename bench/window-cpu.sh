@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The CPU a game in a window takes, beside another build's and the floor's (build/bench/
+# orvanta_floor: the same display, renderer and pacing showing a fixed picture), in one run on
+# one virtual display: each plays the same screens from bench/frames/ for SECONDS (default 15),
+# one after the other, ROUNDS times (default 2), and the script prints each one's CPU time as a
+# share of one core and the game's against the other build and the floor.
+#   bash bench/window-cpu.sh OLD_GAME NEW_GAME [FLOOR]
+# SCRIPTS names the scripts of bench/frames/ to play (default: screens.txt play.txt).
+set -euo pipefail
+if [ $# -lt 2 ]; then
+    sed -n '2,8p' "$0" >&2
+    exit 2
+fi
+old=$(realpath "$1")
+new=$(realpath "$2")
+floor=$(realpath "${3:-$(dirname "$new")/bench/orvanta_floor}")
+seconds=${SECONDS_EACH:-15}
+rounds=${ROUNDS:-2}
+frames=$(cd "$(dirname "$0")/frames" && pwd)
+scripts=${SCRIPTS:-screens.txt play.txt}
+
+if [ "${ORVANTA_BENCH_INNER:-}" != 1 ]; then
+    ORVANTA_BENCH_INNER=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
+        exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# cpu NAME COMMAND...: runs it for $seconds and appends its CPU seconds to $work/NAME.
+cpu() {
+    local name=$1
+    shift
+    /usr/bin/time -f "%U %S" -o "$work/time" timeout -s TERM "$seconds" "$@" >/dev/null 2>&1 || true
+    awk '{ print $1 + $2 }' "$work/time" >>"$work/$name"
+}
+
+for script in $scripts; do
+    for _ in $(seq 1 "$rounds"); do
+        rm -f "$work/settings.cfg"
+        cpu "$script.old" "$old" --windowed --settings "$work/settings.cfg" --replay "$frames/$script"
+        rm -f "$work/settings.cfg"
+        cpu "$script.new" "$new" --windowed --settings "$work/settings.cfg" --replay "$frames/$script"
+        cpu "$script.floor" "$floor" "$seconds"
+    done
+done
+
+share() { awk -v s="$seconds" '{ t += $1; n++ } END { printf "%.1f", 100 * t / n / s }' "$work/$1"; }
+printf '%-12s %8s %8s %8s %10s %12s\n' screens "old %" "new %" "floor %" "new/old" "new/floor"
+for script in $scripts; do
+    o=$(share "$script.old") n=$(share "$script.new") f=$(share "$script.floor")
+    printf '%-12s %8s %8s %8s %10s %12s\n' "$script" "$o" "$n" "$f" \
+        "$(awk -v a="$n" -v b="$o" 'BEGIN { printf "%.2f", a / b }')" \
+        "$(awk -v a="$n" -v b="$f" 'BEGIN { printf "%.2f", a / b }')"
+done
