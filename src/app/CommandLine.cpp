@@ -20,7 +20,7 @@ bool ParseNumber(const std::string& text, std::int64_t low, std::int64_t high, s
 
 const char* UsageText() {
     return "usage: orvanta [--windowed] [--scale sharp|smooth|integer] [--settings FILE] [--data-dir DIR]\n"
-           "               [--record FILE | --replay FILE]\n"
+           "               [--record FILE | --replay FILE | --watch ID]\n"
            "       orvanta --submit FILE [--settings FILE] [--data-dir DIR]\n"
            "       orvanta --help | --version\n"
            "       orvanta --headless [--frames N] [--seed S] [--input FILE] [--state FILE [--draws]]\n"
@@ -80,6 +80,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.Record)) return fail("--record needs a file");
         } else if (a == "--replay") {
             if (!value(o.Replay)) return fail("--replay needs a file");
+        } else if (a == "--watch") {
+            if (!value(o.Watch)) return fail("--watch needs a game's id");
         } else if (a == "--submit") {
             if (!value(o.Submit)) return fail("--submit needs a recording");
         } else if (a == "--scale") {
@@ -104,6 +106,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--submit sends a recording and plays nothing: it takes only --settings and --data-dir");
     if (!o.Replay.empty() && o.Headless)
         return fail("--replay plays in a window; headless runs take the file with --input");
+    if (!o.Watch.empty() && (o.Headless || !o.Replay.empty() || !o.Record.empty() || !o.Submit.empty()))
+        return fail(
+            "--watch plays a game of the hall in a window: not with --headless, --replay, --record or --submit");
     return r;
 }
 

@@ -25,6 +25,7 @@ struct Options {
     std::optional<Scaling> Scale;
     std::string SettingsFile;  // empty: the player's own (none when headless)
     std::string Submit;        // a recording to send to the hall of the settings
+    std::string Watch;         // a game of the hall of the settings to watch, by its id
     bool Help = false;
     bool Version = false;
 };
