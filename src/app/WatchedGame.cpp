@@ -1,6 +1,7 @@
 #include "app/WatchedGame.h"
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,13 @@ bool TakeRecording(std::string_view text, WatchedGame& game, std::string& error)
 }
 
 }  // namespace
+
+// A plain write: the folder is the watch's own and thrown away (the page's in-memory files
+// refuse to read back what an atomic replacement left there).
+bool WriteScratchFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    return out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
+}
 
 bool ReadWatchedGame(const std::string& path, WatchedGame& game, std::string& error) {
     std::string why;
@@ -84,7 +92,10 @@ WatchFolder::WatchFolder(const RecordingHead& start) {
     std::random_device entropy;
     for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
         const fs::path folder = root / ("orvanta-watch-" + std::to_string(entropy()));
-        if (fs::create_directory(folder, ec)) path_ = folder.string();
+        if (!fs::create_directory(folder, ec)) continue;
+        // Ours alone; and the page's in-memory files make a new folder with no rights at all.
+        fs::permissions(folder, fs::perms::owner_all, ec);
+        path_ = folder.string();
     }
     if (path_.empty()) {
         problem_ = "cannot make a folder in " + Printable(root.string(), 200) + (ec ? ": " + ec.message() : "");
