@@ -55,7 +55,7 @@ std::string VisitScoreScreen(Game& g, const std::vector<std::string>& entries, s
     if (g.ScorePlaced) {
         if (g.InsertedRow < 0 || static_cast<std::size_t>(g.InsertedRow) >= entries.size())
             return "the placed row lies outside the table";
-        if (g.ScoreTable[static_cast<std::size_t>(g.InsertedRow)] != "|" + std::to_string(score))
+        if (g.ScoreTable[static_cast<std::size_t>(g.InsertedRow)] != std::string("|").append(std::to_string(score)))
             return "the placed entry is not the empty name and the score";
     }
     for (char c : std::string("abc\x08z ")) {

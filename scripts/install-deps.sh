@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core timgm6mb-soundfont
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   # orvanta-hall, the hall of fame's server, and its tests' throwaway PostgreSQL cluster
-  libcpp-httplib-dev libssl-dev libsqlite3-dev libpqxx-dev postgresql
+  libcpp-httplib-dev libssl-dev libsqlite3-dev libpq-dev postgresql
   # The hall's event-driven HTTP server (Beast and Asio), the site's compressed copies, and
   # its deployment test and attack benchmark.
   libboost1.81-dev brotli nginx slowhttptest wrk curl openssl
@@ -18,6 +18,9 @@ packages=(
   strace
   # The tests' second compiler, with its sanitizer runtimes, and the formatter.
   clang libclang-rt-14-dev clang-format clang-tidy cppcheck
+  # The formatting and analysis steps of the test command, and the libclang that reads the
+  # declarations for the state file's field check.
+  clang-format-14 clang-tidy-14 python3-clang-14
 )
 for group in "$@"; do
   case "$group" in

@@ -376,7 +376,7 @@ TEST_P(HostileFile, IsRefusedOrReportedAndNothingHangsOrIsLost) {
         fs::create_directory(readOnly);
         fs::permissions(
             readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
-        wrapper += " " + WherePermissionsCount();
+        wrapper.append(" ").append(WherePermissionsCount());
         return true;
     };
     constexpr const char* CannotClose = "root, and no way to run the game as another user";

@@ -268,7 +268,6 @@ void ExpectPlayedThrough(const std::vector<nlohmann::json>& frames) {
     EXPECT_EQ(frames[ScoresShown]["ScoresActive"], 1);
 }
 
-
 const char* ReasonFor(Damage d) {
     switch (d) {
         case Damage::Missing: return "no such file";

@@ -42,7 +42,7 @@ const char* DamageName(Damage d);
 void PrintTo(Damage d, std::ostream* out);
 
 inline constexpr Damage AllDamages[] = {Damage::Missing,     Damage::Empty,  Damage::Truncated,
-                                 Damage::RandomBytes, Damage::Folder, Damage::Unreadable};
+                                        Damage::RandomBytes, Damage::Folder, Damage::Unreadable};
 // Pictures, sounds and the tune have headers that can lie about their size, and kinds and
 // figures that the decoders cannot read or afford.
 inline constexpr Damage PictureDamages[] = {

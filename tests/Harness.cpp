@@ -70,7 +70,7 @@ HeadlessResult RunGame(const DataDir& dir, const std::string& script, const std:
     std::string command = wrapper.empty() ? "" : wrapper + " ";
     command += Quote(binary.empty() ? GameBinary() : binary) + " --headless --data-dir " + Quote(dir.Path().string()) +
                " --input " + Quote(scriptFile.string()) + " --state " + Quote(stateFile.string());
-    for (const auto& a : args) command += " " + Quote(a);
+    for (const auto& a : args) command.append(" ").append(Quote(a));
     command += " 2>" + Quote(errFile.string());
     const int status = std::system(command.c_str());
 

@@ -26,11 +26,20 @@ Script WalkAndPause(int resumeKey = KeyP) {
     return s;
 }
 
+// A state line without the pause's own bookkeeping: the keys held, a press seen, the pointer
+// kept back for after the pause.
+nlohmann::json WithoutPauseBookkeeping(nlohmann::json line) {
+    for (const char* key :
+         {"PauseKeysHeld", "PauseRequested", "PointerMovedInPause", "PausedPointerX", "PausedPointerY"})
+        line.erase(key);
+    return line;
+}
+
 // A state line without the fields a paused frame may change.
 nlohmann::json Frozen(nlohmann::json line) {
     line.erase("frame");
     line.erase("Paused");
-    return line;
+    return WithoutPauseBookkeeping(line);
 }
 
 class PauseKeys : public ::testing::TestWithParam<int> {};
@@ -49,6 +58,8 @@ TEST_P(PauseKeys, FreezesEveryFrameUntilTheNextPressAndThenPlayGoesOn) {
         EXPECT_EQ(r[k]["Paused"], 1) << "frame " << k;
         ASSERT_EQ(Frozen(r[k]), Frozen(r[PauseAt])) << "frame " << k;
     }
+    EXPECT_EQ(r[ResumeAt]["PointerMovedInPause"], 1);
+    EXPECT_EQ(r[ResumeAt]["PausedPointerX"], 123.0);
     // Play goes on where it stood, and the pointer moved during the pause takes effect.
     const auto& resumed = r[ResumeAt + 1];
     EXPECT_EQ(resumed["Paused"], 0);
@@ -144,7 +155,7 @@ TEST(Pause, APressOutsidePlayDoesNothing) {
     for (int k = 0; k <= lastFrame; ++k) {
         EXPECT_EQ(b[k]["Paused"], 0) << "frame " << k;
         if (k < typed) {
-            ASSERT_EQ(b[k], a[k]) << "frame " << k;
+            ASSERT_EQ(WithoutPauseBookkeeping(b[k]), WithoutPauseBookkeeping(a[k])) << "frame " << k;
         }
     }
 

@@ -1,13 +1,17 @@
 // The remembered settings: the file's lines read and written back, bad lines and damaged or
-// unreadable files, and the file driven through the headless runner with --settings.
+// unreadable files, the table of settings held to the documentation, and the file driven
+// through the headless runner with --settings.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <set>
 
 #include "Harness.h"
 #include "Unprivileged.h"
 #include "app/Settings.h"
+#include "app/SettingsTable.h"
 #include "game/Constants.h"
 #include "kit/StringList.h"
 #include "progress/PlayerFiles.h"
@@ -89,6 +93,92 @@ TEST(SettingsFile, BadLinesAreNamedAndLeaveTheirSettingAlone) {
         Settings expected;
         expected.SoundVolume = 40;
         EXPECT_EQ(s, expected) << c.Line;
+    }
+}
+
+// The file a game writes, byte for byte: players and their tools have files of this shape.
+TEST(SettingsFile, TheDefaultsAreWrittenAsTheyAlwaysWere) {
+    EXPECT_EQ(FormatSettings(Settings{}),
+              "# Orvanta's settings: one \"key = value\" a line; a line starting with # is a comment.\n"
+              "# The game writes this file anew when you change one of them while playing.\n"
+              "\n"
+              "# Full screen (yes) or a window (no). F11 or Alt+Enter switches while playing.\n"
+              "fullscreen = yes\n"
+              "\n"
+              "# The window's size in pixels, when not full screen.\n"
+              "window_width = 800\n"
+              "window_height = 600\n"
+              "\n"
+              "# The options screen's music switch: on or off.\n"
+              "music = on\n"
+              "\n"
+              "# Loudness of the sounds and of the music, from 0 (silent) to 100 (full).\n"
+              "sound_volume = 100\n"
+              "music_volume = 100\n"
+              "\n"
+              "# How the picture is scaled to the screen: smooth (filtered), sharp (square pixels)\n"
+              "# or integer (whole multiples only, with black bars around it).\n"
+              "scale = smooth\n");
+}
+
+// A default the table gives in a form its own reading refuses would leave the setting at zero.
+TEST(SettingsTable, EveryDefaultReadsAndIsWhatADefaultGameWrites) {
+    const Settings defaults;
+    for (const SettingRow& row : SettingsTable()) {
+        Settings read;
+        EXPECT_EQ(ReadSetting(row, read, row.Default), std::nullopt) << row.Key;
+        EXPECT_EQ(WrittenSetting(row, defaults), row.Default) << row.Key;
+    }
+}
+
+// What the key pattern's first group finds in each of the text's lines.
+std::set<std::string> KeysIn(const std::string& text, const std::regex& key) {
+    std::set<std::string> keys;
+    for (const auto& line : SplitLines(text))
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), key); it != std::sregex_iterator(); ++it)
+            keys.insert((*it)[1]);
+    return keys;
+}
+
+// The lines of text from the first line that starts with `from` up to the next that starts with `to`.
+std::string Section(const std::string& text, const std::string& from, const std::string& to) {
+    const auto start = text.find("\n" + from);
+    if (start == std::string::npos) return {};
+    const auto end = text.find("\n" + to, start + from.size() + 1);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::string SourceFile(const std::string& name) {
+    const auto bytes = ReadFileBytes(std::string(ORVANTA_SOURCE_DIR) + "/" + name, 1 << 20);
+    return bytes ? *bytes : "";
+}
+
+// The README's table, the manual page and the fuzzers' file of every setting name exactly the
+// table's keys: a setting added, renamed or dropped shows up in each.
+TEST(SettingsTable, TheDocumentationAndTheFuzzCorpusNameEveryKeyAndNoOther) {
+    std::set<std::string> table;
+    for (const SettingRow& row : SettingsTable()) table.insert(std::string(row.Key));
+    // The README's table rows start with the key cell: "| `window_width`, `window_height` | ...".
+    const std::string readme = Section(SourceFile("README.md"), "## Settings", "```");
+    std::string keyCells;
+    for (const auto& line : SplitLines(readme))
+        if (line.rfind("| `", 0) == 0) keyCells += line.substr(0, line.find(" | ", 2)) + "\n";
+    // The manual page names each key on a ".B key" line of the orvanta.cfg entry.
+    const std::string manual = Section(SourceFile("dist/orvanta.6"), ".I orvanta.cfg", ".TP");
+    const struct {
+        const char* Where;
+        std::set<std::string> Keys;
+    } places[] = {
+        {"README.md's settings table", KeysIn(keyCells, std::regex("`([a-z_]+)`"))},
+        {"dist/orvanta.6's orvanta.cfg entry", KeysIn(manual, std::regex("^\\.B ([a-z][a-z_]*)$"))},
+        {
+            "fuzz/corpus/settings-file/every-setting.cfg",
+            KeysIn(SourceFile("fuzz/corpus/settings-file/every-setting.cfg"), std::regex("^([a-z_]+) =")),
+        },
+    };
+    for (const auto& place : places) {
+        for (const auto& key : table) EXPECT_TRUE(place.Keys.count(key)) << place.Where << " lacks " << key;
+        for (const auto& key : place.Keys) EXPECT_TRUE(table.count(key)) << place.Where << " names " << key;
     }
 }
 

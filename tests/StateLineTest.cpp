@@ -1,6 +1,7 @@
 // The state line is written straight into text rather than through a JSON document; tools
 // read it with JSON libraries and compare it byte for byte with older runs, so it must be
-// exactly what nlohmann::json's dump() makes of the same values.
+// exactly what nlohmann::json's dump() makes of the same values, with every older key in its
+// place.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,45 @@ TEST(StateLine, IsWhatTheJsonLibraryWritesForTheSameValues) {
               R"("sounds":["sounds/death.wav","sounds/bonus.wav"],"music":["PlayMusic"])"})
             EXPECT_NE(text.find(piece), std::string::npos) << piece;
     }
+}
+
+// Tools read older lines too: every key keeps its place, and keys added since come after all of
+// them, with the values of the fields they are named after.
+TEST(StateLine, KeysAddedSinceComeAfterEveryOlderKey) {
+    Game g;
+    std::vector<NDX_DrawRecord> draws;
+    g.BackBuffer().DrawLog = &draws;
+    g.PauseRequested = true;
+    g.PausedPointerY = 12.5;
+    g.ListPosition = 3;
+    g.HallLine = "sent";
+    g.NextTileTable[FieldCols + 2].Wall = 1;
+    const auto line = nlohmann::ordered_json::parse(StateLine(g, true));
+    std::vector<std::string> keys;
+    for (const auto& item : line.items()) keys.push_back(item.key());
+    const std::vector<std::string> expected = {
+        "frame", "IntroActive", "MenuActive", "ScoresActive", "LoadLevelActive", "OptionsActive", "HelpActive",
+        "OtherGamesActive", "QuitRequested", "BannerActive", "GameActive", "Running", "Paused", "MusicOn",
+        "MusicFrames", "InputLock", "InputLockCounter", "Level", "Lives", "Score", "GameWon", "GameOver",
+        "LevelCleared", "LevelEndTimer", "LevelScrolling", "DeathCycles", "IntroProgress", "IntroZoomDone",
+        "IntroLeaving", "BackgroundOffset", "MouseX", "MouseY", "HoveredItem", "LastHoveredItem", "BannerFrames",
+        "BannerText", "BannerSoundPlayed", "ScorePlaced", "NameEntryActive", "InsertedRow", "PlayerName", "NameLength",
+        "ScoreTable", "PassList", "FirstShownLevel", "LoadedShown", "NotOpenedShown", "NotOpenedLevel",
+        "LargeTextColumn", "LargeTextRow", "SmallTextColumn", "SmallTextRow", "OptionsButton", "RandState", "Playfield",
+        "Dragon", "MonsterKind", "KillerKind", "PowerItem", "WaterHead", "Bolt", "Flame", "Catcher", "BubbleKind",
+        "WaterStream", "MonsterList", "KillerList", "BubbleList", "BonusList", "BulletList", "Walls", "sounds", "music",
+        "draws",
+        // Added since.
+        "PauseKeysHeld", "PauseRequested", "PointerMovedInPause", "PausedPointerX", "PausedPointerY", "ListPosition",
+        "HallLine", "NextWalls"};
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(line["PauseKeysHeld"], 0);
+    EXPECT_EQ(line["PauseRequested"], 1);
+    EXPECT_EQ(line["PausedPointerY"], 12.5);
+    EXPECT_EQ(line["ListPosition"], 3);
+    EXPECT_EQ(line["HallLine"], "sent");
+    EXPECT_EQ(line["NextWalls"][1], "..X.................");
+    EXPECT_EQ(line["Walls"][1], "....................");
 }
 
 // A second line is written from a fresh start, however long the first was.

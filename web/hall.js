@@ -118,14 +118,22 @@
       return;
     }
     if (game.startLevel !== 1) return;
-    var body = submissionFor(stored(keys.name) || '');
-    if (!body) return;
-    if (hall) submit({ game: game, body: body });
-    else finishedBeforeAnswer.push({ game: game, body: body });
+    // One the hall would not replay (too long outside play around it) is not sent: the player
+    // is told why instead.
+    var unsent = Module.UTF8ToString(Module._orvanta_submission_problem());
+    var body = unsent ? '' : submissionFor(stored(keys.name) || '');
+    if (!body && !unsent) return;
+    var finished = { game: game, body: body, unsent: unsent };
+    if (hall) submit(finished);
+    else finishedBeforeAnswer.push(finished);
   }
 
   function submit(finished) {
     var game = finished.game, body = finished.body;
+    if (finished.unsent) {
+      showStatus('unsent', 'Your game (' + game.score + ' points) was not sent to the hall of fame: ' + finished.unsent + '.');
+      return;
+    }
     var key = keys.pending + Date.now() + '-' + Math.random().toString(36).slice(2, 8);
     // Kept before it is sent: nothing is lost if the page closes on the way.
     if (!store(key, body)) key = null;

@@ -29,7 +29,7 @@ std::int64_t WholeOr(const json& body, const char* key) {
 
 }  // namespace
 
-HallClient::HallClient(std::string address) {
+HallClient::HallClient(const std::string& address) {
     // httplib takes scheme, host and port; a path after them prefixes every request.
     const std::size_t hostStart = address.find("://");
     const std::size_t pathStart = address.find('/', hostStart == std::string::npos ? 0 : hostStart + 3);

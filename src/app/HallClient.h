@@ -24,7 +24,7 @@ struct HallVerdict {
 class HallClient {
 public:
     // address: http://host[:port][/path] or https://...
-    explicit HallClient(std::string address);
+    explicit HallClient(const std::string& address);
 
     HallReply Post(const std::string& path, const std::string& json) const;
     HallReply Get(const std::string& path) const;

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The hall takes bodies up to 2 MB; a kept file larger than that was never one of ours.
-constexpr std::size_t MaxKeptSubmissionBytes = 2 * 1024 * 1024;
+constexpr std::size_t MaxKeptSubmissionBytes = std::size_t{2} * 1024 * 1024;
 // Polls of a verdict, backing off to 8 s: about three minutes.
 constexpr int VerdictPolls = 30;
 constexpr std::size_t LineLength = 60;
@@ -88,7 +88,14 @@ void HallReporter::AfterFrame(Game& g, const GameWatcher& watcher, const InputRe
         std::lock_guard lock(mutex_);
         line_.clear();
         shownGame_ = seen_;
-        if (game.StartLevel == 1) {
+        const std::string unsent = OutsidePlayProblem(game, game.FinishFrame);
+        if (game.StartLevel == 1 && !unsent.empty()) {
+            // The hall would refuse it unreplayed: the player hears so here, and nothing is kept.
+            std::fprintf(stderr, "orvanta: the game is not sent to the hall: %s\n", unsent.c_str());
+            line_ = ScreenLine(game.FramesOutsideBefore > MaxFramesBeforeGame
+                                   ? "Hall: not sent, over an hour outside play before the game"
+                                   : "Hall: not sent, over a minute at the table after the game");
+        } else if (game.StartLevel == 1) {
             const HallSubmission s =
                 BuildHallSubmission(recorder.Text(), game.FinishFrame, name_, HallClaim{game.Score, game.Level});
             // Kept before it is sent: a game closed or killed meanwhile loses nothing.
@@ -128,7 +135,7 @@ HallVerdict HallReporter::Send(const Item& item) {
         gone.Result = HallVerdict::Kind::Refused;
         return gone;
     }
-    const HallVerdict sent = client_.Submit(*body);
+    HallVerdict sent = client_.Submit(*body);
     const std::string shown = Printable(item.Path, 200);
     switch (sent.Result) {
         case HallVerdict::Kind::Pending:

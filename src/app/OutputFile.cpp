@@ -12,7 +12,7 @@ namespace orvanta {
 namespace {
 
 // Large enough that a state line or a frame's events cost one write, small enough to matter not.
-constexpr std::size_t BufferBytes = 64 * 1024;
+constexpr std::size_t BufferBytes = std::size_t{64} * 1024;
 
 }  // namespace
 

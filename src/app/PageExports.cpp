@@ -23,7 +23,7 @@ namespace {
 struct PageView {
     const InputRecorder* Recorder = nullptr;
     const GameWatcher* Watcher = nullptr;
-    std::string LastGame, Submission, Recording;
+    std::string LastGame, Submission, Problem, Recording;
     WatchPlayer* Watch = nullptr;
     PageWatchPlan WatchPlan;
     std::string Marks;
@@ -75,11 +75,17 @@ ORVANTA_PAGE_EXPORT const char* orvanta_last_game(void) {
 ORVANTA_PAGE_EXPORT const char* orvanta_submission(const char* name) {
     const FinishedGame* game = LastFinished();
     View().Submission.clear();
-    if (game && game->StartLevel == 1 && View().Recorder)
+    if (game && game->StartLevel == 1 && View().Recorder && OutsidePlayProblem(*game, game->FinishFrame).empty())
         View().Submission = BuildHallSubmission(View().Recorder->Text(), game->FinishFrame, name ? name : "",
                                                 HallClaim{game->Score, game->Level})
                                 .Body;
     return View().Submission.c_str();
+}
+
+ORVANTA_PAGE_EXPORT const char* orvanta_submission_problem(void) {
+    const FinishedGame* game = LastFinished();
+    View().Problem = game ? OutsidePlayProblem(*game, game->FinishFrame) : std::string();
+    return View().Problem.c_str();
 }
 
 ORVANTA_PAGE_EXPORT const char* orvanta_recording(void) {

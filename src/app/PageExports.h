@@ -35,8 +35,11 @@ int orvanta_games_finished(void);
 // The last finished game as JSON, or "" if none.
 const char* orvanta_last_game(void);
 // The POST /api/games body for the last finished game with name as the fallback name; "" if
-// none finished or it did not start at level 1.
+// none finished, it did not start at level 1, or it is not one the hall would replay.
 const char* orvanta_submission(const char* name);
+// Why the last finished game is not one the hall would replay (too long outside play around
+// it), in the hall's words; "" if it is, or none finished.
+const char* orvanta_submission_problem(void);
 // The run's recording so far: head lines and events.
 const char* orvanta_recording(void);
 

@@ -1,11 +1,11 @@
 #include "app/Settings.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 
-#include "app/HallSubmission.h"
+#include "app/SettingsTable.h"
 #include "game/Game.h"
 #include "kit/FileLimits.h"
 #include "kit/NdxWindow.h"
@@ -17,12 +17,8 @@ namespace orvanta {
 
 namespace {
 
-constexpr int MinWindowSide = 100, MaxWindowSide = 16384;
 // A damaged file could hold thousands of bad lines: the first few are reported, then a count.
 constexpr std::size_t ProblemsShown = 5;
-
-constexpr std::pair<Scaling, const char*> ScalingNames[] = {
-    {Scaling::Sharp, "sharp"}, {Scaling::Smooth, "smooth"}, {Scaling::Integer, "integer"}};
 
 std::string_view Trimmed(std::string_view s) {
     const auto first = s.find_first_not_of(" \t");
@@ -30,75 +26,14 @@ std::string_view Trimmed(std::string_view s) {
     return s.substr(first, s.find_last_not_of(" \t") + 1 - first);
 }
 
-std::optional<bool> Switch(std::string_view v) {
-    for (const char* on : {"yes", "on", "true", "1"})
-        if (v == on) return true;
-    for (const char* off : {"no", "off", "false", "0"})
-        if (v == off) return false;
-    return std::nullopt;
-}
-
-std::optional<int> WholeNumber(std::string_view v, int low, int high) {
-    int n = 0;
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || n < low || n > high) return std::nullopt;
-    return n;
-}
-
 // Takes one "key = value"; returns what is wrong with it, or nothing.
 std::optional<std::string> Take(Settings& s, std::string_view key, std::string_view value) {
-    auto number = [&](int& into, int low, int high) -> std::optional<std::string> {
-        if (auto n = WholeNumber(value, low, high)) {
-            into = *n;
-            return std::nullopt;
-        }
-        return std::string(key) + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-    };
-    auto onOff = [&](bool& into, const char* words) -> std::optional<std::string> {
-        if (auto b = Switch(value)) {
-            into = *b;
-            return std::nullopt;
-        }
-        return std::string(key) + " must be " + words;
-    };
-    if (key == "fullscreen") return onOff(s.FullScreen, "yes or no");
-    if (key == "window_width") return number(s.WindowWidth, MinWindowSide, MaxWindowSide);
-    if (key == "window_height") return number(s.WindowHeight, MinWindowSide, MaxWindowSide);
-    if (key == "music") return onOff(s.Music, "on or off");
-    if (key == "sound_volume") return number(s.SoundVolume, 0, 100);
-    if (key == "music_volume") return number(s.MusicVolume, 0, 100);
-    if (key == "hall") {
-        if (value.empty() || HallAddressProblem(value).empty()) {
-            s.Hall = std::string(value);
-            return std::nullopt;
-        }
-        return "hall " + HallAddressProblem(value);
-    }
-    if (key == "hall_name") {
-        if (auto name = TableName(value)) {
-            s.HallName = *name;
-            return std::nullopt;
-        }
-        return std::string("hall_name must be at most 10 letters, spaces or \\ ] ^ _ `");
-    }
-    if (key == "scale") {
-        if (auto scaling = ScalingNamed(value)) {
-            s.Scale = *scaling;
-            return std::nullopt;
-        }
-        return std::string("scale must be sharp, smooth or integer");
-    }
+    for (const SettingRow& row : SettingsTable())
+        if (row.Key == key) return ReadSetting(row, s, value);
     return "unknown setting '" + Printable(key, 40) + "'";
 }
 
-// Only a hall that was set is written: without one the file stays as it always was.
-std::string HallLines(const Settings& s) {
-    if (s.Hall.empty() && s.HallName.empty()) return {};
-    return "\n# The hall of fame finished games are sent to (empty: none, no network at all),\n"
-           "# and the name sent when a score takes no place in the table.\n"
-           "hall = " +
-           s.Hall + "\nhall_name = " + s.HallName + "\n";
-}
+bool AtDefault(const SettingRow& row, const Settings& s) { return WrittenSetting(row, s) == row.Default; }
 
 }  // namespace
 
@@ -144,40 +79,29 @@ Settings ParseSettings(const std::vector<std::string>& lines, std::vector<std::s
 }
 
 std::string FormatSettings(const Settings& s) {
-    auto yesNo = [](bool b) { return b ? "yes" : "no"; };
-    return std::string("# Orvanta's settings: one \"key = value\" a line; a line starting with # is a comment.\n") +
-           "# The game writes this file anew when you change one of them while playing.\n"
-           "\n"
-           "# Full screen (yes) or a window (no). F11 or Alt+Enter switches while playing.\n"
-           "fullscreen = " +
-           yesNo(s.FullScreen) +
-           "\n"
-           "\n"
-           "# The window's size in pixels, when not full screen.\n"
-           "window_width = " +
-           std::to_string(s.WindowWidth) +
-           "\n"
-           "window_height = " +
-           std::to_string(s.WindowHeight) +
-           "\n"
-           "\n"
-           "# The options screen's music switch: on or off.\n"
-           "music = " +
-           (s.Music ? "on" : "off") +
-           "\n"
-           "\n"
-           "# Loudness of the sounds and of the music, from 0 (silent) to 100 (full).\n"
-           "sound_volume = " +
-           std::to_string(s.SoundVolume) +
-           "\n"
-           "music_volume = " +
-           std::to_string(s.MusicVolume) +
-           "\n"
-           "\n"
-           "# How the picture is scaled to the screen: smooth (filtered), sharp (square pixels)\n"
-           "# or integer (whole multiples only, with black bars around it).\n"
-           "scale = " +
-           ScalingName(s.Scale) + "\n" + HallLines(s);
+    std::string text =
+        "# Orvanta's settings: one \"key = value\" a line; a line starting with # is a comment.\n"
+        "# The game writes this file anew when you change one of them while playing.\n";
+    const auto rows = SettingsTable();
+    for (auto group = rows.begin(); group != rows.end();) {
+        // A group: a row with a comment and the rows after it that have none.
+        auto end = std::next(group);
+        while (end != rows.end() && end->Comment.empty()) ++end;
+        const bool written =
+            std::any_of(group, end, [&](const SettingRow& row) { return !row.OnlyWhenSet || !AtDefault(row, s); });
+        if (written) {
+            text += "\n";
+            for (std::string_view comment = group->Comment; !comment.empty();) {
+                const auto lineEnd = std::min(comment.find('\n'), comment.size());
+                text.append("# ").append(comment.substr(0, lineEnd)).append("\n");
+                comment.remove_prefix(std::min(lineEnd + 1, comment.size()));
+            }
+            for (auto row = group; row != end; ++row)
+                text.append(row->Key).append(" = ").append(WrittenSetting(*row, s)).append("\n");
+        }
+        group = end;
+    }
+    return text;
 }
 
 RememberedSettings::RememberedSettings(std::string path) : path_(std::move(path)) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/Viewport.h"
@@ -16,13 +17,18 @@ namespace orvanta {
 struct Game;
 class NDX_Window;
 
+// The window's side, in the file and when a resized window is remembered.
+inline constexpr int MinWindowSide = 100, MaxWindowSide = 16384;
+
+// The values of the settings; each one's key, default, reading and writing are its row of
+// SettingsTable (app/SettingsTable.h), which the constructor takes the defaults from.
 struct Settings {
-    bool FullScreen = true;
-    int WindowWidth = 800, WindowHeight = 600;
-    bool Music = true;
-    int SoundVolume = 100, MusicVolume = 100;
-    // Our pictures are painted, not drawn pixel by pixel: filtered scaling shows them best.
-    Scaling Scale = Scaling::Smooth;
+    Settings();
+    bool FullScreen = false;
+    int WindowWidth = 0, WindowHeight = 0;
+    bool Music = false;
+    int SoundVolume = 0, MusicVolume = 0;
+    Scaling Scale = Scaling::Sharp;
     // The hall of fame's address (http:// or https://); empty: no network at all.
     std::string Hall;
     // The name sent with a game whose score took no place in the table (the table's characters).
@@ -33,6 +39,8 @@ struct Settings {
 // What is wrong with a hall's address, or "" when it can be used.
 std::string HallAddressProblem(std::string_view address);
 
+inline constexpr std::pair<Scaling, const char*> ScalingNames[] = {
+    {Scaling::Sharp, "sharp"}, {Scaling::Smooth, "smooth"}, {Scaling::Integer, "integer"}};
 // "sharp", "smooth" or "integer".
 const char* ScalingName(Scaling scaling);
 std::optional<Scaling> ScalingNamed(std::string_view name);

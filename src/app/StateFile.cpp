@@ -2,13 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <concepts>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/StateFields.h"
 #include "game/Game.h"
 
 namespace orvanta {
@@ -69,6 +73,7 @@ public:
     }
     void Value(const std::string& text) { Value(std::string_view(text)); }
     void Value(Direction d) { Value(DirectionName(d)); }
+    void Value(bool b) { Value(b ? 1 : 0); }
     void Value(const std::vector<std::string>& texts) {
         BeginArray();
         for (const auto& t : texts) Value(t);
@@ -104,140 +109,6 @@ private:
     bool first_ = true, afterKey_ = false;
 };
 
-int Bit(bool b) { return b ? 1 : 0; }
-
-void WriteObject(JsonLine& j, const object& o) {
-    j.BeginObject();
-    j.Field("X", o.X);
-    j.Field("Y", o.Y);
-    j.Field("StepX", o.StepX);
-    j.Field("StepY", o.StepY);
-    j.Field("Col", o.Col);
-    j.Field("Row", o.Row);
-    j.Field("Pick", o.Pick);
-    j.Field("Width", o.Width);
-    j.Field("Height", o.Height);
-    j.Field("Count", o.Count);
-    j.Field("Cell", o.Cell);
-    j.Field("DirCode", o.DirCode);
-    j.Field("Timer", o.Timer);
-    j.Field("PresenceTimer", o.PresenceTimer);
-    j.Field("PowerTimer", o.PowerTimer);
-    j.Field("SpriteRow", o.SpriteRow);
-    j.Field("FireCount", o.FireCount);
-    j.Field("Frame", o.Frame);
-    j.Field("FrameCount", o.FrameCount);
-    j.Field("DistX", o.DistX);
-    j.Field("DistY", o.DistY);
-    j.Field("RatioX", o.RatioX);
-    j.Field("RatioY", o.RatioY);
-    j.Field("Speed", o.Speed);
-    j.Field("AnimTimer", o.AnimTimer);
-    j.Field("ClimbTimer", o.ClimbTimer);
-    j.Field("Present", o.Present);
-    j.Field("Moving", o.Moving);
-    j.Field("Active", o.Active);
-    j.Field("Airborne", o.Airborne);
-    j.Field("SideJump", o.SideJump);
-    j.Field("SetUp", o.SetUp);
-    j.Field("Dying", o.Dying);
-    j.Field("Dir", o.Dir);
-    j.Field("VertDir", o.VertDir);
-    j.Field("Facing", o.Facing);
-    j.EndObject();
-}
-
-template <typename Enemy>
-void WriteEnemy(JsonLine& j, const Enemy& m) {
-    j.BeginObject();
-    j.Field("Col", m.Col);
-    j.Field("Row", m.Row);
-    j.Field("Cell", m.Cell);
-    j.Field("WalkTimer", m.WalkTimer);
-    j.Field("ClimbTimer", m.ClimbTimer);
-    j.Field("Choice", m.Choice);
-    if constexpr (requires { m.FireRoll; }) j.Field("FireRoll", m.FireRoll);
-    j.Field("Frame", m.Frame);
-    j.Field("X", m.X);
-    j.Field("Y", m.Y);
-    j.Field("Speed", m.Speed);
-    j.Field("Moving", Bit(m.Moving));
-    j.Field("Trapped", Bit(m.Trapped));
-    j.Field("Dead", Bit(m.Dead));
-    j.Field("FlightStarted", Bit(m.FlightStarted));
-    j.Field("Airborne", Bit(m.Airborne));
-    j.Field("Dir", m.Dir);
-    j.Field("Facing", m.Facing);
-    j.EndObject();
-}
-
-void WriteItem(JsonLine& j, const Monsters& m) { WriteEnemy(j, m); }
-void WriteItem(JsonLine& j, const MonstersKiller& m) { WriteEnemy(j, m); }
-void WriteItem(JsonLine& j, const Bubbles& b) {
-    j.BeginObject();
-    j.Field("X", b.X);
-    j.Field("Y", b.Y);
-    j.Field("DirX", b.DirX);
-    j.Field("DirY", b.DirY);
-    j.Field("FlightTimer", b.FlightTimer);
-    j.Field("Speed", b.Speed);
-    j.Field("Dir", b.Dir);
-    j.EndObject();
-}
-void WriteItem(JsonLine& j, const Bonuses& b) {
-    j.BeginObject();
-    j.Field("Col", b.Col);
-    j.Field("Row", b.Row);
-    j.Field("Cell", b.Cell);
-    j.Field("Kind", b.Kind);
-    j.Field("X", b.X);
-    j.Field("Y", b.Y);
-    j.Field("Speed", b.Speed);
-    j.Field("Alive", Bit(b.Alive));
-    j.Field("KindChosen", Bit(b.KindChosen));
-    j.EndObject();
-}
-void WriteItem(JsonLine& j, const Bullets& b) {
-    j.BeginObject();
-    j.Field("Col", b.Col);
-    j.Field("Row", b.Row);
-    j.Field("Cell", b.Cell);
-    j.Field("X", b.X);
-    j.Field("Y", b.Y);
-    j.Field("Speed", b.Speed);
-    j.Field("Dir", b.Dir);
-    j.EndObject();
-}
-
-template <typename T>
-void WriteList(JsonLine& j, std::string_view key, const ObjectList<T>& list) {
-    j.Key(key);
-    j.BeginArray();
-    for (std::size_t i = 0; i < list.Count(); ++i) WriteItem(j, list[i]);
-    j.EndArray();
-}
-
-void WriteRect(JsonLine& j, const NDX_Rect& r) {
-    j.BeginArray();
-    j.Value(r.Left);
-    j.Value(r.Top);
-    j.Value(r.Right);
-    j.Value(r.Bottom);
-    j.EndArray();
-}
-
-void WriteWalls(JsonLine& j, const Game& g) {
-    j.BeginArray();
-    std::string line(FieldCols, '.');
-    for (int row = 0; row < FieldRows; ++row) {
-        for (int col = 0; col < FieldCols; ++col)
-            line[static_cast<std::size_t>(col)] =
-                g.TileTable[static_cast<std::size_t>(row * FieldCols + col)].Wall == 1 ? 'X' : '.';
-        j.Value(line);
-    }
-    j.EndArray();
-}
-
 void WriteDraws(JsonLine& j, const std::vector<NDX_DrawRecord>* log) {
     j.BeginArray();
     if (log)
@@ -255,6 +126,55 @@ void WriteDraws(JsonLine& j, const std::vector<NDX_DrawRecord>* log) {
     j.EndArray();
 }
 
+// Writes each field of the lists in app/StateFields.h under its key.
+class FieldWriter {
+public:
+    FieldWriter(JsonLine& j, bool withDraws) : j_(j), withDraws_(withDraws) {}
+
+    template <typename T>
+    void operator()(std::string_view key, const T& value) {
+        j_.Key(key);
+        Write(value);
+    }
+    void operator()(std::string_view key, std::vector<NDX_DrawRecord>* log) {
+        if (!withDraws_) return;
+        j_.Key(key);
+        WriteDraws(j_, log);
+    }
+
+private:
+    template <typename T>
+    void Write(const T& value) {
+        if constexpr (requires { ForEachField(value, *this); }) {
+            j_.BeginObject();
+            ForEachField(value, *this);
+            j_.EndObject();
+        } else {
+            j_.Value(value);
+        }
+    }
+    template <typename T, std::size_t N>
+    void Write(const std::array<T, N>& items) {
+        j_.BeginArray();
+        for (const auto& item : items) Write(item);
+        j_.EndArray();
+    }
+    template <std::size_t N>
+    void Write(const std::array<char, N>& text) {
+        j_.Value(std::string_view(text.data(), N));
+    }
+    template <typename T>
+    void Write(const ObjectList<T>& list) {
+        j_.BeginArray();
+        for (std::size_t i = 0; i < list.Count(); ++i) Write(list[i]);
+        j_.EndArray();
+    }
+    void Write(const NDX_Rect& r) { Write(std::array{r.Left, r.Top, r.Right, r.Bottom}); }
+
+    JsonLine& j_;
+    bool withDraws_;
+};
+
 }  // namespace
 
 void WriteStateLine(std::ostream& out, Game& g, int frame, bool withDraws) {
@@ -264,100 +184,7 @@ void WriteStateLine(std::ostream& out, Game& g, int frame, bool withDraws) {
     JsonLine j(text);
     j.BeginObject();
     j.Field("frame", frame);
-    j.Field("IntroActive", g.IntroActive);
-    j.Field("MenuActive", g.MenuActive);
-    j.Field("ScoresActive", g.ScoresActive);
-    j.Field("LoadLevelActive", g.LoadLevelActive);
-    j.Field("OptionsActive", g.OptionsActive);
-    j.Field("HelpActive", g.HelpActive);
-    j.Field("OtherGamesActive", g.OtherGamesActive);
-    j.Field("QuitRequested", g.QuitRequested);
-    j.Field("BannerActive", g.BannerActive);
-    j.Field("GameActive", g.GameActive);
-    j.Field("Running", g.Running);
-    j.Field("Paused", g.Paused);
-    j.Field("MusicOn", g.MusicOn);
-    j.Field("MusicFrames", g.MusicFrames);
-    j.Field("InputLock", g.InputLock);
-    j.Field("InputLockCounter", g.InputLockCounter);
-    j.Field("Level", g.Level);
-    j.Field("Lives", g.Lives);
-    j.Field("Score", g.Score);
-    j.Field("GameWon", g.GameWon);
-    j.Field("GameOver", g.GameOver);
-    j.Field("LevelCleared", g.LevelCleared);
-    j.Field("LevelEndTimer", g.LevelEndTimer);
-    j.Field("LevelScrolling", g.LevelScrolling);
-    j.Field("DeathCycles", g.DeathCycles);
-    j.Field("IntroProgress", g.IntroProgress);
-    j.Field("IntroZoomDone", g.IntroZoomDone);
-    j.Field("IntroLeaving", g.IntroLeaving);
-    j.Field("BackgroundOffset", g.BackgroundOffset);
-    j.Field("MouseX", g.MouseX);
-    j.Field("MouseY", g.MouseY);
-    j.Field("HoveredItem", g.HoveredItem);
-    j.Field("LastHoveredItem", g.LastHoveredItem);
-    j.Field("BannerFrames", g.BannerFrames);
-    j.Field("BannerText", g.BannerText);
-    j.Field("BannerSoundPlayed", g.BannerSoundPlayed);
-    j.Field("ScorePlaced", g.ScorePlaced);
-    j.Field("NameEntryActive", g.NameEntryActive);
-    j.Field("InsertedRow", g.InsertedRow);
-    j.Field("PlayerName", g.PlayerName);
-    j.Field("NameLength", g.NameLength);
-    j.Field("ScoreTable", g.ScoreTable);
-    j.Field("PassList", g.PassList);
-    j.Field("FirstShownLevel", g.FirstShownLevel);
-    j.Field("LoadedShown", g.LoadedShown);
-    j.Field("NotOpenedShown", g.NotOpenedShown);
-    j.Field("NotOpenedLevel", g.NotOpenedLevel);
-    j.Field("LargeTextColumn", g.LargeTextColumn);
-    j.Field("LargeTextRow", g.LargeTextRow);
-    j.Field("SmallTextColumn", g.SmallTextColumn);
-    j.Field("SmallTextRow", g.SmallTextRow);
-    j.Key("OptionsButton");
-    WriteRect(j, g.OptionsButton);
-    j.Field("RandState", g.Rand.State());
-
-    const std::pair<std::string_view, const object*> records[] = {{"Playfield", &g.Playfield},
-                                                                  {"Dragon", &g.Dragon},
-                                                                  {"MonsterKind", &g.MonsterKind},
-                                                                  {"KillerKind", &g.KillerKind},
-                                                                  {"PowerItem", &g.PowerItem},
-                                                                  {"WaterHead", &g.WaterHead},
-                                                                  {"Bolt", &g.Bolt},
-                                                                  {"Flame", &g.Flame},
-                                                                  {"Catcher", &g.Catcher},
-                                                                  {"BubbleKind", &g.BubbleKind}};
-    for (const auto& [key, record] : records) {
-        j.Key(key);
-        WriteObject(j, *record);
-    }
-    j.Key("WaterStream");
-    j.BeginArray();
-    for (const auto& s : g.WaterStream) {
-        j.BeginObject();
-        j.Field("Col", s.Col);
-        j.Field("Row", s.Row);
-        j.Field("DirCode", s.DirCode);
-        j.EndObject();
-    }
-    j.EndArray();
-
-    WriteList(j, "MonsterList", g.MonsterList);
-    WriteList(j, "KillerList", g.KillerList);
-    WriteList(j, "BubbleList", g.BubbleList);
-    WriteList(j, "BonusList", g.BonusList);
-    WriteList(j, "BulletList", g.BulletList);
-
-    j.Key("Walls");
-    WriteWalls(j, g);
-    j.Field("sounds", g.SoundDevice.PlayLog);
-    j.Field("music", g.Music.CommandLog);
-    if (withDraws) {
-        j.Key("draws");
-        WriteDraws(j, g.BackBuffer().DrawLog);
-    }
+    ForEachField(std::as_const(g), FieldWriter(j, withDraws));
     j.EndObject();
     text += '\n';
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

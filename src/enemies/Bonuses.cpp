@@ -23,7 +23,7 @@ void DropBonus(Game& g) {
     b.Y = EntryY;
     b.Speed = BonusFallSpeed;
     b.Alive = true;
-    g.BonusList.Append(std::move(b));
+    g.BonusList.Append(b);
 }
 
 // Collected bonuses stay listed, unseen, until the level restarts.

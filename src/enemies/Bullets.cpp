@@ -22,7 +22,7 @@ void FireBullet(Game& g, const MonstersKiller& killer) {
     b.X = killer.Dir == Direction::Left ? killer.X - CellSize : killer.X + CellSize;
     b.Y = killer.Y;
     b.Speed = BulletSpeed;
-    g.BulletList.Append(std::move(b));
+    g.BulletList.Append(b);
 }
 
 void UpdateBullets(Game& g) {

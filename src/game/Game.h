@@ -1,6 +1,8 @@
 #pragma once
 // All state of one game: the flags and counters, the sprite records, the five object lists,
-// the playfield, the texts and the kit objects. Routines take the game by reference.
+// the playfield, the texts and the kit objects. Routines take the game by reference. A new
+// field goes into a list of app/StateFields.h or its UnwrittenFields, with the reason (a test
+// checks).
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
 // The plain records of the game: the shared sprite state `object`, the five kinds of
-// listed things, and the cells of the playfield. No base classes, no virtual operations.
+// listed things, and the cells of the playfield. No base classes, no virtual operations. A
+// new field goes into its record's list in app/StateFields.h (a test checks).
 
 #include <cstdint>
 #include <string>

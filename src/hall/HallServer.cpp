@@ -32,6 +32,21 @@ HttpResponse RefuseFor(int status, const std::string& error, std::int64_t retryA
     return r;
 }
 
+// What a route that reads or writes the database answers when it fails: 503 while the database
+// is away or full (a client keeps its game and sends it later), 500 for a fault of ours.
+HttpResponse Failed(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DatabaseUnavailable& away) {
+        Log(std::string("database: ") + away.what() + " (" + away.Detail + ")");
+        return RefuseFor(503, away.what(), 5);
+    } catch (const std::exception& e) {
+        Log(std::string("error: ") + e.what());
+    } catch (...) {
+    }
+    return Refuse(500, "internal error");
+}
+
 // "24h" or "7d" in seconds; nothing for anything else.
 std::optional<std::int64_t> SinceSeconds(const std::string& text) {
     static const std::regex form("([0-9]{1,6})([hd])");
@@ -145,15 +160,26 @@ std::optional<HttpResponse> HallServer::ServeNow(const HttpRequest& request) {
     // A read takes an idle connection on the loop itself: the hop to the pool and back would
     // cost more than the read. While the database is away every request goes to the pool,
     // where a connection that hangs holds nobody else.
-    if (!IsRead(request) || !metrics_.DatabaseUp()) return std::nullopt;
+    // So is a submission that is no game, or one sent before: only a new game waits for a writer.
+    const bool post = request.Path == "/api/games" && request.Method == "POST";
+    if (!(IsRead(request) || post) || !metrics_.DatabaseUp()) return std::nullopt;
+    try {
+        if (post) return PostNow(request);
+        auto store = pool_.TryBorrow();
+        if (!store) return std::nullopt;
+        return ServeRead(request, **store);
+    } catch (...) {
+        return Failed(std::current_exception());
+    }
+}
+
+std::optional<HttpResponse> HallServer::PostNow(const HttpRequest& request) {
+    const ParsedSubmission parsed = ParseSubmission(request.Body);
+    if (!parsed.Value) return Refuse(400, parsed.Error);
     auto store = pool_.TryBorrow();
     if (!store) return std::nullopt;
-    try {
-        return ServeRead(request, **store);
-    } catch (const std::exception& e) {
-        Log(std::string("error: ") + e.what());
-        return Refuse(500, "internal error");
-    }
+    if (auto id = (*store)->IdOf(*parsed.Value)) return Answer(202, {{"id", *id}});
+    return std::nullopt;
 }
 
 HttpResponse HallServer::Serve(const HttpRequest& request) {
@@ -166,9 +192,8 @@ HttpResponse HallServer::Serve(const HttpRequest& request) {
         if (request.Path == "/api/games")
             return request.Method == "POST" ? PostGame(request) : Refuse(405, "POST a game here");
         return Refuse(405, "only GET is served here");
-    } catch (const std::exception& e) {
-        Log(std::string("error: ") + e.what());
-        return Refuse(500, "internal error");
+    } catch (...) {
+        return Failed(std::current_exception());
     }
 }
 
@@ -202,11 +227,14 @@ HttpResponse HallServer::ServeRead(const HttpRequest& request, Store& store) {
 HttpResponse HallServer::PostGame(const HttpRequest& request) {
     ParsedSubmission parsed = ParseSubmission(request.Body);
     if (!parsed.Value) return Refuse(400, parsed.Error);
+    // A submission sent before is answered whatever the queue holds. Looked up on a reader's
+    // connection, which then serves the loop's own lookups (PostNow) too.
+    if (auto id = pool_.Borrow()->IdOf(*parsed.Value)) return Answer(202, {{"id", *id}});
     auto store = writePool_.Borrow();
-    // A submission sent before is answered whatever the queue holds.
-    if (auto id = store->IdOf(*parsed.Value)) return Answer(202, {{"id", *id}});
     if (store->PendingCount() >= options_.Queue) return RefuseFor(503, "the hall is busy; try again later", 30);
     const AddResult added = store->Add(*parsed.Value, request.Client);
+    // The address's share of the day is used up (Store::Add says until when).
+    if (!added.Refused.empty()) return RefuseFor(429, added.Refused, added.RetryAfterSeconds);
     if (added.New) verifier_.Notify();
     return Answer(202, {{"id", added.Id}});
 }

@@ -16,7 +16,7 @@
 
 namespace orvanta::hall {
 
-inline constexpr std::size_t MaxBodyBytes = 2 * 1024 * 1024;
+inline constexpr std::size_t MaxBodyBytes = std::size_t{2} * 1024 * 1024;
 
 class HallServer {
 public:
@@ -38,6 +38,8 @@ private:
     HttpResponse ServeFile(const HttpRequest& request);
     // The API's reads, on a connection given to them.
     HttpResponse ServeRead(const HttpRequest& request, Store& store);
+    // The submissions answered without a writer; nothing for a new game.
+    std::optional<HttpResponse> PostNow(const HttpRequest& request);
     HttpResponse PostGame(const HttpRequest& request);
     HttpResponse Top(const HttpRequest& request, Store& store);
     HttpResponse MetricsPage();

@@ -385,7 +385,13 @@ HttpServer::HttpServer(HttpLimits limits, HttpHandlers handlers, int threads, in
     : impl_(std::make_unique<Impl>(limits, std::move(handlers), std::max(1, threads), std::max(1, blockingThreads),
                                    metrics)) {}
 
-HttpServer::~HttpServer() { Stop(); }
+HttpServer::~HttpServer() {
+    try {
+        Stop();
+    } catch (const std::exception& e) {
+        Log(std::string("error: stopping the HTTP server: ") + e.what());
+    }
+}
 
 bool HttpServer::Listen(const std::string& address, std::string& error) {
     error = "cannot listen on " + address;

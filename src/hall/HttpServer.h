@@ -19,9 +19,9 @@ struct HttpLimits {
     std::chrono::milliseconds HeadTime{10'000};  // from a connection's first byte to its whole head
     std::chrono::milliseconds IdleTime{5'000};   // a keep-alive connection waiting for its next request
     std::size_t MinBytesPerSecond = 4096;        // a body's, and a reader's, least rate after the first 10 s
-    std::size_t MaxHeadBytes = 16 * 1024;
+    std::size_t MaxHeadBytes = std::size_t{16} * 1024;
     std::size_t MaxHeaders = 100;
-    std::size_t MaxBodyBytes = 2 * 1024 * 1024;
+    std::size_t MaxBodyBytes = std::size_t{2} * 1024 * 1024;
     int MaxConnectionsPerAddress = 64;  // 0: no cap
 };
 

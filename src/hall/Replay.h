@@ -1,39 +1,18 @@
 #pragma once
-// Replays a submitted recording in this process, with the player's two data files and settings
-// in a fresh folder of its own, and judges the last game that finished in it.
+// The hall's replay of a submission: the game's own replay of the recording, and the key that
+// tells the same game apart from every other.
 
-#include <atomic>
-#include <chrono>
-#include <cstdint>
-#include <optional>
 #include <string>
 
-#include "app/GameWatcher.h"
+#include "app/RecordingReplay.h"
 
 namespace orvanta::hall {
 
-struct ReplayInput {
-    std::string Recording;    // the text --record writes
-    std::int64_t Frames = 0;  // the replay stops after this frame
-    std::string PassBytes;    // data/pass.txt as it was at start
-    std::string ScoresBytes;  // data/scores.sco as it was at start
-    bool MusicOn = true;
-};
+using orvanta::ReplayInput;
+using orvanta::ReplaySetup;
 
-// How a replay runs: where the game's own files are, how long it may take, and whether it draws.
-struct ReplaySetup {
-    std::string DataFolder;                     // images/ sounds/ music/ data/; "": the current folder
-    std::chrono::milliseconds Budget{60'000};   // wall time for one replay
-    const std::atomic<bool>* Cancel = nullptr;  // set: give up at once
-    bool PictureFree = true;
-};
-
-struct ReplayOutcome {
-    enum class Kind { Done, BadRecording, OverBudget, Cancelled, Failed } Result = Kind::Done;
-    std::string Problem;  // what went wrong, in words, unless Done
-    std::int64_t FramesRun = 0;
-    std::optional<FinishedGame> LastGame;  // the last game finished by the last frame
-    std::string GameKey;                   // SHA-256 of what made the last game: files, settings, its events
+struct ReplayOutcome : RecordingReplay {
+    std::string GameKey;  // SHA-256 of what made the last game: files, settings, its events
 };
 
 // scratchRoot is where the replay makes its own folder for the player's files (removed

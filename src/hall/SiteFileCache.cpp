@@ -99,7 +99,10 @@ std::shared_ptr<const SiteFile> SiteFileCache::Get(const std::string& relative) 
     if (!read) return nullptr;
     auto& [bytes, info] = *read;
     auto file = std::make_shared<SiteFile>();
-    file->ETag = "\"" + Sha256Hex(bytes).substr(0, 32) + "\"";
+    // Built apart and moved in: gcc 12 at -O3 takes a copy into the new member for an overlap.
+    std::string etag(1, '"');
+    etag.append(Sha256Hex(bytes), 0, 32).push_back('"');
+    file->ETag = std::move(etag);
     file->Bytes = std::make_shared<const std::string>(std::move(bytes));
     file->Modified = info.st_mtim.tv_sec;
     file->ModifiedNs = NanosecondsOf(info.st_mtim);

@@ -108,7 +108,7 @@ bool RangeStillApplies(const HttpRequest& request, const SiteFile& file) {
 
 }  // namespace
 
-StaticSite::StaticSite(std::string root) : files_(root) {}
+StaticSite::StaticSite(const std::string& root) : files_(root) {}
 
 HttpResponse StaticSite::Serve(const HttpRequest& request) const {
     if (request.Method != "GET" && request.Method != "HEAD") {

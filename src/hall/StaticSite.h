@@ -12,7 +12,7 @@ namespace orvanta::hall {
 
 class StaticSite {
 public:
-    explicit StaticSite(std::string root);
+    explicit StaticSite(const std::string& root);
     HttpResponse Serve(const HttpRequest& request) const;
 
 private:

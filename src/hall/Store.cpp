@@ -1,5 +1,6 @@
 #include "hall/Store.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
@@ -41,6 +42,12 @@ std::vector<std::string> SchemaSteps(bool postgres) {
         "CREATE INDEX games_pending ON games (seq) WHERE status = 'pending'",
         "CREATE INDEX games_table ON games (score DESC, judged_at, seq) WHERE status = 'accepted' AND hidden = 0",
         "CREATE UNIQUE INDEX games_accepted_once ON games (game_key) WHERE status = 'accepted'",
+        // The fair queue's turns and the daily share per client address.
+        "ALTER TABLE games ADD COLUMN turn BIGINT NOT NULL DEFAULT 0",
+        "ALTER TABLE games ADD COLUMN stored_bytes BIGINT NOT NULL DEFAULT 0",
+        "CREATE INDEX games_pending_turn ON games (turn, seq) WHERE status = 'pending'",
+        "CREATE INDEX games_pending_client ON games (client, turn) WHERE status = 'pending'",
+        "CREATE INDEX games_client_day ON games (client, submitted_at)",
     };
 }
 
@@ -99,28 +106,78 @@ std::optional<std::string> Store::IdOf(const Submission& s) {
     return rows[0][0];
 }
 
+namespace {
+
+AddResult Stored(const std::string& id, bool isNew) {
+    AddResult added;
+    added.Id = id;
+    added.New = isNew;
+    return added;
+}
+
+}  // namespace
+
+// Why the client may store no more now, and for how long; nothing while it may.
+std::optional<AddResult> Store::OverDailyShare(const std::string& client, std::int64_t bytes, std::int64_t now) {
+    constexpr std::int64_t Day = 86'400'000'000;
+    const SqlRow today = db_->Run(
+        "SELECT COUNT(*), COALESCE(SUM(stored_bytes), 0), MIN(submitted_at) FROM games"
+        " WHERE client = ? AND submitted_at > ?",
+        {client, now - Day})[0];
+    AddResult refused;
+    if (Whole(today[0]) >= MaxGamesADay)
+        refused.Refused = "this address has sent " + std::to_string(MaxGamesADay) +
+                          " games in 24 hours, the most the hall takes; try again later";
+    else if (Whole(today[1]) + bytes > MaxBytesADay)
+        refused.Refused = "this address has sent " + std::to_string(MaxBytesADay / (std::int64_t{1024} * 1024)) +
+                          " MB of games in 24 hours, the most the hall takes; try again later";
+    else
+        return std::nullopt;
+    const std::int64_t oldest = today[2] ? Whole(today[2]) : now;
+    refused.RetryAfterSeconds = std::max<std::int64_t>(1, (oldest + Day - now + 999'999) / 1'000'000);
+    return refused;
+}
+
+// The client's next turn: after its games pending, and never before the turn being served, so
+// a client that comes back after a pause does not go ahead of those waiting.
+std::int64_t Store::NextTurn(const std::string& client) {
+    const SqlRow turns = db_->Run(
+        "SELECT (SELECT MIN(turn) FROM games WHERE status = 'pending'),"
+        " (SELECT MAX(turn) FROM games WHERE status = 'pending' AND client = ?)",
+        {client})[0];
+    const std::int64_t serving = Whole(turns[0]);
+    return turns[1] ? std::max(serving, Whole(turns[1]) + 1) : serving;
+}
+
 AddResult Store::Add(const Submission& s, const std::string& client) {
     const std::string digest = s.Digest();
     auto existing = [&] { return IdOf(s); };
     auto add = [&] {
         return InTransaction(*db_, [&]() -> AddResult {
-            if (auto id = existing()) return {*id, false};
+            if (auto id = existing()) return Stored(*id, false);
+            // One client's submissions at a time: its share and its turn are counted once each.
+            if (postgres_) db_->Run("SELECT pg_advisory_xact_lock(7352, hashtext(?))", {client});
+            const std::string pass = Base64Encode(s.Pass), scores = Base64Encode(s.Scores);
+            const auto bytes = static_cast<std::int64_t>(s.Version.size() + s.Recording.size() + pass.size() +
+                                                         scores.size() + s.Name.size());
+            const std::int64_t now = NowMicros();
+            if (auto refused = OverDailyShare(client, bytes, now)) return *refused;
             const std::string id = digest.substr(0, 16);
             auto claimed = [](const std::optional<std::int64_t>& v) { return v ? SqlValue(*v) : SqlValue(); };
             db_->Run(
                 "INSERT INTO games (id, digest, version, recording, frames, pass, scores, music, name,"
-                " claimed_score, claimed_level, client, submitted_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {id, digest, s.Version, s.Recording, s.Frames, Base64Encode(s.Pass), Base64Encode(s.Scores),
-                 std::string(s.MusicOn ? "on" : "off"), s.Name, claimed(s.ClaimedScore), claimed(s.ClaimedLevel),
-                 client, NowMicros()});
-            return {id, true};
+                " claimed_score, claimed_level, client, submitted_at, turn, stored_bytes)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {id, digest, s.Version, s.Recording, s.Frames, pass, scores, std::string(s.MusicOn ? "on" : "off"),
+                 s.Name, claimed(s.ClaimedScore), claimed(s.ClaimedLevel), client, now, NextTurn(client), bytes});
+            return Stored(id, true);
         });
     };
     try {
         return add();
     } catch (const std::exception&) {
         // Another hall added the same submission a moment before: its id is the answer.
-        if (auto id = existing()) return {*id, false};
+        if (auto id = existing()) return Stored(*id, false);
         throw;
     }
 }
@@ -187,7 +244,7 @@ std::optional<PendingGame> Store::TakePending() {
     if (postgres_) {
         db_->Run("BEGIN");
         try {
-            auto rows = db_->Run(pick + " ORDER BY seq LIMIT 1 FOR UPDATE SKIP LOCKED");
+            auto rows = db_->Run(pick + " ORDER BY turn, seq LIMIT 1 FOR UPDATE SKIP LOCKED");
             if (!rows.empty()) return PendingFrom(rows[0]);  // the transaction stays open
             db_->Run("COMMIT");
             return std::nullopt;
@@ -197,7 +254,7 @@ std::optional<PendingGame> Store::TakePending() {
         }
     }
     return InTransaction(*db_, [&]() -> std::optional<PendingGame> {
-        auto rows = db_->Run(pick + " AND taken = 0 ORDER BY seq LIMIT 1");
+        auto rows = db_->Run(pick + " AND taken = 0 ORDER BY turn, seq LIMIT 1");
         if (rows.empty()) return std::nullopt;
         PendingGame game = PendingFrom(rows[0]);
         db_->Run("UPDATE games SET taken = 1 WHERE seq = ?", {game.Seq});
@@ -205,10 +262,31 @@ std::optional<PendingGame> Store::TakePending() {
     });
 }
 
-Verdict Store::Finish(const PendingGame& game, const Verdict& verdict) {
-    auto write = [&] {
+std::optional<Verdict> Store::Finish(const PendingGame& game, const Verdict& verdict, std::int64_t judgedAt,
+                                     bool held) {
+    auto write = [&]() -> std::optional<Verdict> {
+        // Taken again after a broken session, the row lock is gone: another worker may hold it.
+        const bool lock = postgres_ && !held;
+        auto rows = db_->Run(std::string("SELECT status, judged_at, reason FROM games WHERE seq = ?") +
+                                 (lock ? " FOR UPDATE SKIP LOCKED" : ""),
+                             {game.Seq});
+        if (rows.empty()) return std::nullopt;
+        const SqlRow& row = rows[0];
+        if (*row[0] != "pending") {
+            // Judged at this verdict's own microsecond: an earlier try's, committed unheard.
+            if (Whole(row[1]) != judgedAt) return std::nullopt;
+            Verdict stored = verdict;
+            if (*row[0] != "accepted") {
+                stored.Accepted = false;
+                stored.Reason = row[2].value_or("");
+            }
+            return stored;
+        }
         Verdict v = verdict;
         if (v.Accepted) {
+            // Workers accepting the same game take turns here: the second sees the first's row
+            // instead of meeting the accepted-once index.
+            if (postgres_) db_->Run("SELECT pg_advisory_xact_lock(hashtextextended(?, 7351))", {v.GameKey});
             auto first = db_->Run("SELECT id FROM games WHERE status = 'accepted' AND game_key = ? AND seq <> ?",
                                   {v.GameKey, game.Seq});
             if (!first.empty()) {
@@ -222,17 +300,22 @@ Verdict Store::Finish(const PendingGame& game, const Verdict& verdict) {
             {std::string(v.Accepted ? "accepted" : "refused"), v.Accepted ? SqlValue() : SqlValue(v.Reason),
              v.Ending.empty() ? SqlValue() : SqlValue(v.Score), v.Ending.empty() ? SqlValue() : SqlValue(v.Level),
              v.Ending.empty() ? SqlValue() : SqlValue(v.Frames), v.Ending.empty() ? SqlValue() : SqlValue(v.Ending),
-             v.Ending.empty() ? SqlValue() : SqlValue(v.Name), v.Accepted ? SqlValue(v.GameKey) : SqlValue(),
-             NowMicros(), game.Seq});
+             v.Ending.empty() ? SqlValue() : SqlValue(v.Name), v.Accepted ? SqlValue(v.GameKey) : SqlValue(), judgedAt,
+             game.Seq});
         return v;
     };
     if (!postgres_) return InTransaction(*db_, write);
     try {
-        Verdict written = write();
+        if (!held) db_->Run("BEGIN");
+        auto written = write();
         db_->Run("COMMIT");
         return written;
     } catch (...) {
-        db_->Run("ROLLBACK");
+        try {
+            db_->Run("ROLLBACK");
+        } catch (...) {
+            db_->Abandon();
+        }
         throw;
     }
 }

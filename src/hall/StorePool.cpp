@@ -4,7 +4,9 @@ namespace orvanta::hall {
 
 StorePool::Lease StorePool::Borrow() {
     std::unique_lock lock(mutex_);
-    returned_.wait(lock, [&] { return !idle_.empty() || open_ < size_; });
+    if (!returned_.wait_for(lock, wait_, [&] { return !idle_.empty() || open_ < size_; }))
+        throw DatabaseUnavailable("the hall is busy; try again later",
+                                  "no database connection came free in " + std::to_string(wait_.count()) + " ms");
     if (!idle_.empty()) {
         auto store = std::move(idle_.back());
         idle_.pop_back();
@@ -28,10 +30,24 @@ std::optional<StorePool::Lease> StorePool::TryBorrow() {
     return Lease(*this, std::move(store));
 }
 
-void StorePool::GiveBack(std::unique_ptr<Store> store) {
-    std::lock_guard lock(mutex_);
-    idle_.push_back(std::move(store));
-    returned_.notify_one();
+void StorePool::GiveBack(std::unique_ptr<Store> store, bool failed) {
+    std::vector<std::unique_ptr<Store>> closing;
+    {
+        std::lock_guard lock(mutex_);
+        if (store->Usable() && !failed) {
+            idle_.push_back(std::move(store));
+            returned_.notify_one();
+            return;
+        }
+        // A statement that threw may have left the session mid-transaction: a new connection
+        // costs little. One that saw the database go tells of the idle ones too, which went with it.
+        if (!store->Usable()) closing.swap(idle_);
+        open_ -= 1 + closing.size();
+        returned_.notify_all();
+    }
+    // Closed outside the lock: a broken session may take a moment to close.
+    store.reset();
+    closing.clear();
 }
 
 void StorePool::Forget() {

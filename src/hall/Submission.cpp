@@ -1,6 +1,7 @@
 #include "hall/Submission.h"
 
 #include "hall/Digest.h"
+#include "kit/FileLimits.h"
 #include "kit/InputScript.h"
 
 namespace orvanta::hall {
@@ -35,11 +36,18 @@ std::optional<std::int64_t> WholeMember(const json& object, const char* key, std
     return it->get<std::int64_t>();
 }
 
-std::optional<std::string> FileMember(const json& body, const char* key, std::string& error) {
+// A player's file, no larger than the game reads it (a larger one the game would not use).
+std::optional<std::string> FileMember(const json& body, const char* key, const char* file, std::size_t most,
+                                      std::string& error) {
     const auto text = StringMember(body, key, true, error);
     if (!text) return std::nullopt;
     auto bytes = Base64Decode(*text);
-    if (!bytes) error = std::string(key) + " must be base64";
+    if (!bytes) {
+        error = std::string(key) + " must be base64";
+    } else if (bytes->size() > most) {
+        error = std::string(key) + ": at most " + std::to_string(most) + " bytes, as the game reads " + file;
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -56,11 +64,15 @@ ParsedSubmission ParseSubmission(std::string_view text) {
     Submission s;
     auto version = StringMember(body, "version", true, error);
     if (!error.empty()) return out;
+    if (version->size() > MaxVersionBytes) {
+        error = "version: at most " + std::to_string(MaxVersionBytes) + " bytes";
+        return out;
+    }
     auto recording = StringMember(body, "recording", true, error);
     if (!error.empty()) return out;
-    auto pass = FileMember(body, "pass", error);
+    auto pass = FileMember(body, "pass", "data/pass.txt", MaxLevelCodeFileBytes, error);
     if (!error.empty()) return out;
-    auto scores = FileMember(body, "scores", error);
+    auto scores = FileMember(body, "scores", "data/scores.sco", MaxScoreFileBytes, error);
     if (!error.empty()) return out;
     s.Version = std::move(*version);
     s.Recording = std::move(*recording);

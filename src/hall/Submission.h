@@ -14,6 +14,8 @@
 namespace orvanta::hall {
 
 inline constexpr std::int64_t MaxRecordingFrames = 2'000'000;
+// Versions are short ("1.0.0"); the files are taken as far as the game itself reads them.
+inline constexpr std::size_t MaxVersionBytes = 32;
 // Frames replayed after the last event when the submission does not say where to stop.
 inline constexpr std::int64_t FramesAfterLastEvent = 600;
 

@@ -13,6 +13,7 @@
 #include "hall/HallLog.h"
 #include "hall/HallOptions.h"
 #include "hall/HallServer.h"
+#include "hall/ScratchFolders.h"
 #include "hall/Sql.h"
 #include "hall/Store.h"
 #include "hall/Verifier.h"
@@ -39,12 +40,9 @@ int Moderate(const HallOptions& o, const std::string& db) {
     return 0;
 }
 
-// A folder of the hall's own for the replays' files, removed when the hall ends.
-std::string MakeScratchRoot() {
+std::string TempFolder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "orvanta-hall-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return {};
-    return pattern;
+    return tmp && *tmp ? tmp : "/tmp";
 }
 
 // Each connection is a file: as many as the administrator allows.
@@ -103,8 +101,8 @@ int main(int argc, char** argv) {
             Store store(db);  // makes or upgrades the schema before anything else runs
             store.ReleaseTaken();
         }
-        const std::string scratch = MakeScratchRoot();
-        if (scratch.empty()) return Fail("cannot make a folder for the replays");
+        const HallScratchFolder scratchFolder(TempFolder());  // removed when the hall ends
+        const std::string& scratch = scratchFolder.Path();
         Metrics metrics;
         int status = 0;
         {
@@ -124,10 +122,10 @@ int main(int argc, char** argv) {
             }
             verifier.Stop();
         }
-        std::error_code ec;
-        fs::remove_all(scratch, ec);
         Log("stopped");
         return status;
+    } catch (const DatabaseUnavailable& e) {
+        return Fail(std::string(e.what()) + " (" + e.Detail + ")");
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

@@ -136,9 +136,9 @@ bool DecodeBitmap(std::string_view file, DecodedBitmap& out, std::string* refusa
     if (bits == 8) {
         if (colours == 0 || colours > 256) colours = 256;
         const std::size_t paletteAt = kFileHeader + infoSize;
-        if (paletteAt + 4 * colours > file.size()) return refuse("the file ends inside its palette");
+        if (paletteAt + 4 * std::size_t{colours} > file.size()) return refuse("the file ends inside its palette");
         for (std::uint32_t c = 0; c < colours; ++c) {
-            const std::size_t at = paletteAt + 4 * c;
+            const std::size_t at = paletteAt + 4 * std::size_t{c};
             palette[c] = Rgb565(static_cast<unsigned char>(file[at + 2]), static_cast<unsigned char>(file[at + 1]),
                                 static_cast<unsigned char>(file[at]));
         }
@@ -164,7 +164,8 @@ bool DecodeBitmap(std::string_view file, DecodedBitmap& out, std::string* refusa
         std::uint16_t* to = &out.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
         for (int x = 0; x < width; ++x) {
             if (bits == 24) {
-                to[x] = Rgb565(from[3 * x + 2], from[3 * x + 1], from[3 * x]);
+                const unsigned char* bgr = from + 3 * static_cast<std::size_t>(x);
+                to[x] = Rgb565(bgr[2], bgr[1], bgr[0]);
             } else {
                 if (from[x] >= colours)
                     return refuse("pixel " + std::to_string(x) + ", " + std::to_string(y) + " is colour " +
@@ -201,9 +202,10 @@ std::string EncodeBitmap24(const std::uint16_t* pixels, int width, int height) {
         char* to = out.data() + rowsAt + static_cast<std::size_t>(y) * pitch;
         for (int x = 0; x < width; ++x) {
             const unsigned p = from[x];
-            to[3 * x] = static_cast<char>(Widen5(p & 31));
-            to[3 * x + 1] = static_cast<char>(Widen6((p >> 5) & 63));
-            to[3 * x + 2] = static_cast<char>(Widen5(p >> 11));
+            char* bgr = to + 3 * static_cast<std::size_t>(x);
+            bgr[0] = static_cast<char>(Widen5(p & 31));
+            bgr[1] = static_cast<char>(Widen6((p >> 5) & 63));
+            bgr[2] = static_cast<char>(Widen5(p >> 11));
         }
     }
     return out;

@@ -110,7 +110,7 @@ InputScriptResult ParseInputScript(std::string_view text) {
 }
 
 std::string FormatScriptEvent(const ScriptEvent& e) {
-    const std::string frame = std::to_string(e.Frame) + " ";
+    std::string frame = std::to_string(e.Frame) + " ";
     switch (e.Type) {
         case ScriptEvent::Kind::Key: return frame + "key " + std::to_string(e.A) + (e.Down ? " down" : " up");
         case ScriptEvent::Kind::Mouse: return frame + "mouse " + std::to_string(e.A) + " " + std::to_string(e.B);

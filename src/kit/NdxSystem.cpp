@@ -16,7 +16,7 @@ constexpr const char* InstalledDataFolders[] = {"../share/orvanta", "../share/ga
 }  // namespace
 
 std::string FindDataFolder() {
-    const std::string exe = ExecutableFolder();
+    std::string exe = ExecutableFolder();
     std::error_code ec;
     if (exe.empty() || fs::is_directory(fs::path(exe) / "images", ec)) return exe;
     for (const char* relative : InstalledDataFolders) {

@@ -37,7 +37,7 @@ bool MayWriteInto(const fs::path& folder) {
 
 PlayerFilePlaces ChoosePlayerFileFolder(const std::string& dataFolder) {
     const fs::path shipped = fs::path(dataFolder) / "data";
-    const PlayerFilePlaces beside{shipped.string(), (fs::path(dataFolder) / SettingsFileName).string()};
+    PlayerFilePlaces beside{shipped.string(), (fs::path(dataFolder) / SettingsFileName).string()};
     if (!IsInstalledLayout(dataFolder) && MayWriteInto(shipped)) return beside;
     const std::string own = PlayerFolder();
     if (own.empty()) return beside;

@@ -100,6 +100,7 @@ const TableFile ScoreTableFile{ScoreFile, MaxScoreFileBytes, "high-score table",
 
 std::vector<std::string> StartingScoreLines() {
     std::vector<std::string> lines;
+    lines.reserve(StartingScoreEntries.size());
     for (auto entry : StartingScoreEntries) lines.push_back(Scramble(std::string(entry)));
     return lines;
 }

@@ -174,10 +174,27 @@ TEST_P(HallApi, RateLimitAndFullQueueAnswer429And503) {
     EXPECT_EQ(Post(*hall, Body(MenuOnly(300))).size(), 16u) << "a game already queued still gets its id";
 }
 
+// The longest replay the hall takes: games ended with Esc a short way into play, one after
+// another up to frame 2,000,000 (every frame at the menu between them counts for the next).
+hall::Submission ShortGamesToTheEnd() {
+    std::string script = "102 key 57 down\n103 key 57 up\n190 mouse 300 100\n";
+    const auto press = [&](std::int64_t frame, const char* what) {
+        script += std::to_string(frame) + " " + what + " down\n" + std::to_string(frame + 1) + " " + what + " up\n";
+    };
+    for (std::int64_t start = 191; start + 1'050 < 2'000'000; start += 1'050) {
+        press(start, "button");         // new game
+        press(start + 1'000, "key 1");  // Esc: the table
+        press(start + 1'025, "key 1");  // Esc: the menu
+    }
+    hall::Submission s = MenuOnly(2'000'000);
+    s.Recording = script;
+    return s;
+}
+
 TEST_P(HallApi, PendingGameOutlivesAKillAndSigtermHandsItBack) {
-    // Two million frames of the menu: long enough to be caught in the middle. The budget is
-    // for sanitizer builds, which replay many times slower.
-    const hall::Submission s = MenuOnly(2'000'000);
+    // Long enough to be caught in the middle. The budget is for sanitizer builds, which replay
+    // many times slower.
+    const hall::Submission s = ShortGamesToTheEnd();
     const std::vector<std::string> options{"--workers", "1", "--budget", "3600"};
     std::string id;
     {
@@ -195,7 +212,8 @@ TEST_P(HallApi, PendingGameOutlivesAKillAndSigtermHandsItBack) {
     }
     auto hall = Start(options, "third.log");
     const json status = Judged(*hall, id, std::chrono::seconds(900));
-    EXPECT_EQ(status["reason"], "no game ends in the replay's 2,000,000 frames");
+    EXPECT_EQ(status["status"], "accepted") << status["reason"];
+    EXPECT_EQ(status["ending"], "esc");
 }
 
 TEST(HallOnPostgres, TwoHallsVerifyEveryGameOnce) {

@@ -37,7 +37,7 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 // The game's program with these arguments (after an optional wrapper), its output caught.
 Ran RunProgram(const DataDir& dir, const std::vector<std::string>& args, const std::string& wrapper = "") {
     std::string command = wrapper + " " + Quote(GameBinary());
-    for (const auto& a : args) command += " " + Quote(a);
+    for (const auto& a : args) command.append(" ").append(Quote(a));
     const fs::path out = dir.Path() / "out.txt", err = dir.Path() / "err.txt";
     command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
     const int status = std::system(command.c_str());
@@ -151,6 +151,14 @@ TEST_F(DesktopHall, SubmitPrintsVerdictsAndErrors) {
         if (line.empty() || line[0] == '#' || std::stoll(line) < 3000) forged += line + "\n";
     game.WriteFile("forged.txt", forged);
     game.WriteFile("headless.txt", BenchScript("play.txt"));
+    // The run recorded on for two minutes after the game, as a player who stays on the menu
+    // before quitting leaves it: sent cut at the game's end, as the game itself sends it.
+    std::int64_t lastEvent = 0;
+    std::istringstream lines(good);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] != '#') lastEvent = std::stoll(line);
+    game.WriteFile("lingered.txt", good + std::to_string(lastEvent + 7200) + " key 30 down\n" +
+                                       std::to_string(lastEvent + 7201) + " key 30 up\n");
     const auto submit = [&](const std::string& file) {
         return RunProgram(
             game, {"--submit", (game.Path() / file).string(), "--settings", (game.Path() / "settings.cfg").string()});
@@ -163,6 +171,10 @@ TEST_F(DesktopHall, SubmitPrintsVerdictsAndErrors) {
                   "accepted: " + std::to_string(ScoreTyped(PlayedGame(), "RA")) + " points, level 2, rank 1", 0),
               0u)
         << accepted.Out;
+
+    const Ran lingered = submit("lingered.txt");
+    EXPECT_EQ(lingered.ExitCode, 0) << lingered.Out << lingered.Err << hall->Log();
+    EXPECT_EQ(lingered.Out.rfind("accepted: ", 0), 0u) << lingered.Out;
 
     const Ran refused = submit("forged.txt");
     EXPECT_EQ(refused.ExitCode, 1) << refused.Err;

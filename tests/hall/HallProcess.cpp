@@ -149,10 +149,8 @@ PostgresCluster::PostgresCluster() {
     if (Run(as + bin_ + "/initdb -A trust -U postgres -D " + data + " >" + (dir_ / "initdb.log").string() + " 2>&1") !=
         0)
         throw std::runtime_error("initdb failed");
-    const std::string options = "-p " + std::to_string(port) + " -k " + dir_.string() + " -c listen_addresses=''";
-    if (Run(as + bin_ + "/pg_ctl -D " + data + " -o \"" + options + "\" -l " + (dir_ / "server.log").string() +
-            " -w -t 60 start >/dev/null") != 0)
-        throw std::runtime_error("pg_ctl start failed");
+    startOptions_ = "-p " + std::to_string(port) + " -k " + dir_.string() + " -c listen_addresses=''";
+    Start();
     url_ = "postgresql:///postgres?host=" + dir_.string() + "&port=" + std::to_string(port) + "&user=postgres";
 }
 
@@ -163,6 +161,18 @@ PostgresCluster::~PostgresCluster() {
             " -m immediate -w stop >/dev/null 2>&1");
     std::error_code ec;
     fs::remove_all(dir_, ec);
+}
+
+void PostgresCluster::Start() {
+    if (Run("runuser -u postgres -- " + bin_ + "/pg_ctl -D " + (dir_ / "data").string() + " -o \"" + startOptions_ +
+            "\" -l " + (dir_ / "server.log").string() + " -w -t 60 start >/dev/null") != 0)
+        throw std::runtime_error("pg_ctl start failed");
+}
+
+void PostgresCluster::Stop() {
+    if (Run("runuser -u postgres -- " + bin_ + "/pg_ctl -D " + (dir_ / "data").string() +
+            " -m fast -w -t 60 stop >/dev/null") != 0)
+        throw std::runtime_error("pg_ctl stop failed");
 }
 
 void PostgresCluster::Reset() {

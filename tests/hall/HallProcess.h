@@ -51,10 +51,14 @@ public:
     const std::string& Why() const { return why_; }
     // Empties the database between tests.
     void Reset();
+    // Shuts the server down (fast: sessions are ended) and starts it again on the same port;
+    // each returns once pg_ctl has seen it done.
+    void Stop();
+    void Start();
 
 private:
     std::filesystem::path dir_;
-    std::string bin_, url_, why_;
+    std::string bin_, url_, why_, startOptions_;
 };
 
 // Runs orvanta-hall once with these arguments (moderation); its exit status.

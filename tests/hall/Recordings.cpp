@@ -36,7 +36,7 @@ RecordedRun Record(const RecordingSetup& setup) {
                           Quote((at / "input.txt").string()) + " --record " + Quote((at / "recording.txt").string()) +
                           " --settings " + Quote((at / "settings.cfg").string()) + " --frames " +
                           std::to_string(setup.Frames);
-    for (const auto& a : setup.Args) command += " " + Quote(a);
+    for (const auto& a : setup.Args) command.append(" ").append(Quote(a));
     command += " 2>" + Quote((at / "stderr.txt").string());
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("the recording run failed: " + dir.ReadFile("stderr.txt"));

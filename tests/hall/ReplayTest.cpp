@@ -11,6 +11,7 @@
 
 #include "../DataFileBytes.h"
 #include "../Harness.h"
+#include "HallApiFixture.h"
 #include "Recordings.h"
 #include "app/Form1.h"
 #include "app/ScriptPlayer.h"
@@ -149,6 +150,142 @@ TEST(HallReplay, OverrunAndStopAreToldApart) {
     replaySetup = {};
     replaySetup.Cancel = &stop;
     EXPECT_TRUE(Judged(s, replaySetup).HandBack) << "a stopping hall leaves the game pending";
+}
+
+hall::ReplayOutcome Replayed(const hall::Submission& s) {
+    hall::ReplaySetup replaySetup;
+    replaySetup.DataFolder = BuildDir().string();
+    return hall::ReplayGame({s.Recording, s.Frames, s.Pass, s.Scores, s.MusicOn}, Scratch(), replaySetup);
+}
+
+// The recording's frames outside play around the judged game are bounded, and a replay that can
+// no longer find a game within the bounds stops at once.
+TEST(HallReplay, RecordingsIdleOnlySoLongAroundTheirGame) {
+    const RecordedRun& run = PlayedGame();
+    const hall::ReplayOutcome played = Replayed(run.Game);
+    ASSERT_TRUE(played.LastGame);
+    const FinishedGame game = *played.LastGame;
+    ASSERT_GT(game.FramesOutsideBefore, FramesToMenu) << "the intro and the menu are outside play";
+    ASSERT_GT(game.EndFrame, game.FramesOutsideBefore + 1000);
+    const std::int64_t score = ScoreTyped(run, "RA");
+    // The click that opens play comes later, so the game has exactly the hour before it (the
+    // tune restarts meanwhile and seeds the generator again: the game differs, so no claim).
+    const std::int64_t toTheLimit = MaxFramesBeforeGame - game.FramesOutsideBefore;
+    struct Case {
+        const char* What;
+        std::function<hall::Submission()> Made;
+        std::string Reason;  // "": accepted
+        std::int64_t FramesRun = 0;
+        std::optional<std::int64_t> Claim;
+    };
+    const auto later = [&](std::int64_t by) {
+        hall::Submission s = run.Game;
+        s.Recording = Shifted(s.Recording, 190, static_cast<int>(by));
+        s.Frames += by;
+        return s;
+    };
+    const auto cut = [&](std::int64_t frames) {
+        hall::Submission s = run.Game;
+        s.Frames = frames;
+        return s;
+    };
+    const std::vector<Case> cases = {
+        {"an hour at the menu before the game", [&] { return later(toTheLimit); }, "", run.Game.Frames + toTheLimit},
+        {"a frame longer", [&] { return later(toTheLimit + 1); },
+         "the recording spends 216001 frames outside play before its game (at most 216000)", 216'001},
+        {"the menu left idle", [] { return MenuOnly(2'000'000); },
+         "the recording spends 216001 frames outside play before its game (at most 216000)", 216'001},
+        {"a minute after play closed", [&] { return cut(game.EndFrame + 3'599); }, "", game.EndFrame + 3'599, score},
+        {"a frame longer", [&] { return cut(game.EndFrame + 3'600); },
+         "the recording spends 3601 frames after its game ends (at most 3600)", game.EndFrame + 3'600},
+    };
+    for (const auto& c : cases) {
+        hall::Submission s = c.Made();
+        s.ClaimedScore = c.Claim;
+        const hall::ReplayOutcome replay = Replayed(s);
+        EXPECT_EQ(replay.FramesRun, c.FramesRun) << c.What;
+        const Verdict v = hall::Judge(s, replay);
+        EXPECT_EQ(v.Accepted, c.Reason.empty()) << c.What << ": " << v.Reason;
+        EXPECT_EQ(v.Reason, c.Reason) << c.What;
+    }
+}
+
+// A submission's parts are taken only as large as the game itself takes them.
+TEST(HallSubmission, PartsPastTheGamesOwnLimitsAreRefused) {
+    struct Case {
+        const char* Key;
+        std::string Value;
+        std::string Error;  // "": taken
+    };
+    const auto file = [](std::size_t bytes) { return hall::Base64Encode(std::string(bytes, '\x9c')); };
+    const std::vector<Case> cases = {
+        {"version", std::string(32, '9'), ""},
+        {"version", std::string(33, '9'), "version: at most 32 bytes"},
+        {"version", std::string(1'900'000, '9'), "version: at most 32 bytes"},
+        {"pass", file(65'536), ""},
+        {"pass", file(65'537), "pass: at most 65536 bytes, as the game reads data/pass.txt"},
+        {"scores", file(65'536), ""},
+        {"scores", file(65'537), "scores: at most 65536 bytes, as the game reads data/scores.sco"},
+        {"scores", file(1'400'000), "scores: at most 65536 bytes, as the game reads data/scores.sco"},
+    };
+    for (const auto& c : cases) {
+        json body = Body(MenuOnly(300));
+        body[c.Key] = c.Value;
+        const hall::ParsedSubmission parsed = hall::ParseSubmission(body.dump());
+        EXPECT_EQ(parsed.Error, c.Error) << c.Key << " of " << c.Value.size();
+        EXPECT_EQ(parsed.Value.has_value(), c.Error.empty()) << c.Key << " of " << c.Value.size();
+    }
+}
+
+// The watcher's count, frame by frame: play (paused or not) is not counted, the table and
+// its name entry are; a finished game within its minute after keeps a replay going.
+TEST(HallReplay, FramesOutsidePlayAreCountedForEachGame) {
+    Game g;
+    GameWatcher watcher;
+    std::int64_t frame = 0;
+    const auto run = [&](std::int64_t frames) {
+        for (std::int64_t i = 0; i < frames; ++i) watcher.AfterFrame(g, ++frame);
+    };
+    const auto hopeless = [&] { return watcher.HopelessAt(frame); };
+    // Play for `frames` (the last third paused), then the name entry for `entering` frames.
+    const auto game = [&](std::int64_t frames, std::int64_t entering) {
+        g.GameActive = 1;
+        run(frames - frames / 3);
+        g.Paused = 1;
+        run(frames / 3);
+        g.Paused = 0;
+        g.GameActive = 0;
+        g.ScoresActive = g.ScorePlaced = g.NameEntryActive = 1;
+        run(entering);
+        g.NameEntryActive = 0;
+        run(1);
+        g.ScoresActive = 0;
+    };
+
+    run(1'000);
+    game(300'000, 500);
+    ASSERT_EQ(watcher.FinishedCount(), 1);
+    EXPECT_EQ(watcher.LastFinished()->FramesOutsideBefore, 1'000);
+    EXPECT_EQ(watcher.LastFinished()->EndFrame, 301'001);
+    EXPECT_EQ(watcher.FramesOutsidePlay(), 1'501);
+
+    run(212'000);
+    game(100, 3'000);
+    ASSERT_EQ(watcher.FinishedCount(), 2);
+    const FinishedGame second = *watcher.LastFinished();
+    EXPECT_EQ(second.FramesOutsideBefore, 213'501);
+    ASSERT_GT(watcher.FramesOutsidePlay(), MaxFramesBeforeGame);
+    // No later game could be judged, but this one can while its minute lasts.
+    run(MaxFramesAfterGame - (frame - second.EndFrame + 1));
+    EXPECT_EQ(OutsidePlayProblem(second, frame), "");
+    EXPECT_EQ(hopeless(), "");
+    run(1);
+    EXPECT_EQ(hopeless(), "the recording spends 3601 frames after its game ends (at most 3600)");
+
+    // A game opened now started too late to be judged: it keeps no replay going.
+    g.GameActive = 1;
+    run(10'000);
+    EXPECT_EQ(hopeless(), "the recording spends 13601 frames after its game ends (at most 3600)");
 }
 
 // Every frame's state line of a script run in this process, drawn or picture-free; the

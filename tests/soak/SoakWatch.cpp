@@ -3,11 +3,15 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
+#include "app/StateFields.h"
 #include "game/Game.h"
 #include "game/GameCodes.h"
 #include "kit/StringList.h"
@@ -55,6 +59,53 @@ std::optional<std::string> ReadBytes(const std::string& path) {
 bool IsLevelCode(const std::string& line) {
     return std::find(LevelCodes.begin(), LevelCodes.end(), line) != LevelCodes.end();
 }
+
+// Every field the state file writes keeps a value it can write: a number stays finite (else it
+// is written as null) and a direction one of the five (else it is written as ""). Names the
+// first field that does not, by its path ("MonsterList.2.Speed"), or gives "".
+class FieldCheck {
+public:
+    std::string Bad(const Game& g) {
+        bad_.clear();
+        ForEachField(g, *this);
+        return bad_;
+    }
+
+    template <typename T>
+    void operator()(std::string_view key, const T& value) {
+        if (!bad_.empty()) return;
+        path_.emplace_back(key);
+        Check(value);
+        path_.pop_back();
+    }
+
+private:
+    template <typename T>
+    void Check(const T& value) {
+        if constexpr (requires { ForEachField(value, *this); }) ForEachField(value, *this);
+    }
+    void Check(double v) {
+        if (!std::isfinite(v)) Fail(std::to_string(v));
+    }
+    void Check(Direction d) {
+        if (static_cast<int>(d) > static_cast<int>(Direction::Down)) Fail(std::to_string(static_cast<int>(d)));
+    }
+    template <typename T, std::size_t N>
+    void Check(const std::array<T, N>& items) {
+        for (std::size_t i = 0; i < N; ++i) (*this)(std::to_string(i), items[i]);
+    }
+    template <typename T>
+    void Check(const ObjectList<T>& list) {
+        for (std::size_t i = 0; i < list.Count(); ++i) (*this)(std::to_string(i), list[i]);
+    }
+    void Fail(const std::string& value) {
+        for (const auto& part : path_) bad_ += (bad_.empty() ? "" : ".") + part;
+        bad_ += " became " + value;
+    }
+
+    std::vector<std::string> path_;
+    std::string bad_;
+};
 
 }  // namespace
 
@@ -121,6 +172,7 @@ void SoakWatch::AfterFrame(const Game& g, std::int64_t frame) {
     if (g.HelpLines.size() != helpLines_) Fail("the help text changed");
     if (g.Level < 1 || g.Level > LevelCodeCount) Fail("Level left 1 to 40: " + std::to_string(g.Level));
     if (g.Lives < -1 || g.Lives > 3) Fail("Lives left -1 to 3: " + std::to_string(g.Lives));
+    if (const std::string bad = FieldCheck().Bad(g); !bad.empty()) Fail(bad);
     SampleHeap(frame);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What a long random run must keep true, checked after every frame: lists and logs stay
-// within bounds, the score table keeps its length, the name its ten characters, the heap
-// does not grow, and no file error is raised. It also counts what the run did.
+// within bounds, the score table keeps its length, the name its ten characters, every field
+// of the state file a value it can write, the heap does not grow, and no file error is raised.
+// It also counts what the run did.
 
 #include <array>
 #include <cstddef>

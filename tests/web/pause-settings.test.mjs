@@ -9,8 +9,11 @@ import { pacedDriver } from './paced.mjs';
 
 const settingsKey = 'orvanta:orvanta.cfg';
 
-// The state line without what a paused frame may change.
-const withoutFrame = ({ frame, Paused, ...rest }) => rest;
+// The state line without what a paused frame may change: the frame, the flag, and the pause's
+// own bookkeeping (the keys held, a press seen, the pointer kept back for after it).
+const withoutFrame = ({
+  frame, Paused, PauseKeysHeld, PauseRequested, PointerMovedInPause, PausedPointerX, PausedPointerY, ...rest
+}) => rest;
 
 describe('pause and settings in the browser', () => {
   const run = serverAndBrowser();

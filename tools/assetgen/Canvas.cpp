@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace assetgen {
 
@@ -152,17 +153,20 @@ Shape Polygon(std::vector<double> xy) {
 }
 
 Shape Union(Shape a, Shape b) {
-    return {Bound({a.box, b.box}), [ai = a.inside, bi = b.inside](double x, double y) { return ai(x, y) || bi(x, y); }};
+    return {Bound({a.box, b.box}),
+            [ai = std::move(a.inside), bi = std::move(b.inside)](double x, double y) { return ai(x, y) || bi(x, y); }};
 }
 
 Shape Minus(Shape a, Shape b) {
-    return {a.box, [ai = a.inside, bi = b.inside](double x, double y) { return ai(x, y) && !bi(x, y); }};
+    return {a.box,
+            [ai = std::move(a.inside), bi = std::move(b.inside)](double x, double y) { return ai(x, y) && !bi(x, y); }};
 }
 
 Shape Intersect(Shape a, Shape b) {
     const Box box{std::max(a.box.x0, b.box.x0), std::max(a.box.y0, b.box.y0), std::min(a.box.x1, b.box.x1),
                   std::min(a.box.y1, b.box.y1)};
-    return {box, [ai = a.inside, bi = b.inside](double x, double y) { return ai(x, y) && bi(x, y); }};
+    return {box,
+            [ai = std::move(a.inside), bi = std::move(b.inside)](double x, double y) { return ai(x, y) && bi(x, y); }};
 }
 
 Shader Solid(Rgb c) {

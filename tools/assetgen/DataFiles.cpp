@@ -2,6 +2,7 @@
 // high-score table, which belong to the player once they exist.
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "FileOutput.h"
@@ -48,32 +49,26 @@ constexpr std::array<std::string_view, 30> HelpText = {
     "menu, and in the menu Esc quits.",
 };
 
-void Append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+// Each file is made as text and turned into bytes at once: the vector's repeated range inserts
+// led gcc 12 at -O3 to see a write past the end that cannot happen.
+Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 Bytes HelpFile() {
-    Bytes out;
-    for (std::string_view line : HelpText) {
-        Append(out, line);
-        Append(out, LineEnd);
-    }
-    return out;
+    std::string text;
+    for (std::string_view line : HelpText) text.append(line).append(LineEnd);
+    return BytesOf(text);
 }
 
-Bytes PassFile() {
-    Bytes out;
-    Append(out, orvanta::LevelCodes[0]);
-    Append(out, LineEnd);
-    return out;
-}
+Bytes PassFile() { return BytesOf(std::string(orvanta::LevelCodes[0]).append(LineEnd)); }
 
 // Every byte of an entry is xor-ed with the key; the line ends stay plain.
 Bytes ScoreFile() {
-    Bytes out;
+    std::string text;
     for (std::string_view entry : orvanta::StartingScoreEntries) {
-        for (char c : entry) out.push_back(static_cast<std::uint8_t>(static_cast<std::uint8_t>(c) ^ orvanta::ScoreKey));
-        Append(out, LineEnd);
+        for (char c : entry) text += static_cast<char>(static_cast<std::uint8_t>(c) ^ orvanta::ScoreKey);
+        text.append(LineEnd);
     }
-    return out;
+    return BytesOf(text);
 }
 
 }  // namespace

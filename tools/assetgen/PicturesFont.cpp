@@ -22,7 +22,7 @@ struct Ink {
 };
 
 Ink GlyphInkOf(char c) {
-    Ink ink{GlyphColumns, GlyphRows, std::vector<bool>(GlyphColumns * GlyphRows)};
+    Ink ink{GlyphColumns, GlyphRows, std::vector<bool>(static_cast<std::size_t>(GlyphColumns) * GlyphRows)};
     for (int y = 0; y < GlyphRows; ++y)
         for (int x = 0; x < GlyphColumns; ++x) ink.on[std::size_t(y * GlyphColumns + x)] = GlyphInk(c, x, y);
     return ink;

@@ -7,7 +7,11 @@
 namespace assetgen {
 namespace {
 
-void PutTag(Bytes& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
+// Byte by byte: a range insert here led gcc 12 at -O3 to see a write past the end that cannot
+// happen.
+void PutTag(Bytes& out, std::string_view tag) {
+    for (const char c : tag) out.push_back(static_cast<std::uint8_t>(c));
+}
 
 void PutLittleEndian(Bytes& out, std::uint32_t value, int byteCount) {
     for (int i = 0; i < byteCount; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
