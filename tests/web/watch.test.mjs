@@ -65,10 +65,19 @@ describe('the watch player in the page', () => {
     await hall?.close();
   });
 
-  // Opens the watch page and waits until the player has its game and stands at `frame`.
-  async function watchAt(params, frame) {
+  // Opens the watch page and waits until the player has its game and stands at `frame`. Paced,
+  // the game runs 60 frames a second from the press that gives the page its sound, and is then
+  // paused at `frame`; otherwise its frames run back to back.
+  async function watchAt(params, frame, { paced = false } = {}) {
     const page = await openPage(browser);
-    await page.goto(hall.page + query({ watch: id, fast: 1, ...params }));
+    await page.goto(hall.page + query({ watch: id, ...(paced ? {} : { fast: 1 }), ...params }));
+    if (paced) {
+      await page.waitForSelector('#watch-start button', { visible: true, timeout: 60000 });
+      await page.click('#watch-start button');
+      await page.waitForFunction(() => window.orvanta && typeof window.orvanta.seek === 'function' && window.orvanta.frame >= 0 &&
+        window.orvanta.state() !== '', { timeout: 60000, polling: 50 });
+      await page.evaluate(async (f) => { window.orvanta.watchPaused = true; await window.orvanta.seek(f); }, frame);
+    }
     await page.waitForFunction((f) => window.orvanta && typeof window.orvanta.seek === 'function' &&
       window.orvanta.frame === f && window.orvanta.state() !== '', { timeout: 60000, polling: 50 }, frame)
       .catch(async () => assert.fail(`the watched game never stood at frame ${frame} (it is at ${await page.evaluate(() => window.orvanta.frame)})`));
@@ -101,7 +110,7 @@ describe('the watch player in the page', () => {
   });
 
   test('pausing, the speeds and frame steps change what is shown, never the state reached', async () => {
-    const page = await watchAt({ t: 1000 }, 1000);
+    const page = await watchAt({ t: 1000 }, 1000, { paced: true });
     try {
       // Paused: animation frames go by and the frame stays.
       await page.evaluate(() => new Promise((done) => { let n = 0; const next = () => (++n > 30 ? done() : requestAnimationFrame(next)); next(); }));
