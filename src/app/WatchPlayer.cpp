@@ -5,7 +5,6 @@
 
 #include "app/Form1.h"
 #include "app/ScriptPlayer.h"
-#include "app/WatchedGame.h"
 #include "game/Game.h"
 #include "kit/FileLimits.h"
 #include "kit/KeyCodes.h"
@@ -214,7 +213,7 @@ void WatchPlayer::Restore(const Kept& k) {
         if (ReadFileBytes(path, TableLimits[i]) == k.Tables[i]) continue;
         std::error_code ec;
         if (k.Tables[i])
-            WriteScratchFile(path, *k.Tables[i]);
+            WriteFileAtomically(path, *k.Tables[i]);
         else
             std::filesystem::remove(path, ec);
     }

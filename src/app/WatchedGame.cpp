@@ -1,7 +1,6 @@
 #include "app/WatchedGame.h"
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -32,13 +31,6 @@ bool TakeRecording(std::string_view text, WatchedGame& game, std::string& error)
 }
 
 }  // namespace
-
-// A plain write: the folder is the watch's own and thrown away (the page's in-memory files
-// refuse to read back what an atomic replacement left there).
-bool WriteScratchFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    return out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
-}
 
 bool ReadWatchedGame(const std::string& path, WatchedGame& game, std::string& error) {
     std::string why;
@@ -93,7 +85,7 @@ WatchFolder::WatchFolder(const RecordingHead& start) {
     for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
         const fs::path folder = root / ("orvanta-watch-" + std::to_string(entropy()));
         if (!fs::create_directory(folder, ec)) continue;
-        // Ours alone; and the page's in-memory files make a new folder with no rights at all.
+        // Private to the player, as a temporary folder should be.
         fs::permissions(folder, fs::perms::owner_all, ec);
         path_ = folder.string();
     }

@@ -25,9 +25,6 @@ bool ReadWatchedGame(const std::string& path, WatchedGame& game, std::string& er
 // The hall's answer to GET /api/games/ID/recording.
 bool ParseWatchedGame(std::string_view json, WatchedGame& game, std::string& error);
 
-// Writes a file of the watch's scratch folder; false when it could not.
-bool WriteScratchFile(const std::string& path, const std::string& bytes);
-
 // A fresh folder under the system's temporary folder holding the game's two tables and a
 // settings file with its music setting; removed with everything in it.
 class WatchFolder {
