@@ -26,7 +26,10 @@ const char* UsageText() {
            "       orvanta --headless [--frames N] [--seed S] [--input FILE] [--state FILE [--draws]]\n"
            "               [--screenshot K:FILE]... [--level N] [--settings FILE] [--data-dir DIR] [--record FILE]\n"
            "In play: arrows walk and jump, Space blows bubbles, P or Pause pauses, Esc ends the game.\n"
-           "Alt+Enter or F11 switches between full screen and a window.\n";
+           "Alt+Enter or F11 switches between full screen and a window.\n"
+           "Watching (--replay, --watch): Space plays or pauses, Left and Right go to the previous and next\n"
+           "mark, comma and full stop a frame back and on, < and > slower and faster, Home and End to the\n"
+           "start and end, Esc stops.\n";
 }
 
 const char* VersionText() { return "orvanta " ORVANTA_VERSION "\n"; }
