@@ -8,22 +8,21 @@ namespace orvanta {
 
 // Every member of Game that a frame reads or writes, but for the kit objects and the lists
 // (copied below). A member added to Game that a frame changes belongs here.
-#define ORVANTA_GAME_STATE(X)                                                                                          \
-    X(Rand)                                                                                                            \
-    X(IntroActive) X(MenuActive) X(ScoresActive) X(LoadLevelActive) X(OptionsActive) X(HelpActive) X(OtherGamesActive) \
-        X(QuitRequested) X(BannerActive) X(GameActive) X(Running) X(InputLock) X(InputLockCounter) X(Paused)           \
-            X(PauseKeysHeld) X(PauseRequested) X(PointerMovedInPause) X(PausedPointerX) X(PausedPointerY) X(MusicOn)   \
-                X(MusicFrames) X(Level) X(Lives) X(Score) X(GameWon) X(GameOver) X(LevelCleared) X(LevelScrolling)     \
-                    X(LevelEndTimer) X(DeathCycles) X(IntroProgress) X(IntroZoomDone) X(IntroLeaving)                  \
-                        X(BackgroundOffset) X(MouseX) X(MouseY) X(HoveredItem) X(LastHoveredItem) X(OptionsButton)     \
-                            X(HelpLines) X(OtherGamesTexts) X(BannerFrames) X(BannerSoundPlayed) X(BannerText)         \
-                                X(ScoreTable) X(ScoreFileLines) X(ScorePlaced) X(NameEntryActive) X(InsertedRow)       \
-                                    X(NameLength) X(PlayerName) X(HallLine) X(PassList) X(FirstShownLevel)             \
-                                        X(ListPosition) X(NotOpenedLevel) X(LoadedShown) X(NotOpenedShown)             \
-                                            X(LargeTextColumn) X(LargeTextRow) X(SmallTextColumn) X(SmallTextRow)      \
-                                                X(TileTable) X(NextTileTable) X(Playfield) X(Dragon) X(BubbleKind)     \
-                                                    X(MonsterKind) X(KillerKind) X(PowerItem) X(WaterHead) X(Bolt)     \
-                                                        X(Flame) X(Catcher) X(WaterStream)
+// clang-format off
+#define ORVANTA_GAME_STATE(X) \
+    X(Rand) X(IntroActive) X(MenuActive) X(ScoresActive) X(LoadLevelActive) X(OptionsActive) X(HelpActive) \
+    X(OtherGamesActive) X(QuitRequested) X(BannerActive) X(GameActive) X(Running) X(InputLock) \
+    X(InputLockCounter) X(Paused) X(PauseKeysHeld) X(PauseRequested) X(PointerMovedInPause) X(PausedPointerX) \
+    X(PausedPointerY) X(MusicOn) X(MusicFrames) X(Level) X(Lives) X(Score) X(GameWon) X(GameOver) \
+    X(LevelCleared) X(LevelScrolling) X(LevelEndTimer) X(DeathCycles) X(IntroProgress) X(IntroZoomDone) \
+    X(IntroLeaving) X(BackgroundOffset) X(MouseX) X(MouseY) X(HoveredItem) X(LastHoveredItem) X(OptionsButton) \
+    X(HelpLines) X(OtherGamesTexts) X(BannerFrames) X(BannerSoundPlayed) X(BannerText) X(ScoreTable) \
+    X(ScoreFileLines) X(ScorePlaced) X(NameEntryActive) X(InsertedRow) X(NameLength) X(PlayerName) X(HallLine) \
+    X(PassList) X(FirstShownLevel) X(ListPosition) X(NotOpenedLevel) X(LoadedShown) X(NotOpenedShown) \
+    X(LargeTextColumn) X(LargeTextRow) X(SmallTextColumn) X(SmallTextRow) X(TileTable) X(NextTileTable) \
+    X(Playfield) X(Dragon) X(BubbleKind) X(MonsterKind) X(KillerKind) X(PowerItem) X(WaterHead) X(Bolt) \
+    X(Flame) X(Catcher) X(WaterStream)
+// clang-format on
 
 #define ORVANTA_GAME_LISTS(X) X(MonsterList) X(KillerList) X(BubbleList) X(BonusList) X(BulletList)
 
