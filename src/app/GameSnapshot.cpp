@@ -45,10 +45,11 @@ void Refill(ObjectList<T>& list, const std::vector<T>& items) {
 }  // namespace
 
 struct GameSnapshot::Kept {
-#define ORVANTA_MEMBER(name) std::remove_cv_t<decltype(Game::name)> name;
+// A member's name declares it: it cannot stand in parentheses.
+#define ORVANTA_MEMBER(name) std::remove_cv_t<decltype(Game::name)> name;  // NOLINT(bugprone-macro-parentheses)
     ORVANTA_GAME_STATE(ORVANTA_MEMBER)
 #undef ORVANTA_MEMBER
-#define ORVANTA_LIST(name) decltype(ItemsOf(std::declval<Game&>().name)) name;
+#define ORVANTA_LIST(name) decltype(ItemsOf(std::declval<Game&>().name)) name;  // NOLINT(bugprone-macro-parentheses)
     ORVANTA_GAME_LISTS(ORVANTA_LIST)
 #undef ORVANTA_LIST
     NDX_Input Input;

@@ -104,7 +104,8 @@ WatchFolder::WatchFolder(const RecordingHead& start) {
         if ((bytes.empty() && name != SettingsFileName) ||
             WriteFileAtomically((fs::path(path_) / name).string(), bytes, &why))
             continue;
-        problem_ = "cannot write " + name + " to watch the game in: " + why;
+        problem_ = "cannot write " + name;
+        problem_.append(" to watch the game in: ").append(why);
         return;
     }
 }
