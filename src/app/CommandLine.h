@@ -28,6 +28,7 @@ struct Options {
     bool Top = false;          // print the table of the hall of the settings
     std::string TopSince;      // "24h" or "7d"; empty: all time
     std::optional<int> TopCount;
+    std::string Watch;  // a game of the hall of the settings to watch, by its id
     bool Help = false;
     bool Version = false;
 };

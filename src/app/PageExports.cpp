@@ -5,6 +5,7 @@
 #include "app/GameWatcher.h"
 #include "app/HallSubmission.h"
 #include "app/InputRecorder.h"
+#include "app/WatchPlayer.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -23,6 +24,9 @@ struct PageView {
     const InputRecorder* Recorder = nullptr;
     const GameWatcher* Watcher = nullptr;
     std::string LastGame, Submission, Problem, Recording;
+    WatchPlayer* Watch = nullptr;
+    PageWatchPlan WatchPlan;
+    std::string Marks;
 };
 
 PageView& View() {
@@ -41,6 +45,10 @@ void ShowRunToPage(const InputRecorder* recorder, const GameWatcher* watcher) {
     View().Recorder = recorder;
     View().Watcher = watcher;
 }
+
+void ShowWatchToPage(WatchPlayer* player) { View().Watch = player; }
+
+PageWatchPlan PageWatchAsked() { return View().WatchPlan; }
 
 bool RecordsEveryRun() {
 #ifdef __EMSCRIPTEN__
@@ -83,5 +91,55 @@ ORVANTA_PAGE_EXPORT const char* orvanta_submission_problem(void) {
 ORVANTA_PAGE_EXPORT const char* orvanta_recording(void) {
     View().Recording = View().Recorder ? View().Recorder->Text() : std::string();
     return View().Recording.c_str();
+}
+
+ORVANTA_PAGE_EXPORT void orvanta_watch_plan(int lastFrame, int at) { View().WatchPlan = {lastFrame, at < 0 ? 0 : at}; }
+
+ORVANTA_PAGE_EXPORT int orvanta_watch_frame(void) { return View().Watch ? View().Watch->Frame() : -1; }
+
+ORVANTA_PAGE_EXPORT int orvanta_watch_last_frame(void) { return View().Watch ? View().Watch->LastFrame() : -1; }
+
+ORVANTA_PAGE_EXPORT int orvanta_watch_seek(int frame) {
+    if (!View().Watch) return -1;
+    View().Watch->Seek(frame);
+    return View().Watch->Frame();
+}
+
+ORVANTA_PAGE_EXPORT int orvanta_watch_speed(int quarters) {
+    WatchPlayer* watch = View().Watch;
+    if (!watch) return -1;
+    if (quarters != 0 && !watch->SetSpeed(quarters)) return 0;
+    return watch->Speed();
+}
+
+// 0 or 1 sets the pause, anything else only asks.
+ORVANTA_PAGE_EXPORT int orvanta_watch_paused(int paused) {
+    WatchPlayer* watch = View().Watch;
+    if (!watch) return -1;
+    if (paused == 0 || paused == 1) watch->SetPaused(paused == 1);
+    return watch->Paused() ? 1 : 0;
+}
+
+ORVANTA_PAGE_EXPORT const char* orvanta_watch_marks(void) {
+    std::string& out = View().Marks;
+    out.clear();
+    if (!View().Watch) return out.c_str();
+    out = "[";
+    for (const WatchMark& m : View().Watch->Marks()) {
+        if (out.size() > 1) out += ",";
+        out += "{\"frame\":" + std::to_string(m.Frame) + ",\"kind\":\"" +
+               (m.What == WatchMark::Kind::LevelStart ? "level" : "life") + "\",\"level\":" + std::to_string(m.Level) +
+               "}";
+    }
+    out += "]";
+    return out.c_str();
+}
+
+ORVANTA_PAGE_EXPORT int orvanta_watch_control(int control) {
+    WatchPlayer* watch = View().Watch;
+    if (!watch) return -1;
+    if (control < 0 || control > static_cast<int>(WatchPlayer::Control::End)) return 0;
+    watch->Apply(static_cast<WatchPlayer::Control>(control));
+    return watch->Frame();
 }
 }
