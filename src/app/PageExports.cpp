@@ -124,12 +124,13 @@ ORVANTA_PAGE_EXPORT const char* orvanta_watch_marks(void) {
     std::string& out = View().Marks;
     out.clear();
     if (!View().Watch) return out.c_str();
-    out = "[";
+    out.push_back('[');
     for (const WatchMark& m : View().Watch->Marks()) {
         if (out.size() > 1) out += ",";
-        out += "{\"frame\":" + std::to_string(m.Frame) + ",\"kind\":\"" +
-               (m.What == WatchMark::Kind::LevelStart ? "level" : "life") + "\",\"level\":" + std::to_string(m.Level) +
-               "}";
+        // Appended piece by piece: gcc 12 at -O3 takes the concatenation for an overlapping copy.
+        out.append("{\"frame\":").append(std::to_string(m.Frame)).append(",\"kind\":\"");
+        out.append(m.What == WatchMark::Kind::LevelStart ? "level" : "life").append("\",\"level\":");
+        out.append(std::to_string(m.Level)).append("}");
     }
     out += "]";
     return out.c_str();
