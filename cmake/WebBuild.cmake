@@ -60,7 +60,7 @@ set(KIT_LIBRARY ${CMAKE_SOURCE_DIR}/src/kit/web/kit.js)
 set(WEB_LINK_OPTIONS
   -Os -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
   # Functions only the page calls: named here, the linker keeps them.
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_orvanta_canvas_changes','_orvanta_games_finished','_orvanta_last_game','_orvanta_submission','_orvanta_submission_problem','_orvanta_recording','_orvanta_muted','_orvanta_set_mute']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_orvanta_canvas_changes','_orvanta_games_finished','_orvanta_last_game','_orvanta_submission','_orvanta_submission_problem','_orvanta_recording','_orvanta_watch_plan','_orvanta_watch_frame','_orvanta_watch_last_frame','_orvanta_watch_seek','_orvanta_watch_speed','_orvanta_watch_paused','_orvanta_watch_marks','_orvanta_watch_control','_orvanta_muted','_orvanta_set_mute']"
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS','addRunDependency','removeRunDependency']"
   "SHELL:--js-library ${KIT_LIBRARY}")
 
@@ -102,7 +102,7 @@ add_custom_command(
   DEPENDS ${ASSETS}/stamp
   COMMENT "Rendering and compressing the tune")
 
-set(PAGE_FILES index.html orvanta.css page.js touch.js mute.js awake.js a11y.js hall.js tables.js offline.js
+set(PAGE_FILES index.html orvanta.css page.js touch.js mute.js awake.js a11y.js hall.js tables.js watch.js offline.js
   manifest.webmanifest)
 set(PAGE_OUTPUTS)
 foreach(file ${PAGE_FILES})

@@ -30,7 +30,12 @@ gcc-tests() { ctest --preset default -j "$(nproc)"; }
 asan-build() { PRESET=asan bash scripts/build.sh build-asan; }
 asan-tests() { ctest --preset asan -j "$(nproc)"; }
 release-build() { BUILD_TYPE=Release bash scripts/build.sh build-release; }
-window() { bash scripts/window-smoke-test.sh build/orvanta; }
+# The game in a real window under Xvfb; and the replay window's keys there, on X rather than
+# the dummy driver ctest gives them.
+window() {
+  bash scripts/window-smoke-test.sh build/orvanta &&
+    SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1024x768x24" build/tests/orvanta_sdl_tests --gtest_filter='ReplayWindow*'
+}
 web() {
   bash scripts/web.sh build
   cd tests/web && npm ci --no-audit --no-fund --loglevel=error && npm test

@@ -271,7 +271,7 @@
   });
 
   // ---- Watching a game of the table: the program runs its recording, with its own two files
-  // and music setting, to its last frame. Its files live in memory only: the viewer's scores,
+  // and music setting, to its last frame (watch.js: seeking, speeds, the player's own pause). Its files live in memory only: the viewer's scores,
   // level codes and settings are neither read nor written, and nothing is sent.
   function watch(id) {
     document.body.classList.add('watching');
@@ -306,7 +306,8 @@
         files['orvanta:scores.sco'] = atob(game.scores);
         var music = game.settings && game.settings.music === 'off' ? 'off' : 'on';
         files['orvanta:orvanta.cfg'] = 'music = ' + music + '\n';
-        Module.orvantaLastFrame = game.frames;
+        // The watch player stops there (watch.js).
+        window.orvantaWatch.plan(game.frames);
         return getJson('games/' + encodeURIComponent(id)).catch(function () { return {}; });
       }).then(function (about) {
         var what = about.name !== undefined ? (about.name || 'a player') + "'s game: " + about.score + ' points' : 'a game';

@@ -20,14 +20,17 @@ bool ParseNumber(const std::string& text, std::int64_t low, std::int64_t high, s
 
 const char* UsageText() {
     return "usage: orvanta [--windowed] [--scale sharp|smooth|integer] [--settings FILE] [--data-dir DIR]\n"
-           "               [--record FILE | --replay FILE]\n"
+           "               [--record FILE | --replay FILE | --watch ID]\n"
            "       orvanta --submit FILE [--settings FILE] [--data-dir DIR]\n"
            "       orvanta --top [--since 24h|7d] [--count N] [--settings FILE] [--data-dir DIR]\n"
            "       orvanta --help | --version\n"
            "       orvanta --headless [--frames N] [--seed S] [--input FILE] [--state FILE [--draws]]\n"
            "               [--screenshot K:FILE]... [--level N] [--settings FILE] [--data-dir DIR] [--record FILE]\n"
            "In play: arrows walk and jump, Space blows bubbles, P or Pause pauses, Esc ends the game.\n"
-           "Alt+Enter or F11 switches between full screen and a window.\n";
+           "Alt+Enter or F11 switches between full screen and a window.\n"
+           "Watching (--replay, --watch): Space plays or pauses, Left and Right go to the previous and next\n"
+           "mark, comma and full stop a frame back and on, < and > slower and faster, Home and End to the\n"
+           "start and end, Esc stops.\n";
 }
 
 const char* VersionText() { return "orvanta " ORVANTA_VERSION "\n"; }
@@ -81,6 +84,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.Record)) return fail("--record needs a file");
         } else if (a == "--replay") {
             if (!value(o.Replay)) return fail("--replay needs a file");
+        } else if (a == "--watch") {
+            if (!value(o.Watch)) return fail("--watch needs a game's id");
         } else if (a == "--submit") {
             if (!value(o.Submit)) return fail("--submit needs a recording");
         } else if (a == "--top") {
@@ -118,6 +123,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             "--data-dir");
     if (!o.Replay.empty() && o.Headless)
         return fail("--replay plays in a window; headless runs take the file with --input");
+    if (!o.Watch.empty() && (o.Headless || !o.Replay.empty() || !o.Record.empty() || !o.Submit.empty()))
+        return fail(
+            "--watch plays a game of the hall in a window: not with --headless, --replay, --record or --submit");
     return r;
 }
 

@@ -11,23 +11,25 @@
 
 namespace orvanta {
 
+// The switches stand together at the end, where they pack.
 struct Options {
-    bool Windowed = false;
     std::string DataDir;  // empty: the folder of the executable
-    bool Headless = false;
     std::optional<std::int64_t> Frames;
     std::optional<std::int64_t> Seed;
     std::string InputFile, StateFile;
-    bool Draws = false;
     std::vector<std::pair<std::int64_t, std::string>> Screenshots;  // frame, file
     std::optional<int> Level;
+    std::optional<int> TopCount;
     std::string Record, Replay;
     std::optional<Scaling> Scale;
     std::string SettingsFile;  // empty: the player's own (none when headless)
     std::string Submit;        // a recording to send to the hall of the settings
-    bool Top = false;          // print the table of the hall of the settings
     std::string TopSince;      // "24h" or "7d"; empty: all time
-    std::optional<int> TopCount;
+    std::string Watch;         // a game of the hall of the settings to watch, by its id
+    bool Windowed = false;
+    bool Headless = false;
+    bool Draws = false;
+    bool Top = false;  // print the table of the hall of the settings
     bool Help = false;
     bool Version = false;
 };

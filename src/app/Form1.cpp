@@ -169,11 +169,7 @@ bool TForm1::LoopPass() {
     if (window_) window_->SetPadPointerMode(game_.MenuActive || game_.LoadLevelActive, game_.Input);
     if (setup_.Script) setup_.Script->DeliverUpTo(frame_ + 1, game_.Input, *this);
     PressPauseForLeaving();
-    // The kit logs one frame's sounds and music commands; a long game must not pile them up.
-    ClearFrameLogs(game_);
-    ++frame_;
-    RunFrame(game_);
-    if (setup_.Watcher) setup_.Watcher->AfterFrame(game_, frame_);
+    RunScriptedFrame();
     ReleasePauseForLeaving();
     SetMusicHeld(game_.Paused);
     // A recording that can no longer be written ends the run; its caller says why.
@@ -181,6 +177,20 @@ bool TForm1::LoopPass() {
     ProcessMessages();
     if (setup_.Settings) setup_.Settings->Observe(game_, window_);
     return true;
+}
+
+void TForm1::RunNextFrame() {
+    if (setup_.Script) setup_.Script->DeliverUpTo(frame_ + 1, game_.Input, *this);
+    RunScriptedFrame();
+    if (setup_.Settings) setup_.Settings->Observe(game_, window_);
+}
+
+void TForm1::RunScriptedFrame() {
+    // The kit logs one frame's sounds and music commands; a long game must not pile them up.
+    ClearFrameLogs(game_);
+    ++frame_;
+    RunFrame(game_);
+    if (setup_.Watcher) setup_.Watcher->AfterFrame(game_, frame_);
 }
 
 // Not while a replay drives the game: the recording already holds the pauses it had.

@@ -48,6 +48,11 @@ public:
     // One pass of the main loop: the script's events, one frame, the window's events; false
     // when no frame ran (the window is in the background).
     bool LoopPass();
+    // The script's events for the next frame and that frame, without the window: a watch player
+    // runs frames so, many between two of the window's turns.
+    void RunNextFrame();
+    // A watched game restored to an earlier or later frame carries on from there.
+    void JumpToFrame(int frame) { frame_ = frame; }
     // Dispatches the window's pending events.
     void ProcessMessages();
     // Frames run so far.
@@ -59,6 +64,8 @@ private:
     void OnCloseRequest() override;
 
     void LoadAssets();
+    // The frame after the script's events have reached the game, and the watcher told of it.
+    void RunScriptedFrame();
     void ReadDataFiles();
     std::int64_t ReadCalendarTime();
     bool Replaying() const;

@@ -6,6 +6,7 @@
 #include "app/HallSubmission.h"
 #include "app/InputRecorder.h"
 #include "app/Settings.h"
+#include "app/WatchPlayer.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -26,6 +27,9 @@ struct PageView {
     RememberedSettings* Settings = nullptr;
     NDX_Sound* Sound = nullptr;
     std::string LastGame, Submission, Problem, Recording;
+    WatchPlayer* Watch = nullptr;
+    PageWatchPlan WatchPlan;
+    std::string Marks;
 };
 
 PageView& View() {
@@ -45,6 +49,9 @@ void ShowRunToPage(const InputRecorder* recorder, const GameWatcher* watcher) {
     View().Watcher = watcher;
 }
 
+void ShowWatchToPage(WatchPlayer* player) { View().Watch = player; }
+
+PageWatchPlan PageWatchAsked() { return View().WatchPlan; }
 void ShowSoundToPage(RememberedSettings* settings, NDX_Sound* sound) {
     View().Settings = settings;
     View().Sound = sound;
@@ -91,6 +98,57 @@ ORVANTA_PAGE_EXPORT const char* orvanta_submission_problem(void) {
 ORVANTA_PAGE_EXPORT const char* orvanta_recording(void) {
     View().Recording = View().Recorder ? View().Recorder->Text() : std::string();
     return View().Recording.c_str();
+}
+
+ORVANTA_PAGE_EXPORT void orvanta_watch_plan(int lastFrame, int at) { View().WatchPlan = {lastFrame, at < 0 ? 0 : at}; }
+
+ORVANTA_PAGE_EXPORT int orvanta_watch_frame(void) { return View().Watch ? View().Watch->Frame() : -1; }
+
+ORVANTA_PAGE_EXPORT int orvanta_watch_last_frame(void) { return View().Watch ? View().Watch->LastFrame() : -1; }
+
+ORVANTA_PAGE_EXPORT int orvanta_watch_seek(int frame) {
+    if (!View().Watch) return -1;
+    View().Watch->Seek(frame);
+    return View().Watch->Frame();
+}
+
+ORVANTA_PAGE_EXPORT int orvanta_watch_speed(int quarters) {
+    WatchPlayer* watch = View().Watch;
+    if (!watch) return -1;
+    if (quarters != 0 && !watch->SetSpeed(quarters)) return 0;
+    return watch->Speed();
+}
+
+// 0 or 1 sets the pause, anything else only asks.
+ORVANTA_PAGE_EXPORT int orvanta_watch_paused(int paused) {
+    WatchPlayer* watch = View().Watch;
+    if (!watch) return -1;
+    if (paused == 0 || paused == 1) watch->SetPaused(paused == 1);
+    return watch->Paused() ? 1 : 0;
+}
+
+ORVANTA_PAGE_EXPORT const char* orvanta_watch_marks(void) {
+    std::string& out = View().Marks;
+    out.clear();
+    if (!View().Watch) return out.c_str();
+    out.push_back('[');
+    for (const WatchMark& m : View().Watch->Marks()) {
+        if (out.size() > 1) out += ",";
+        // Appended piece by piece: gcc 12 at -O3 takes the concatenation for an overlapping copy.
+        out.append("{\"frame\":").append(std::to_string(m.Frame)).append(",\"kind\":\"");
+        out.append(m.What == WatchMark::Kind::LevelStart ? "level" : "life").append("\",\"level\":");
+        out.append(std::to_string(m.Level)).append("}");
+    }
+    out += "]";
+    return out.c_str();
+}
+
+ORVANTA_PAGE_EXPORT int orvanta_watch_control(int control) {
+    WatchPlayer* watch = View().Watch;
+    if (!watch) return -1;
+    if (control < 0 || control > static_cast<int>(WatchPlayer::Control::End)) return 0;
+    watch->Apply(static_cast<WatchPlayer::Control>(control));
+    return watch->Frame();
 }
 
 ORVANTA_PAGE_EXPORT int orvanta_muted(void) { return View().Settings && View().Settings->Saved().Mute ? 1 : 0; }

@@ -1,12 +1,15 @@
 #pragma once
 // What the page asks the program about the run going on: the games finished in it, the hall's
-// submission for the last, the run's recording, and its sound button. Built into every program (the page calls
-// the functions; tests call them natively).
+// submission for the last, the run's recording, the watched game and the sound button. Built
+// into every program (the page calls the functions; tests call them natively).
+
+#include <cstdint>
 
 namespace orvanta {
 
 class GameWatcher;
 class InputRecorder;
+class WatchPlayer;
 class NDX_Sound;
 class RememberedSettings;
 
@@ -19,6 +22,16 @@ void ShowSoundToPage(RememberedSettings* settings, NDX_Sound* sound);
 
 // The page records every run in memory for the hall; the desktop only when a hall is set.
 bool RecordsEveryRun();
+
+// The watch player the watch exports drive; null when no game is watched.
+void ShowWatchToPage(WatchPlayer* player);
+// What the page asked of the game it watches before the program started: its last frame (the
+// hall's, 0 when not given) and the frame to open it at.
+struct PageWatchPlan {
+    std::int64_t LastFrame = 0;
+    int At = 0;
+};
+PageWatchPlan PageWatchAsked();
 
 }  // namespace orvanta
 
@@ -35,6 +48,20 @@ const char* orvanta_submission(const char* name);
 const char* orvanta_submission_problem(void);
 // The run's recording so far: head lines and events.
 const char* orvanta_recording(void);
+
+// Watching a recorded game (--replay): before the program starts, its last frame and the frame
+// to open at; then the frame shown, its last frame, seeking (the frame shown on return),
+// speeds in quarters of the game's own (1 to 32; 0 when refused), the player's own pause, the
+// marks as JSON ([{"frame", "kind": "level" | "life", "level"}]) and one of the keys' controls
+// by number (WatchPlayer::Control). All answer -1 (or "") when no game is watched.
+void orvanta_watch_plan(int lastFrame, int at);
+int orvanta_watch_frame(void);
+int orvanta_watch_last_frame(void);
+int orvanta_watch_seek(int frame);
+int orvanta_watch_speed(int quarters);
+int orvanta_watch_paused(int paused);
+const char* orvanta_watch_marks(void);
+int orvanta_watch_control(int control);
 // Whether the run is muted (the setting mute); 0 when it has no sound device.
 int orvanta_muted(void);
 // Mutes the run's output or lets it sound again, and remembers that in the settings file.

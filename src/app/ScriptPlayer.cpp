@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "kit/FileLimits.h"
+#include "kit/KeyCodes.h"
 #include "kit/NdxInput.h"
 #include "kit/Printable.h"
 #include "kit/StringList.h"
@@ -25,9 +26,14 @@ bool ReadScriptFile(const std::string& path, InputScript& script, std::string& e
 }
 
 ScriptPlayer::ScriptPlayer(InputScript script) : script_(std::move(script)) {
-    for (const auto& e : script_.Events)
+    for (const auto& e : script_.Events) {
         if (e.Type == ScriptEvent::Kind::Clock) clocks_[e.Frame] = e.Seconds;
+        if (e.Type == ScriptEvent::Kind::Key && e.Down && (e.A == KeyP || e.A == KeyPause))
+            pausePresses_.insert(e.Frame);
+    }
 }
+
+bool ScriptPlayer::PressesPauseAt(int frame) const { return pausePresses_.count(frame) != 0; }
 
 void ScriptPlayer::DeliverUpTo(int frame, NDX_Input& input, TForm1& form) {
     for (; next_ < script_.Events.size() && script_.Events[next_].Frame <= frame; ++next_) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "kit/InputScript.h"
@@ -26,11 +27,22 @@ public:
     // The calendar time the script gives for the music's reading in that frame, if any.
     std::optional<std::int64_t> ClockAt(int frame) const;
     bool Finished() const { return next_ >= script_.Events.size(); }
+    // The frame of the last event; 0 for a script without any.
+    int LastEventFrame() const { return script_.Events.empty() ? 0 : script_.Events.back().Frame; }
+    // Whether P or Pause goes down among the events of that frame: the next frame may then
+    // pause play over this frame's picture.
+    bool PressesPauseAt(int frame) const;
+
+    // Where the player stands in the script, to come back to it: the events delivered so far.
+    std::size_t Position() const { return next_; }
+    void Rewind(std::size_t position) { next_ = position; }
 
 private:
     InputScript script_;
     std::size_t next_ = 0;
     std::map<int, std::int64_t> clocks_;
+    // The frames in which P or Pause goes down.
+    std::set<int> pausePresses_;
 };
 
 }  // namespace orvanta

@@ -13,6 +13,9 @@
 #include "app/PageExports.h"
 #include "app/ScriptPlayer.h"
 #include "app/Settings.h"
+#include "app/WatchFetch.h"
+#include "app/WatchPlayer.h"
+#include "app/WatchedGame.h"
 #include "game/Game.h"
 #include "kit/NdxWindow.h"
 
@@ -23,13 +26,19 @@ namespace {
 // Members in the order they are made: the form goes before the game, window and files it uses.
 class WindowedRun : public GameRun {
 public:
-    WindowedRun(const Options& o, std::optional<ScriptPlayer> replay, const std::string& settingsFile,
+    WindowedRun(const Options& o, std::optional<WatchedGame> watched, const std::string& settingsFile,
                 const GameFiles& files)
-        : options_(o), replay_(std::move(replay)), settingsFile_(settingsFile) {
+        : options_(o), settingsFile_(settingsFile) {
         game_.Files = files;
+        if (watched) {
+            replay_.emplace(std::move(watched->Script));
+            watchFolder_.emplace(watched->Start);
+            watchEnd_ = watched->LastFrame;
+        }
     }
     ~WindowedRun() override {
         ShowRunToPage(nullptr, nullptr);
+        ShowWatchToPage(nullptr);
         ShowSoundToPage(nullptr, nullptr);
     }
 
@@ -45,11 +54,11 @@ public:
         window_.SetScaling(options_.Scale.value_or(saved.Scale));
         game_.Display.ChooseRenderer(saved.Renderer);
         settings_->ApplyVolumes(game_.SoundDevice);
+        if (watchFolder_) return OpenWatching(saved);
         // The settings switch the music off straight after start-up: no synthesiser until it is on.
         if (!saved.Music) game_.Music.OpenOnlyWhenReplayed();
         FormSetup setup;
         setup.Clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
-        if (replay_) setup.Script = &*replay_;
         hall_ = ConnectHall(saved.Hall, saved.HallName, game_);
         if (RecordsEveryRun() || hall_) recorder_.KeepInMemory();
         if (recorder_.Recording()) setup.Recorder = &recorder_;
@@ -65,6 +74,7 @@ public:
     // The wait for the frame's time comes before the window's events, so the frame runs on the
     // newest input and is shown as soon as it is drawn.
     bool Step() override {
+        if (watch_) return watch_->Step(&window_);
         if (!game_.Running) return false;
         game_.Display.WaitForFrame();
         form_->ProcessMessages();
@@ -82,8 +92,35 @@ public:
     }
 
 private:
+    // A recorded game, in a folder of its own with its own music setting: the player's window
+    // settings and loudness serve, nothing of the player's is written, nothing is sent.
+    int OpenWatching(const Settings& saved) {
+        if (watchFolder_->Path().empty() || !watchFolder_->Problem().empty())
+            return ReportFailure("cannot watch the game: " + watchFolder_->Problem(), 1);
+        game_.Files.PlayerFolder = watchFolder_->Path();
+        watchSettings_.emplace(watchFolder_->SettingsFile());
+        FormSetup setup;
+        // As the headless runner's: where the recording gives no time, one second every 60 frames.
+        setup.Clock = [this] { return std::int64_t{form_->Frame() / 60}; };
+        setup.Script = &*replay_;
+        setup.Settings = &*watchSettings_;
+        form_.emplace(game_, &window_, setup);
+        form_->FormCreate();
+        // The watched game never closes the window: its quitting only ends what there is to see.
+        game_.Window = nullptr;
+        watch_.emplace(game_, *form_, *replay_, watchFolder_->Path());
+        watch_->SetVolumes(saved.SoundVolume, saved.MusicVolume);
+        const PageWatchPlan plan = PageWatchAsked();
+        watch_->Prepare(plan.LastFrame > 0 ? plan.LastFrame : watchEnd_, plan.At);
+        ShowWatchToPage(&*watch_);
+        return 0;
+    }
+
     Options options_;
     std::optional<ScriptPlayer> replay_;
+    std::optional<WatchFolder> watchFolder_;
+    std::int64_t watchEnd_ = 0;
+    std::optional<RememberedSettings> watchSettings_;
     std::string settingsFile_;
     InputRecorder recorder_;
     GameWatcher watcher_;
@@ -91,6 +128,7 @@ private:
     NDX_Window window_;
     Game game_;
     std::optional<TForm1> form_;
+    std::optional<WatchPlayer> watch_;
     std::unique_ptr<HallLink> hall_;
 };
 
@@ -98,11 +136,10 @@ private:
 
 StartedRun StartInWindow(const Options& o) {
     std::string error;
-    std::optional<ScriptPlayer> replay;
+    std::optional<WatchedGame> watched;
     if (!o.Replay.empty()) {
-        InputScript script;
-        if (!ReadScriptFile(o.Replay, script, error)) return {nullptr, ReportFailure(error)};
-        replay.emplace(std::move(script));
+        watched.emplace();
+        if (!ReadWatchedGame(o.Replay, *watched, error)) return {nullptr, ReportFailure(error)};
     }
     // The recording is made only once the data folder has been found, so that a mistake
     // on the command line leaves no file behind.
@@ -114,7 +151,12 @@ StartedRun StartInWindow(const Options& o) {
     std::string playersSettings;
     GameFiles files;
     if (!FindGameFiles(o, files, error, &playersSettings)) return {nullptr, ReportFailure(error)};
-    auto run = std::make_unique<WindowedRun>(o, std::move(replay),
+    if (!o.Watch.empty()) {
+        const std::string hall = RememberedSettings(settingsFile.empty() ? playersSettings : settingsFile).Saved().Hall;
+        watched.emplace();
+        if (!FetchWatchedGame(hall, o.Watch, *watched, error)) return {nullptr, ReportFailure(error, 1)};
+    }
+    auto run = std::make_unique<WindowedRun>(o, std::move(watched),
                                              settingsFile.empty() ? playersSettings : settingsFile, files);
     if (const int code = run->Open(recording)) return {nullptr, code};
     return {std::move(run), 0};

@@ -193,7 +193,7 @@ namespace {
 constexpr const char* InTable = "status = 'accepted' AND hidden = 0 AND score > 0";
 constexpr const char* TableOrder = "ORDER BY score DESC, judged_at, seq";
 constexpr const char* TableColumns = "id, final_name, score, level, played_frames, judged_at, seq";
-constexpr std::int64_t Week = 7 * 86400;
+constexpr std::int64_t Week = std::int64_t{7} * 86400;
 
 std::int64_t SinceMicros(std::int64_t sinceSeconds) {
     return sinceSeconds > 0 ? NowMicros() - sinceSeconds * 1'000'000 : 0;

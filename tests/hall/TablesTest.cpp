@@ -59,10 +59,20 @@ struct Ran {
 // The game's program in that folder, with a settings file naming that hall (none when empty).
 Ran RunProgram(const DataDir& dir, const std::string& hall, const std::vector<std::string>& args) {
     dir.WriteFile("settings.cfg", hall.empty() ? "music = on\n" : "hall = " + hall + "\n");
-    auto quote = [](const std::string& text) { return "'" + text + "'"; };
-    std::string command = quote(GameBinary()) + " --settings " + quote((dir.Path() / "settings.cfg").string());
-    for (const auto& a : args) command += " " + quote(a);
-    command += " >" + quote((dir.Path() / "out.txt").string()) + " 2>" + quote((dir.Path() / "err.txt").string());
+    // Built by appending: gcc 12 at -O3 takes the concatenations for overlapping copies.
+    std::string command;
+    const auto quoted = [&](const std::string& text) { command.append(1, '\'').append(text).append(1, '\''); };
+    quoted(GameBinary());
+    command.append(" --settings ");
+    quoted((dir.Path() / "settings.cfg").string());
+    for (const auto& a : args) {
+        command.append(" ");
+        quoted(a);
+    }
+    command.append(" >");
+    quoted((dir.Path() / "out.txt").string());
+    command.append(" 2>");
+    quoted((dir.Path() / "err.txt").string());
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.ReadFile("out.txt"), dir.ReadFile("err.txt")};
 }

@@ -115,8 +115,9 @@ void NDX_Screen::WaitForFrame() {
     output_->Pacing.Woke(Clock::now());
 }
 
+// A picture-free frame has nothing to show, and runs unpaced (a watch player seeking).
 void NDX_Screen::Flip() {
-    if (!output_ || !output_->Renderer || !output_->Texture) return;
+    if (!output_ || !output_->Renderer || !output_->Texture || BackBuffer.PictureFree) return;
     SDL_Renderer* renderer = output_->Renderer;
     SDL_UpdateTexture(output_->Texture, nullptr, BackBuffer.Pixels(), BackBuffer.Width() * 2);
     int outputWidth = 0, outputHeight = 0;

@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -15,6 +17,10 @@ namespace {
 // files are kept while the page is open (their lasting copy is in the browser's storage).
 constexpr const char* kSiteFolder = "/game/";
 constexpr const char* kPlayerFolder = "/player/";
+
+// The page's process starts with every right masked, so a file written as a desktop writes it
+// (mkstemp, then the mode the mask leaves) could not be read back; the usual mask instead.
+const mode_t startingMask = ::umask(022);
 
 }  // namespace
 
