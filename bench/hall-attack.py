@@ -201,9 +201,9 @@ def submit(port, game_path, clients):
 def ranges(port, path, count):
     """One request of count overlapping ranges, each the whole file; the answer is read and
     counted, not kept."""
-    spec = ",".join(["0-"] * count)
+    every = ",".join(["0-"] * count)
     raw = ("GET %s HTTP/1.1\r\nHost: %s:%d\r\nRange: bytes=%s\r\nConnection: close\r\n\r\n"
-           % (path, HOST, port, spec)).encode()
+           % (path, HOST, port, every)).encode()
     status, received = 0, 0
     try:
         with socket.create_connection((HOST, port), timeout=30, source_address=(fresh_address(0), 0)) as s:
