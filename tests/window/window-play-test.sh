@@ -2,7 +2,8 @@
 # The game in a real window on a virtual display, played through the X server as a player
 # would: a key tapped down and up between two frames is recorded down in one frame and up in
 # the next; with the music off in the settings no sound font is opened, until the player
-# switches the music on in the options.
+# switches the music on in the options, and then it is opened away from the thread that runs
+# the frames, which never wait for it.
 #   window-play-test.sh GAME OPEN_LOG_LIBRARY
 set -euo pipefail
 game=$(realpath "$1")
@@ -34,7 +35,7 @@ until_true() {
 }
 ups() { grep -c ' key 57 up$' "$work/rec.txt" 2>/dev/null || true; }
 has_ups() { [ "$(ups)" -ge "$1" ]; }
-font_opened() { grep -q '\.sf2$' "$work/opens.txt" 2>/dev/null; }
+font_opened() { grep -q '\.sf2 ' "$work/opens.txt" 2>/dev/null; }
 find_window() { window=$(xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null | tail -n 1) && [ -n "$window" ]; }
 
 printf 'fullscreen = no\nmusic = off\n' >"$work/settings.cfg"
@@ -71,4 +72,5 @@ switch_music_on() {
     font_opened
 }
 until_true 120 switch_music_on || fail "switching the music on opened no sound font in 120 s"
+grep -q '\.sf2 main$' "$work/opens.txt" && fail "the sound font was opened on the frames' thread: $(grep sf2 "$work/opens.txt")"
 echo "window play test: passed"

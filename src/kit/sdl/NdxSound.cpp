@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "kit/FileHeaders.h"
 #include "kit/FileLimits.h"
@@ -46,14 +48,45 @@ struct NDX_Sample::Clip {
     Mix_Chunk* Chunk = nullptr;
 };
 
-// The tune stays loaded when it stops: the game plays the same tune again every few minutes,
-// and loading it (a synthesiser and its sound font) would hold up the frame that does.
+// The tune stays loaded when it stops: the game plays the same tune again every few minutes.
+// Loading one (a synthesiser and its sound font, tens of milliseconds) is done on a thread of
+// its own, so that no frame waits for it: the commands that come meanwhile are kept and done
+// once the tune is ready, as they would have been.
 struct NDX_Midi::Tune {
+    std::mutex Lock;  // the game's commands against the loader's end
     Mix_Music* Music = nullptr;
     std::string Bytes;  // the file, which the music reads from while it plays
     std::string RefusedFile;
+    std::thread Loader;
+    bool Loading = false;
+    bool Playing = false;  // what the commands during a load left: play once loaded,
+    bool Held = false;     // and paused
+
+    // Loads Bytes away from the game's thread, then plays as the commands meanwhile said.
+    void StartLoading(const std::string& shown, bool report) {
+        WaitForLoader();
+        Loading = true;
+        Playing = true;
+        Held = false;
+        Loader = std::thread([this, shown, report] {
+            Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size())), 1);
+            if (!music && report) ReportRefusedFile(shown, Mix_GetError());
+            const std::lock_guard<std::mutex> hold(Lock);
+            Music = music;
+            Loading = false;
+            if (!Music) RefusedFile = shown;
+            if (!Music || !Playing) return;
+            Mix_PlayMusic(Music, 0);
+            if (Held) Mix_PauseMusic();
+        });
+    }
+
+    void WaitForLoader() {
+        if (Loader.joinable()) Loader.join();
+    }
 
     void Release(bool audible) {
+        WaitForLoader();
         if (Music && audible) {
             Mix_HaltMusic();
             Mix_FreeMusic(Music);
@@ -146,39 +179,67 @@ NDX_Midi::~NDX_Midi() {
 }
 
 void NDX_Midi::Free() {
+    const std::lock_guard<std::mutex> hold(tune_->Lock);
+    tune_->Playing = false;
     if (tune_->Music && Audible()) Mix_HaltMusic();
 }
 
 void NDX_Midi::OpenAndPlay() {
     // The file is read and checked again at every pick (its refusal reported once); the same
-    // bytes play on the tune already loaded.
-    const bool report = file_ != tune_->RefusedFile;
-    auto bytes = CheckedFile(InFolder(folder_, file_), file_, MaxTuneFileBytes, CheckTune, report);
-    if (!bytes || *bytes != tune_->Bytes || !tune_->Music) tune_->Release(Audible());
-    if (bytes && !tune_->Music) {
-        tune_->Bytes = std::move(*bytes);
-        tune_->Music =
-            Mix_LoadMUS_RW(SDL_RWFromConstMem(tune_->Bytes.data(), static_cast<int>(tune_->Bytes.size())), 1);
-        if (!tune_->Music && report) ReportRefusedFile(file_, Mix_GetError());
+    // bytes play on the tune already loaded, or on the one loading.
+    bool report = true;
+    {
+        const std::lock_guard<std::mutex> hold(tune_->Lock);
+        report = file_ != tune_->RefusedFile;
     }
-    tune_->RefusedFile = tune_->Music ? "" : file_;
-    if (tune_->Music) Mix_PlayMusic(tune_->Music, 0);
+    auto bytes = CheckedFile(InFolder(folder_, file_), file_, MaxTuneFileBytes, CheckTune, report);
+    {
+        const std::lock_guard<std::mutex> hold(tune_->Lock);
+        if (bytes && *bytes == tune_->Bytes && tune_->Loading) {
+            tune_->Playing = true;
+            tune_->Held = false;
+            return;
+        }
+    }
+    if (!bytes || *bytes != tune_->Bytes || !tune_->Music) tune_->Release(Audible());
+    tune_->RefusedFile = bytes ? "" : file_;
+    if (!bytes) return;
+    if (tune_->Music) {
+        Mix_PlayMusic(tune_->Music, 0);
+        return;
+    }
+    tune_->Bytes = std::move(*bytes);
+    tune_->StartLoading(file_, report);
 }
 
 void NDX_Midi::Halt() {
+    const std::lock_guard<std::mutex> hold(tune_->Lock);
+    tune_->Playing = false;
     if (tune_->Music) Mix_HaltMusic();
 }
 
 void NDX_Midi::Restart() {
-    if (tune_->Music) Mix_PlayMusic(tune_->Music, 0);
+    const std::lock_guard<std::mutex> hold(tune_->Lock);
+    if (tune_->Music) {
+        Mix_PlayMusic(tune_->Music, 0);
+    } else if (tune_->Loading) {
+        tune_->Playing = true;
+        tune_->Held = false;
+    }
 }
 
 void NDX_Midi::Pause() {
-    if (Audible()) Mix_PauseMusic();
+    if (!Audible()) return;
+    const std::lock_guard<std::mutex> hold(tune_->Lock);
+    tune_->Held = true;
+    Mix_PauseMusic();
 }
 
 void NDX_Midi::Resume() {
-    if (Audible()) Mix_ResumeMusic();
+    if (!Audible()) return;
+    const std::lock_guard<std::mutex> hold(tune_->Lock);
+    tune_->Held = false;
+    Mix_ResumeMusic();
 }
 
 }  // namespace orvanta
