@@ -397,6 +397,7 @@ TEST_F(WindowedGame, APauseOutlastsAFocusLossAndHoldsTheMusic) {
     game.Files.DataFolder = test::BuildDir().string();
     TForm1 form(game, &window);
     form.FormCreate();
+    game.Music.WaitUntilLoaded();
     ASSERT_EQ(Mix_PlayingMusic(), 1);
     game.IntroActive = 0;
     game.GameActive = 1;

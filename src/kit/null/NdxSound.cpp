@@ -48,4 +48,6 @@ void NDX_Midi::Pause() {}
 
 void NDX_Midi::Resume() {}
 
+void NDX_Midi::WaitUntilLoaded() {}
+
 }  // namespace orvanta

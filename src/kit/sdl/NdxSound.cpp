@@ -228,6 +228,8 @@ void NDX_Midi::Restart() {
     }
 }
 
+void NDX_Midi::WaitUntilLoaded() { tune_->WaitForLoader(); }
+
 void NDX_Midi::Pause() {
     if (!Audible()) return;
     const std::lock_guard<std::mutex> hold(tune_->Lock);
