@@ -55,6 +55,9 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, RendererChoice choice) {
         if (accelerated && (choice == RendererChoice::Accelerated || !DrawsInSoftware(accelerated))) return accelerated;
         if (accelerated) SDL_DestroyRenderer(accelerated);
     }
+    // Left to itself SDL may show the software renderer's picture through a GL texture, which
+    // on a GL the processor draws costs several times the picture's copy to the X server.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
