@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "kit/FramePacing.h"
@@ -61,6 +64,54 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, RendererChoice choice) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// Each channel of RGB565 as SDL's own conversion widens it to a 32-bit format, read from SDL
+// itself, so that a picture widened here is the one SDL's renderer would have shown.
+struct Widening {
+    std::uint32_t Format = 0;
+    std::uint32_t Red[32] = {}, Green[64] = {}, Blue[32] = {};
+
+    explicit Widening(std::uint32_t format) {
+        std::uint16_t from[32 + 64 + 32];
+        for (std::uint16_t v = 0; v < 32; ++v) from[v] = static_cast<std::uint16_t>(v << 11);
+        for (std::uint16_t v = 0; v < 64; ++v) from[32 + v] = static_cast<std::uint16_t>(v << 5);
+        for (std::uint16_t v = 0; v < 32; ++v) from[96 + v] = v;
+        std::uint32_t to[128];
+        if (SDL_ConvertPixels(128, 1, SDL_PIXELFORMAT_RGB565, from, 256, format, to, 512) != 0) return;
+        Format = format;
+        std::copy(to, to + 32, Red);
+        std::copy(to + 32, to + 96, Green);
+        std::copy(to + 96, to + 128, Blue);
+    }
+
+    // Red[0] is black, with whatever the format keeps beside the colours.
+    void Row(std::uint32_t* to, const std::uint16_t* from, int count) const {
+        for (int i = 0; i < count; ++i) {
+            const unsigned p = from[i];
+            to[i] = Red[p >> 11] | Green[(p >> 5) & 63] | Blue[p & 31];
+        }
+    }
+};
+
+// With SDL's software renderer and the picture shown at one to one filling the window, the
+// picture is widened straight into the window's surface: no texture to fill, no blit of it and
+// no clear. False where that is not the case, and the renderer shows it.
+bool ShownOneToOne(SDL_Window* window, std::optional<Widening>& widening, const NDX_Surface& picture, const Viewport& v,
+                   int outputWidth, int outputHeight) {
+    if (v.X != 0 || v.Y != 0 || v.Width != picture.Width() || v.Height != picture.Height() || outputWidth != v.Width ||
+        outputHeight != v.Height)
+        return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->w != v.Width || surface->h != v.Height)
+        return false;
+    if (!widening || widening->Format != surface->format->format) widening.emplace(surface->format->format);
+    if (widening->Format == 0) return false;
+    auto* row = static_cast<unsigned char*>(surface->pixels);
+    const std::uint16_t* from = picture.Pixels();
+    for (int y = 0; y < v.Height; ++y, row += surface->pitch, from += picture.Width())
+        widening->Row(reinterpret_cast<std::uint32_t*>(row), from, v.Width);
+    return SDL_UpdateWindowSurface(window) == 0;
+}
+
 double ReportedRate(SDL_Window* window) {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window);
@@ -76,6 +127,8 @@ struct NDX_Screen::Output {
     SDL_Texture* Texture = nullptr;
     FramePacing Pacing;
     bool Vsync = false;
+    bool Software = false;  // SDL's software renderer
+    std::optional<Widening> Widened;
 };
 
 NDX_Screen::NDX_Screen() = default;
@@ -94,7 +147,9 @@ bool NDX_Screen::CreateDisplay(NDX_Window* window, int width, int height, int /*
     renderer = CreateRenderer(window->Native().Window, rendererChoice_);
     if (!renderer) return false;
     SDL_RendererInfo info{};
-    output_->Vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+    output_->Vsync = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    output_->Software = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     output_->Pacing = FramePacing(ReportedRate(window->Native().Window), output_->Vsync);
     output_->Texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -122,16 +177,19 @@ void NDX_Screen::WaitForFrame() {
 void NDX_Screen::Flip() {
     if (!output_ || !output_->Renderer || !output_->Texture || BackBuffer.PictureFree) return;
     SDL_Renderer* renderer = output_->Renderer;
-    SDL_UpdateTexture(output_->Texture, nullptr, BackBuffer.Pixels(), BackBuffer.Width() * 2);
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
     const Viewport v = output_->Window->PictureViewport(outputWidth, outputHeight);
-    const SDL_Rect target{v.X, v.Y, v.Width, v.Height};
-    const bool smooth = output_->Window->GetScaling() == Scaling::Smooth;
-    SDL_SetTextureScaleMode(output_->Texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, output_->Texture, nullptr, &target);
-    SDL_RenderPresent(renderer);
+    if (!output_->Software ||
+        !ShownOneToOne(output_->Window->Native().Window, output_->Widened, BackBuffer, v, outputWidth, outputHeight)) {
+        SDL_UpdateTexture(output_->Texture, nullptr, BackBuffer.Pixels(), BackBuffer.Width() * 2);
+        const SDL_Rect target{v.X, v.Y, v.Width, v.Height};
+        const bool smooth = output_->Window->GetScaling() == Scaling::Smooth;
+        SDL_SetTextureScaleMode(output_->Texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, output_->Texture, nullptr, &target);
+        SDL_RenderPresent(renderer);
+    }
     FramePacing& pacing = output_->Pacing;
     pacing.Presented(Clock::now());
     // Once the presents are measured, vsync stays on only where it paces or spares tearing.
