@@ -73,8 +73,13 @@ public:
 
     // The wait for the frame's time comes before the window's events, so the frame runs on the
     // newest input and is shown as soon as it is drawn.
+    // A watched game's turns are paced alike: without a present that waits, its picture shown
+    // again would otherwise spin.
     bool Step() override {
-        if (watch_) return watch_->Step(&window_);
+        if (watch_) {
+            game_.Display.WaitForFrame();
+            return watch_->Step(&window_);
+        }
         if (!game_.Running) return false;
         game_.Display.WaitForFrame();
         form_->ProcessMessages();
