@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The CPU a game in a window takes, beside another build's and the floor's (build/bench/
-# orvanta_floor: the same display, renderer and pacing showing a fixed picture), in one run on
+# orvanta_floor: the same display, renderer and pacing showing a fixed picture, and playing the
+# game's first tune as the games do with their music on), in one run on
 # one virtual display: each plays the same screens from bench/frames/ for SECONDS (default 15),
 # one after the other, ROUNDS times (default 2), and the script prints each one's CPU time as a
 # share of one core and the game's against the other build and the floor.
@@ -41,7 +42,7 @@ for script in $scripts; do
         cpu "$script.old" "$old" --windowed --settings "$work/settings.cfg" --replay "$frames/$script"
         rm -f "$work/settings.cfg"
         cpu "$script.new" "$new" --windowed --settings "$work/settings.cfg" --replay "$frames/$script"
-        cpu "$script.floor" "$floor" "$seconds"
+        cpu "$script.floor" "$floor" "$seconds" "$(dirname "$new")"
     done
 done
 

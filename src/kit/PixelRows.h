@@ -60,9 +60,15 @@ T Blended(T p, T red, T green, T blue, T rest) {
     return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
 }
 
-// to[i] = from[i] for count pixels. The library's copy wins on long rows.
+// to[i] = from[i] for count pixels. The library's copy wins on long rows natively; in the page
+// a long copy is a call out to the page's script, which costs more than the vectors' loop.
+#if defined(__EMSCRIPTEN__)
+constexpr int LongestLoop = 1 << 30;
+#else
+constexpr int LongestLoop = 16 * Step;
+#endif
 inline void CopyPixels(std::uint16_t* to, const std::uint16_t* from, int count) {
-    if (count < Step || count >= 16 * Step) {
+    if (count < Step || count >= LongestLoop) {
         if (count > 0) std::memcpy(to, from, static_cast<std::size_t>(count) * 2);
         return;
     }
