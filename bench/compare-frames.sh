@@ -7,6 +7,9 @@
 # from its own copy of data/. EVERY=N takes a picture every N frames (default 2).
 # A script's header lines: "# frames: N" (how long it runs), "# args: ..." (more options),
 # "# every: N" (its own picture spacing), "# scores: FILE" (a score file beside it to start with).
+# STRIP, a sed -E pattern, is replaced by STRIP_TO (default nothing) in both builds' state
+# lines before they are compared: the keys a newer build adds at a line's end are taken out
+# with STRIP=',"PauseKeysHeld":.*}$' STRIP_TO='}'.
 # Exit code 0 when everything matched, 1 when something differed.
 set -euo pipefail
 
@@ -45,6 +48,7 @@ run() {
     "$game" --headless --data-dir "$work/folder" --input "$scenario" --frames "$frames" $args \
         --state "$work/$name.state" --draws "${shots[@]}" >"$work/$name.out" 2>&1 || echo "exit $?" >>"$work/$name.out"
     (cd "$work/shots" && md5sum -- *.bmp | sort -t. -k1,1n) >"$work/$name.md5"
+    if [ -n "${STRIP:-}" ]; then sed -E -i "s/${STRIP}/${STRIP_TO:-}/" "$work/$name.state"; fi
 }
 
 status=0
