@@ -1,10 +1,11 @@
 // From a key to the picture in the page, in headless Chromium (run by hand, not by the tests;
 // needs build-web/): the paced page plays to a level (Space on the title, a click on NEW
-// GAME), then takes COUNT taps of Left (default 100) at random moments, each held 40 ms, as
-// bench/key-latency.sh sends them to the desktop window. The page runs its frames in its
-// requestAnimationFrame callback and reads the keys at the start of each, so the frame that
-// reads a key is the first to start after the key's event; the time from the event to the end
-// of that frame's drawing on the canvas is the key's time to the picture, in frames of 1/60 s.
+// GAME), then takes COUNT taps of Right (default 100) at random moments, each held 40 ms, as
+// bench/key-latency.sh sends Left to the desktop window (Right, because the dragon starts
+// against the left wall: here each tap's step is looked for in the pictures). The page runs
+// its frames in its requestAnimationFrame callback; the first frame after a key's event whose
+// dragon has moved is the one that shows it, and the time from the event to the end of that
+// frame's drawing on the canvas is the key's time to the picture, in frames of 1/60 s.
 // Prints the median and the worst.
 //   node tests/web/key-latency.mjs
 
@@ -12,6 +13,7 @@ import { launchBrowser, openPage, startServer } from './harness.mjs';
 import { pacedDriver } from './paced.mjs';
 
 const count = Number(process.env.COUNT || 100);
+const key = 'ArrowRight';
 const frame = 1000 / 60;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -32,28 +34,37 @@ try {
   await openMenuItem(0);
   await until('s.GameActive === 1', 'the click started a game');
   await framesLater(120);
-  await page.evaluate(() => {
-    window.leftDowns = [];
+  await page.evaluate((key) => {
+    window.keyDowns = [];
     window.addEventListener('keydown', (e) => {
-      if (e.code === 'ArrowLeft' && !e.repeat) window.leftDowns.push(e.timeStamp);
+      if (e.code === key && !e.repeat) window.keyDowns.push(e.timeStamp);
     }, true);
-    Module.orvantaTimings = [];
-  });
+    // Each stretch's entry gets the dragon's place as the stretch left it.
+    const timings = [];
+    timings.push = function (entry) {
+      const dragon = /"Dragon":\{"X":([-\d.]+)/.exec(orvanta.state());
+      return Array.prototype.push.call(this, [...entry, dragon ? Number(dragon[1]) : NaN]);
+    };
+    Module.orvantaTimings = timings;
+  }, key);
   for (let i = 0; i < count; i++) {
     await sleep(150 + 100 * random());
-    await page.keyboard.down('ArrowLeft');
+    await page.keyboard.down(key);
     await sleep(40);
-    await page.keyboard.up('ArrowLeft');
+    await page.keyboard.up(key);
   }
   await framesLater(10);
-  const { downs, timings } = await page.evaluate(() => ({ downs: window.leftDowns, timings: Module.orvantaTimings }));
+  const { downs, timings } = await page.evaluate(() => ({ downs: window.keyDowns, timings: Module.orvantaTimings }));
   if (downs.length !== count) throw new Error(`${count} Left sent, ${downs.length} reached the page`);
-  // Each stretch of frames run: [frame, milliseconds, of which the picture, time at its end].
-  const stretches = timings.map(([, ms, , end]) => ({ start: end - ms, end }));
+  // Each stretch of frames run: [frame, milliseconds, of which the picture, time at its end,
+  // the dragon's x after it].
+  const stretches = timings.map(([, ms, , end, x]) => ({ start: end - ms, end, x }));
   const latencies = downs.map((down) => {
-    const reader = stretches.find((s) => s.start > down);
-    if (!reader) throw new Error(`no frame ran after the key at ${down.toFixed(1)} ms`);
-    return (reader.end - down) / frame;
+    const after = stretches.findIndex((s) => s.start > down);
+    const shown = stretches.findIndex((s, i) => i >= Math.max(after, 1) && s.x > stretches[i - 1].x);
+    if (after < 1 || shown < 0 || shown > after + 4)
+      throw new Error(`the tap at ${down.toFixed(1)} ms moved the dragon in no frame soon after it`);
+    return (stretches[shown].end - down) / frame;
   }).sort((a, b) => a - b);
   const median = latencies[Math.floor(latencies.length / 2)];
   console.log(`page: ${latencies.length} taps, key to picture median ${median.toFixed(2)} frames, ` +
