@@ -29,7 +29,8 @@ TEST(WindowPicture, EverySixteenBitColourIsShownAsSdlConvertsIt) {
     // Every value of a pixel, seven times over.
     for (int y = 0; y < PictureHeight; ++y)
         for (int x = 0; x < PictureWidth; ++x)
-            display.BackBuffer.SetPixel(x, y, static_cast<std::uint16_t>((y * PictureWidth + x) * 40503));
+            display.BackBuffer.SetPixel(
+                x, y, static_cast<std::uint16_t>(static_cast<unsigned>(y * PictureWidth + x) * 40503u));
     display.Flip();
 
     SDL_Surface* shown = SDL_GetWindowSurface(window.Native().Window);
