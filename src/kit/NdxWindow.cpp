@@ -25,6 +25,25 @@ char NDX_Window::ControlCharacterOf(int scanCode) {
     }
 }
 
+void NDX_Window::DispatchPlayersKey(int scanCode, int typedKey, bool down, bool gamesOwn, NDX_WindowEvents& handlers,
+                                    NDX_Input& input) {
+    // Bound, a key types the control character of the game key it presses.
+    const bool bound = bindings_.Bound() && !gamesOwn;
+    bool pressed = false;
+    bindings_.Feed(scanCode, down, gamesOwn, [&](int gameKey, bool held) {
+        pressed = true;
+        DispatchKey(gameKey, bound ? gameKey : typedKey, held, handlers, input);
+    });
+    // Backspace types as letters do, whatever is bound; unbound, a key the table lacks still
+    // types what the layout says it is.
+    if (bound ? typedKey == KeyBackspace : !pressed) DispatchKey(0, typedKey, down, handlers, input);
+}
+
+void NDX_Window::ReleaseKeys(NDX_Input& input) {
+    bindings_.ReleaseAll();
+    input.ReleaseAll();
+}
+
 void NDX_Window::DispatchKey(int scanCode, int typedKey, bool down, NDX_WindowEvents& handlers, NDX_Input& input) {
     input.PressOrRelease(scanCode, down);
     if (!down) return;

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "kit/KeyBindings.h"
 #include "kit/Viewport.h"
 
 namespace orvanta {
@@ -61,6 +62,10 @@ public:
     void ToggleFullScreen();
     bool IsFullScreen() const { return fullScreen_; }
 
+    // Which of the game's keys the player's keys press (the settings' own keys); the page's
+    // keys and the pad press the game's own.
+    KeyBindings& Bindings() { return bindings_; }
+
     // How the picture is scaled into the window; the pointer maps back through the same place.
     void SetScaling(Scaling scaling);
     Scaling GetScaling() const { return scaling_; }
@@ -93,6 +98,12 @@ private:
     void UpdatePadDirections(NDX_Input& input);
     // The player resized the window (not full screen on or off) to width x height.
     void NoteResize(int width, int height);
+    // The player's key went down or up, by its own scan code: each game key it is bound to
+    // goes to DispatchKey. gamesOwn: a key the page gives as the game's own, never bound.
+    void DispatchPlayersKey(int scanCode, int typedKey, bool down, bool gamesOwn, NDX_WindowEvents& handlers,
+                            NDX_Input& input);
+    // The window lost the keyboard: every key counts as let go.
+    void ReleaseKeys(NDX_Input& input);
     // A key went down or up, by the game's scan code: input holds it, and a key that types a
     // control character rather than text hands that on. typedKey is the key the keyboard's
     // layout says it is, where the back end can tell; otherwise the same as scanCode.
@@ -103,6 +114,7 @@ private:
     static void DispatchText(const char* utf8, NDX_WindowEvents& handlers);
 
     std::unique_ptr<Platform> platform_;
+    KeyBindings bindings_;
     bool fullScreen_ = false;
     int windowedWidth_ = PictureWidth, windowedHeight_ = PictureHeight;
     Scaling scaling_ = Scaling::Sharp;

@@ -129,8 +129,8 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
                 break;
             }
             // The key's symbol, which follows the layout, says which key it types.
-            DispatchKey(ScanCodeOfUsbUsage(e.key.keysym.scancode), ScanCodeOfUsbUsage(SDL_GetScancodeFromKey(sym)),
-                        down, handlers, input);
+            DispatchPlayersKey(ScanCodeOfUsbUsage(e.key.keysym.scancode),
+                               ScanCodeOfUsbUsage(SDL_GetScancodeFromKey(sym)), down, false, handlers, input);
             break;
         }
         case SDL_TEXTINPUT: DispatchText(e.text.text, handlers); break;
@@ -158,14 +158,14 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
                     left_ = true;
-                    input.ReleaseAll();
+                    ReleaseKeys(input);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     minimised_ = true;
                     left_ = true;
-                    input.ReleaseAll();
+                    ReleaseKeys(input);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
