@@ -97,7 +97,9 @@ std::string KeyListText(const std::vector<int>& keys) {
     return text;
 }
 
-void KeyBindings::Bind(KeyRole role, std::optional<std::vector<int>> keys) { bound_[static_cast<std::size_t>(role)] = std::move(keys); }
+void KeyBindings::Bind(KeyRole role, std::optional<std::vector<int>> keys) {
+    bound_[static_cast<std::size_t>(role)] = std::move(keys);
+}
 
 bool KeyBindings::Bound() const {
     return std::any_of(bound_.begin(), bound_.end(), [](const auto& keys) { return keys.has_value(); });
