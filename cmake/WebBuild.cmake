@@ -102,7 +102,7 @@ add_custom_command(
   DEPENDS ${ASSETS}/stamp
   COMMENT "Rendering and compressing the tune")
 
-set(PAGE_FILES index.html orvanta.css page.js touch.js mute.js awake.js a11y.js hall.js tables.js watch.js offline.js
+set(PAGE_FILES index.html orvanta.css page.js touch.js mute.js controls.js awake.js a11y.js hall.js tables.js watch.js offline.js
   manifest.webmanifest)
 set(PAGE_OUTPUTS)
 foreach(file ${PAGE_FILES})

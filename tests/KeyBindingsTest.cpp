@@ -267,7 +267,8 @@ TEST(KeySettings, SetWhileRunningBindAtOnceAndAreRemembered) {
     EXPECT_EQ(dir.ReadFile("orvanta.cfg"), before);
     EXPECT_EQ(window.Bindings().GameKeysOf(KeyEnter), std::vector<int>{KeyEnter});
 
-    EXPECT_EQ(settings.SetKeySetting("key_left", "Left"), std::nullopt);
+    EXPECT_EQ(settings.SetKeySetting("key_left", " "), std::nullopt) << "emptied: its defaults";
+    EXPECT_EQ(settings.KeySetting("key_left"), "Left");
     EXPECT_EQ(settings.SetKeySetting("key_jump", "up"), std::nullopt);
     EXPECT_FALSE(window.Bindings().Bound()) << "all back at their defaults";
     EXPECT_EQ(dir.ReadFile("orvanta.cfg").find("key_"), std::string::npos);

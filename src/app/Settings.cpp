@@ -199,7 +199,9 @@ std::optional<std::string> RememberedSettings::SetKeySetting(std::string_view ke
     const SettingRow* row = KeyRow(key);
     if (!row) return "unknown setting '" + Printable(key, 40) + "'";
     Settings changed = saved_;
-    if (auto problem = ReadSetting(*row, changed, Trimmed(value))) return problem;
+    // An emptied field is its defaults again.
+    const std::string_view keys = Trimmed(value).empty() ? row->Default : Trimmed(value);
+    if (auto problem = ReadSetting(*row, changed, keys)) return problem;
     if (changed == saved_) return std::nullopt;
     saved_ = changed;
     if (window_) BindKeys(saved_, window_->Bindings());

@@ -93,8 +93,8 @@ public:
     // The page's sound button: muted or not from now on, and remembered.
     void SetMute(NDX_Sound& sound, bool mute);
     // The page's controls: a key setting (key_left, ...) as the file writes it ("" for
-    // another key), and one set, bound at once and remembered; what is wrong with it, if
-    // anything, in the file's words.
+    // another key), and one set (empty: its defaults), bound at once and remembered; what is
+    // wrong with it, if anything, in the file's words.
     std::string KeySetting(std::string_view key) const;
     std::optional<std::string> SetKeySetting(std::string_view key, std::string_view value);
 

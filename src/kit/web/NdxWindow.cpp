@@ -36,7 +36,7 @@ bool TypesOneCharacter(const char* key) {
 
 // The page's own keys (its touch keys, buttons and name field) are events it made itself, which
 // the browser tells from the player's: they give the game its keys as they are, never bound.
-EM_JS(int, orvanta_page_made_event, (), { return window.event && window.event.isTrusted == = false ? 1 : 0; });
+EM_JS(int, orvanta_page_made_event, (), { return window.event && !window.event.isTrusted ? 1 : 0; });
 
 // The standard gamepad layout's buttons the game uses, and the first stick's axes.
 constexpr int kPadSouth = 0, kPadBack = 8, kPadStart = 9, kPadUp = 12, kPadLeft = 14, kPadRight = 15;
