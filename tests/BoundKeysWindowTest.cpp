@@ -21,6 +21,7 @@
 #include "kit/KeyCodes.h"
 #include "kit/NdxInput.h"
 #include "kit/NdxWindow.h"
+#include "kit/StringList.h"
 
 namespace orvanta {
 namespace {
@@ -59,10 +60,7 @@ protected:
     // The settings' keys on the window, as a run's start binds them.
     void Bind(const std::string& lines) {
         std::vector<std::string> problems;
-        std::vector<std::string> split;
-        std::istringstream text(lines);
-        for (std::string line; std::getline(text, line);) split.push_back(line);
-        BindKeys(ParseSettings(split, problems), window.Bindings());
+        BindKeys(ParseSettings(SplitLines(lines), problems), window.Bindings());
         ASSERT_TRUE(problems.empty()) << problems.front();
     }
 

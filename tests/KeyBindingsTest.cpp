@@ -16,6 +16,7 @@
 #include "kit/KeyBindings.h"
 #include "kit/KeyCodes.h"
 #include "kit/NdxWindow.h"
+#include "kit/StringList.h"
 
 namespace orvanta {
 namespace {
@@ -185,29 +186,15 @@ TEST(KeyBindings, AGameKeyStaysHeldWhileAnyOfItsKeysIs) {
 
 // ---- The settings that bind them ----
 
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (const char c : text) {
-        if (c != '\n') {
-            line += c;
-            continue;
-        }
-        lines.push_back(line);
-        line.clear();
-    }
-    return lines;
-}
-
 TEST(KeySettings, AreReadWrittenOnlyOnceChosenAndBindTheWindowAtStart) {
     std::vector<std::string> problems;
-    const Settings s = ParseSettings(LinesOf("key_left = a, left\nkey_right=D\nkey_enter = Right Ctrl\n"), problems);
+    const Settings s = ParseSettings(SplitLines("key_left = a, left\nkey_right=D\nkey_enter = Right Ctrl\n"), problems);
     ASSERT_TRUE(problems.empty()) << problems.front();
     EXPECT_EQ(s.KeyLeft, "A, Left");
     EXPECT_EQ(s.KeyJump, "Up");
     const std::string written = FormatSettings(s);
     EXPECT_NE(written.find("\nkey_left = A, Left\nkey_right = D\nkey_jump = Up\n"), std::string::npos) << written;
-    EXPECT_EQ(ParseSettings(LinesOf(written), problems), s);
+    EXPECT_EQ(ParseSettings(SplitLines(written), problems), s);
     EXPECT_EQ(FormatSettings(Settings{}).find("key_"), std::string::npos) << "a file without keys stays so";
 
     const struct {
@@ -227,7 +214,6 @@ TEST(KeySettings, AreReadWrittenOnlyOnceChosenAndBindTheWindowAtStart) {
     }
 
     NDX_Window window;
-    Game game;
     BindKeys(s, window.Bindings());
     EXPECT_EQ(window.Bindings().GameKeysOf(KeyD), std::vector<int>{KeyRight});
     EXPECT_EQ(window.Bindings().GameKeysOf(KeyRight), std::vector<int>{});

@@ -22,8 +22,8 @@ async function violations(page) {
     .flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(' ')}`)));
 }
 
-// Holds a key of the player's keyboard until the dragon has walked past `past` (a state-line
-// condition on x), then lets go and waits for the release to reach the game.
+// Holds a key of the player's keyboard until the state line meets the condition, then lets go
+// and waits for the release to reach the game; the dragon's place then.
 async function walk(page, game, key, condition, what) {
   await page.keyboard.down(key);
   await game.until(condition, what);
@@ -48,7 +48,7 @@ describe('the player\'s own keys in the page', () => {
       await page.setViewport(desktop);
       await page.goto(run.server.page);
       await game.openMenuItem(0);
-      await game.until('s.GameActive === 1 && s.Dragon.Y > 0', 'NEW GAME started play');
+      await game.until('s.GameActive === 1', 'NEW GAME started play');
       await game.framesLater(60);
       const atWall = await standing(game);
       const right = await walk(page, game, 'ArrowRight', `s.Dragon.X > ${atWall + 60}`, 'Right walked right');
@@ -130,7 +130,7 @@ describe('the player\'s own keys in the page', () => {
       // The binding plays: D walks right, the Right arrow does nothing.
       await page.evaluate(() => document.activeElement.blur());
       await game.openMenuItem(0);
-      await game.until('s.GameActive === 1 && s.Dragon.Y > 0', 'NEW GAME started play');
+      await game.until('s.GameActive === 1', 'NEW GAME started play');
       await game.framesLater(60);
       const atWall = await standing(game);
       const right = await walk(page, game, 'KeyD', `s.Dragon.X > ${atWall + 40}`, 'D walked right');
