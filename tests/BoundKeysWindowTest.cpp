@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -215,6 +216,30 @@ TEST_F(BoundKeys, EachKeyHoldsAndTypesWhatItsBindingSays) {
         for (int code = 1; code < 256; ++code)
             ASSERT_FALSE(input.DeviceHolds(code)) << "after the keys' release " << code;
     }
+}
+
+// The name is typed with text, which no binding touches: A walking left still types "a".
+TEST_F(BoundKeys, ABoundLetterStillTypesItsLetter) {
+    Bind("key_left = A");
+    NDX_Input input;
+    struct Typed : NDX_WindowEvents {
+        void OnMouseMove(int, int) override {}
+        void OnKeyPress(char ch) override { text += ch; }
+        void OnCloseRequest() override {}
+        std::string text;
+    } typed;
+    Key(SDL_SCANCODE_A, true);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "a");
+    ASSERT_EQ(SDL_PushEvent(&text), 1);
+    window.ProcessMessages(typed, input);
+    input.PollInput();
+    EXPECT_EQ(typed.text, "a");
+    EXPECT_TRUE(input.KeyState[KeyLeft]);
+    EXPECT_FALSE(input.KeyState[30]);
+    Key(SDL_SCANCODE_A, false);
+    window.ProcessMessages(typed, input);
 }
 
 }  // namespace
