@@ -1,6 +1,7 @@
 #include "kit/NdxWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/NdxInput.h"
 
@@ -74,26 +75,22 @@ void NDX_Window::GiveKey(int key, bool down, NDX_WindowEvents& handlers, NDX_Inp
     }
 }
 
-// From the item the keys chose last; after the pointer has moved, from the nearest item below
-// or above it; otherwise the first item, or going up the last.
+// From the item the keys chose last, or after the pointer has moved, from the item nearest it;
+// otherwise the first item, or going up the last.
 void NDX_Window::StepPointer(int step, NDX_WindowEvents& handlers) {
     const int count = static_cast<int>(items_.size());
     if (count == 0) return;
-    int next = step > 0 ? 0 : count - 1;
-    if (onItem_ >= 0) {
-        next = (onItem_ + step + count) % count;
-    } else if (movedOnScreen_) {
-        const double y = padPointerY_;
-        auto better = [&](int i, int best) {
-            const int itemY = items_[static_cast<std::size_t>(i)].Y, bestY = items_[static_cast<std::size_t>(best)].Y;
-            const bool ahead = step > 0 ? itemY > y : itemY<y, bestAhead = step> 0 ? bestY > y : bestY < y;
-            if (ahead != bestAhead) return ahead;
-            // Nearest ahead; with none ahead, round the far end.
-            return step > 0 ? itemY < bestY : itemY > bestY;
+    int from = onItem_;
+    if (from < 0 && movedOnScreen_) {
+        auto distance = [&](int i) {
+            const NDX_Point p = items_[static_cast<std::size_t>(i)];
+            return std::hypot(p.X - padPointerX_, p.Y - padPointerY_);
         };
+        from = 0;
         for (int i = 1; i < count; ++i)
-            if (better(i, next)) next = i;
+            if (distance(i) < distance(from)) from = i;
     }
+    const int next = from >= 0 ? (from + step + count) % count : step > 0 ? 0 : count - 1;
     onItem_ = next;
     const NDX_Point p = items_[static_cast<std::size_t>(next)];
     padPointerX_ = p.X;
@@ -236,7 +233,7 @@ void NDX_Window::UpdatePadDirections(NDX_Input& input) {
 
 void NDX_Window::SetScreenControls(const NDX_ScreenControls& controls, NDX_Input& input) {
     enterAsSpace_ = controls.EnterAsSpace;
-    if (!std::ranges::equal(items_, controls.Items)) {
+    if (!std::equal(items_.begin(), items_.end(), controls.Items.begin(), controls.Items.end())) {
         items_.assign(controls.Items.begin(), controls.Items.end());
         onItem_ = -1;
         movedOnScreen_ = false;
