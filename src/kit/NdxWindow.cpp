@@ -11,6 +11,9 @@ namespace {
 
 constexpr int kStickDeadZone = 12000;
 constexpr double kPadPointerSpeed = 9.0;  // game pixels per frame at full tilt
+// Typed characters that wait beyond this many are dropped: no text the game takes is as long,
+// and a key held down repeating must not pile up.
+constexpr std::size_t kMostWaiting = 64;
 // A resize counts as done once the size has stood this long.
 constexpr auto kResizeSettleTime = std::chrono::milliseconds(500);
 
@@ -110,7 +113,7 @@ void NDX_Window::Type(char c, NDX_WindowEvents& handlers) {
     const Typing state = handlers.TypingState();
     if (state == Typing::Closed || (state == Typing::Ready && waiting_.empty()))
         handlers.OnKeyPress(c);
-    else
+    else if (waiting_.size() < kMostWaiting)
         waiting_.push_back({c});
 }
 
