@@ -354,7 +354,8 @@ TEST_F(WindowedGame, OnPointerScreensThePadMovesThePointerAndClicks) {
     Game game;
     game.Files.DataFolder = test::BuildDir().string();
     TForm1 form(game, &window);
-    window.SetPadPointerMode(true, game.Input);
+    game.IntroActive = 0;
+    game.MenuActive = 1;
     MouseTo(400, 300);
     PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     PadButton(SDL_CONTROLLER_BUTTON_A, true);

@@ -109,7 +109,8 @@ TEST(KeyBindings, EachKeyPressesItsRolesGameKeyAndAKeyInNoListPressesNothing) {
           {KeyEnter, {KeyEnter}},
           {KeyPadEnter, {KeyEnter}},
           {KeyB, {}},
-          {KeyBackspace, {}}}},
+          {KeyBackspace, {}},
+          {KeyDown, {KeyDown}}}},
         {"a key of its own for pause presses Pause; P stays P",
          {{KeyRole::Pause, "P, F1"}},
          {{KeyF1, {KeyPause}}, {KeyP, {KeyP}}, {KeyPause, {}}}},
@@ -117,6 +118,7 @@ TEST(KeyBindings, EachKeyPressesItsRolesGameKeyAndAKeyInNoListPressesNothing) {
          {{KeyRole::Jump, "Up, Space"}, {KeyRole::Left, "A, Left"}, {KeyRole::Right, "D"}},
          {{KeySpace, {KeyUp, KeySpace}}, {KeyA, {KeyLeft}}, {KeyLeft, {KeyLeft}}, {KeyD, {KeyRight}}}},
         {"enter on Right Ctrl", {{KeyRole::Enter, "Right Ctrl"}}, {{KeyRightCtrl, {KeyEnter}}, {KeyEnter, {}}}},
+        {"Down named for a role is that role's only", {{KeyRole::Blow, "Down"}}, {{KeyDown, {KeySpace}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);

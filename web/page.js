@@ -258,69 +258,43 @@
     if (naming && nameForm.hidden) {
       nameForm.hidden = false;
       nameField.value = typedName = '';
-      waiting = [];
       nameField.focus();
-    } else if (!naming && !nameForm.hidden && !waiting.length) {
+    } else if (!naming && !nameForm.hidden) {
       nameField.blur();
       nameForm.hidden = true;
     }
   }
   document.body.dataset.screen = 'loading';
   setInterval(followScreen, 200);
+  // The picture (in the Tab order) has the focus to begin with: Tab goes on to the page's
+  // controls and back, and the game's keys are the game's while it has it.
+  canvas.focus({ preventScroll: true });
 
-  // The name field: what the on-screen keyboard types goes to the game as typed characters,
-  // each once the name entry takes one (it pauses after every letter), and Enter after them.
-  // The field holds only what the game takes (small letters and spaces; the game shows them
-  // as capitals), so that it always shows the name.
+  // The name field: what the on-screen keyboard types goes to the game at once as typed
+  // characters, and Enter after them; the game keeps the letters its name entry cannot take yet
+  // and gives them on in order, Enter behind them. The field holds only what the game takes
+  // (small letters and spaces; the game shows them as capitals), so that it always shows the name.
   var typedName = '';
-  var waiting = [];
-  var handedAt = -Infinity;
-  var handing = false;
   nameField.addEventListener('input', function () {
     var name = nameField.value.toLowerCase().replace(/[^a-z ]/g, '').slice(0, 10);
     if (name !== nameField.value) nameField.value = name;
     var same = 0;
     while (same < typedName.length && same < name.length && typedName[same] === name[same]) ++same;
-    for (var i = same; i < typedName.length; i++) waiting.push('\b');
-    for (var j = same; j < name.length; j++) waiting.push(name[j]);
+    for (var i = same; i < typedName.length; i++) pressKey('Backspace', 'Backspace');
+    for (var j = same; j < name.length; j++) sendKey('keydown', '', name[j]);
     typedName = name;
-    handOver();
   });
-  // Enter in the field (a keyboard's own Enter reaches the game as a key and never gets here).
   nameForm.addEventListener('submit', function (event) {
     event.preventDefault();
-    waiting.push('\r');
-    handOver();
+    pressKey('Enter', 'Enter');
   });
-  function handOver() {
-    if (handing) return;
-    handing = true;
-    requestAnimationFrame(function next() {
-      var frame = window.orvanta.frame;
-      // What was handed over last reaches the game between frames.
-      if (waiting.length && frame > handedAt + 1) {
-        var s = gameState();
-        if (s.NameEntryActive !== 1 || stopped) {
-          waiting = [];
-        } else if (waiting[0] === '\r') {
-          waiting.shift();
-          pressKey('Enter', 'Enter');
-          handedAt = frame + 2;
-        } else if (s.ScorePlaced === 1 && s.InputLock === 0) {
-          var c = waiting.shift();
-          if (c === '\b') {
-            sendKey('keydown', 'Backspace', 'Backspace');
-            sendKey('keyup', 'Backspace', 'Backspace');
-          } else {
-            sendKey('keydown', '', c);
-          }
-          handedAt = frame;
-        }
-      }
-      if (waiting.length) requestAnimationFrame(next);
-      else handing = false;
-    });
-  }
+  // A keyboard's keys in the field reach the game through the field, once (the game listens on
+  // the document).
+  ['keydown', 'keyup', 'keypress'].forEach(function (type) {
+    window.addEventListener(type, function (event) {
+      if (event.target === nameField) event.stopPropagation();
+    }, true);
+  });
 
   // While paused, a tap on the picture goes on, as P does.
   canvas.addEventListener('pointerdown', function () {

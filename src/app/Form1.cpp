@@ -21,6 +21,7 @@
 #include "screens/HighScores.h"
 #include "screens/LoadLevel.h"
 #include "screens/Pause.h"
+#include "screens/Screens.h"
 
 namespace orvanta {
 
@@ -166,7 +167,6 @@ bool TForm1::LoopPass() {
         return false;
     }
     SetMusicHeld(game_.Paused);
-    if (window_) window_->SetPadPointerMode(game_.MenuActive || game_.LoadLevelActive, game_.Input);
     if (setup_.Script) setup_.Script->DeliverUpTo(frame_ + 1, game_.Input, *this);
     PressPauseForLeaving();
     RunScriptedFrame();
@@ -228,6 +228,7 @@ void TForm1::ProcessMessages() { DispatchEvents(false); }
 // While a recording plays in a window, the player's own input waits until it has ended.
 void TForm1::DispatchEvents(bool waitForOne) {
     if (!window_) return;
+    TellWindowTheScreen();
     auto dispatch = [&](NDX_WindowEvents& handlers, NDX_Input& input) {
         if (waitForOne)
             window_->WaitMessages(handlers, input);
@@ -253,6 +254,26 @@ void TForm1::FormKeyPress(char key) {
 void TForm1::FormMouseMove(int x, int y) {
     if (setup_.Recorder) setup_.Recorder->Mouse(frame_ + 1, x, y);
     MovePointer(game_, x, y);
+}
+
+NDX_WindowEvents::Typing TForm1::TypingState() const {
+    const Game& g = game_;
+    if (!g.ScoresActive || !g.NameEntryActive || !g.ScorePlaced) return Typing::Closed;
+    return g.InputLock ? Typing::Busy : Typing::Ready;
+}
+
+// As the last frame left the screens, so a key pressed after the frame that changed screen
+// means what it means on the new one.
+void TForm1::TellWindowTheScreen() {
+    const Game& g = game_;
+    NDX_ScreenControls controls;
+    controls.Pointer = g.MenuActive || g.LoadLevelActive;
+    if (g.MenuActive)
+        controls.Items = MenuItemPoints();
+    else if (g.LoadLevelActive)
+        controls.Items = LoadLevelItemPoints();
+    controls.EnterAsSpace = g.OptionsActive != 0;
+    window_->SetScreenControls(controls, game_.Input);
 }
 
 // Closing the window from outside quits the way the menu's quit item does.

@@ -62,6 +62,10 @@ private:
     void OnMouseMove(int x, int y) override { FormMouseMove(x, y); }
     void OnKeyPress(char c) override { FormKeyPress(c); }
     void OnCloseRequest() override;
+    // The name entry takes a letter while it is open and its lock is clear.
+    Typing TypingState() const override;
+    // The window is told what the screen showing offers its keys and the pad.
+    void TellWindowTheScreen();
 
     void LoadAssets();
     // The frame after the script's events have reached the game, and the watcher told of it.

@@ -115,6 +115,8 @@ std::vector<int> KeyBindings::GameKeysOf(int key) const {
         const int gameKey = GameKeyOf(static_cast<KeyRole>(role), key);
         if (std::find(pressed.begin(), pressed.end(), gameKey) == pressed.end()) pressed.push_back(gameKey);
     }
+    // Down plays no part in the game but steps the menus' items: no role takes it unless named.
+    if (pressed.empty() && key == KeyDown) pressed.push_back(key);
     return pressed;
 }
 

@@ -18,6 +18,7 @@ inline constexpr int KeyPause = 197;
 inline constexpr int KeyUp = 200;
 inline constexpr int KeyLeft = 203;
 inline constexpr int KeyRight = 205;
+inline constexpr int KeyDown = 208;
 
 // A key as the game numbers it, its usage on the USB keyboard page (SDL's scan codes are
 // these numbers), the browser's KeyboardEvent.code and SDL's name for it (SDL_GetScancodeName),

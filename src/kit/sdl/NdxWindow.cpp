@@ -103,14 +103,14 @@ void NDX_Window::ToggleFullScreen() {
 void NDX_Window::SetScaling(Scaling scaling) { scaling_ = scaling; }
 
 void NDX_Window::ProcessMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
-    input.HandOnTaps();
+    BeginDispatch(handlers, input);
     SDL_Event e;
     while (SDL_PollEvent(&e)) Dispatch(&e, handlers, input);
     MovePadPointer(handlers);
 }
 
 void NDX_Window::WaitMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
-    input.HandOnTaps();
+    BeginDispatch(handlers, input);
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 100)) Dispatch(&e, handlers, input);
     ProcessMessages(handlers, input);
@@ -144,9 +144,7 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
             const double scaleX = static_cast<double>(pixelsW) / w, scaleY = static_cast<double>(pixelsH) / h;
             OutputToPicture(PictureViewport(pixelsW, pixelsH), PictureWidth, PictureHeight, e.motion.x * scaleX,
                             e.motion.y * scaleY, x, y);
-            padPointerX_ = x;
-            padPointerY_ = y;
-            handlers.OnMouseMove(x, y);
+            PointerMovedTo(x, y, handlers);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -158,14 +156,14 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
                     left_ = true;
-                    ReleaseKeys(input);
+                    ReleaseAll(input);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     minimised_ = true;
                     left_ = true;
-                    ReleaseKeys(input);
+                    ReleaseAll(input);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;

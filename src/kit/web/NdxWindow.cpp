@@ -20,9 +20,10 @@ namespace orvanta {
 namespace {
 
 // Keys whose browser action would disturb the game (scrolling, going back, finding text);
-// the browser's own shortcuts with Ctrl, Alt or Meta, and F1 to F10 and F12, stay its own.
+// the browser's own shortcuts with Ctrl, Alt or Meta, F1 to F10 and F12, and Tab, which moves
+// between the page's controls and the game, stay its own.
 bool KeepFromBrowser(std::string_view code, const EmscriptenKeyboardEvent& e, int scanCode) {
-    if (e.ctrlKey || e.metaKey || e.altKey) return false;
+    if (e.ctrlKey || e.metaKey || e.altKey || code == "Tab") return false;
     if (code.size() >= 2 && code[0] == 'F' && code[1] >= '1' && code[1] <= '9') return false;
     return scanCode != 0;
 }
@@ -174,7 +175,7 @@ void NDX_Window::SetScaling(Scaling scaling) {
 }
 
 void NDX_Window::ProcessMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
-    input.HandOnTaps();
+    BeginDispatch(handlers, input);
     while (!platform_->Events.empty()) {
         const Platform::Event e = std::move(platform_->Events.front());
         platform_->Events.pop_front();
@@ -218,13 +219,9 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
         case Kind::Key:
         case Kind::GamesKey: DispatchPlayersKey(e.A, e.A, e.B != 0, e.Type == Kind::GamesKey, handlers, input); break;
         case Kind::Button: input.SetButton(e.A != 0); break;
-        case Kind::Move:
-            padPointerX_ = e.A;
-            padPointerY_ = e.B;
-            handlers.OnMouseMove(e.A, e.B);
-            break;
+        case Kind::Move: PointerMovedTo(e.A, e.B, handlers); break;
         case Kind::Text: DispatchText(e.Text.c_str(), handlers); break;
-        case Kind::ReleaseAll: ReleaseKeys(input); break;
+        case Kind::ReleaseAll: ReleaseAll(input); break;
     }
 }
 
