@@ -225,7 +225,7 @@
     10, 22, 1, 20, 0, 253, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 11, // v128.const 0
   ]));
   var program = simd ? 'orvanta' : 'orvanta-scalar';
-  [[program + '.wasm', 'fetch'], [program + '.js', 'script']].forEach(function (file) {
+  [[program + (window.DecompressionStream ? '.wasm.gzip' : '.wasm'), 'fetch'], [program + '.js', 'script']].forEach(function (file) {
     var link = document.createElement('link');
     link.rel = 'preload';
     link.href = file[0];

@@ -44,6 +44,100 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // The game's files, fetched by the page into /game before the program reads them (the build's
+  // list, Module.orvantaGameFiles, names them). Each comes packed with gzip (NAME.gzip beside
+  // NAME) and is unpacked by the browser to the very same bytes; a browser that cannot unpack
+  // fetches the plain file. A player's page starts the program once the intro's files are in
+  // and fetches the others while the title shows; the game runs no frame past the intro until
+  // they have come (orvanta_file_coming). A test run or a watched game has every file first.
+  // The wasm comes packed as well.
+  $OrvantaFiles__postset: 'OrvantaFiles.start();',
+  $OrvantaFiles: {
+    coming: {},  // names still on their way
+    unpacks: function () { return typeof DecompressionStream == 'function'; },
+    // The bytes of a fetched file, unpacked unless the server already has (it sent it encoded).
+    unpacked: function (response) {
+      return response.arrayBuffer().then(function (packed) {
+        var head = new Uint8Array(packed, 0, Math.min(2, packed.byteLength));
+        if (head[0] != 0x1f || head[1] != 0x8b) return packed;
+        return new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+      });
+    },
+    // A file's bytes; a network failure is tried again (a phone may lose its network for a
+    // while), an answer the server refuses is a fault of the site.
+    fetch: function (url) {
+      var files = OrvantaFiles, packed = files.unpacks(), wait = 500;
+      var attempt = function () {
+        return fetch(packed ? url + '.gzip' : url).then(function (response) {
+          if (!response.ok) throw new Error('cannot fetch ' + url + ': ' + response.status + ' ' + response.statusText);
+          return packed ? files.unpacked(response) : response.arrayBuffer();
+        }, function () {
+          wait = Math.min(2 * wait, 8000);
+          return new Promise(function (again) { setTimeout(again, wait); }).then(attempt);
+        });
+      };
+      return attempt();
+    },
+    // Into the folder the game reads (made on the way).
+    write: function (name, bytes) {
+      var path = '/game/' + name;
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, new Uint8Array(bytes));
+    },
+    // A fault of the site stops the page (it says so) rather than leaving it waiting.
+    fail: function (error) {
+      setTimeout(function () { throw error; });
+    },
+    start: function () {
+      var files = OrvantaFiles, list = Module['orvantaGameFiles'];
+      if (files.unpacks() && !Module['instantiateWasm']) {
+        Module['instantiateWasm'] = function (imports, receive) {
+          files.fetch(wasmBinaryFile).then(function (bytes) {
+            return WebAssembly.instantiate(bytes, imports);
+          }).then(function (made) {
+            receive(made['instance'], made['module']);
+          }, files.fail);
+          return {};
+        };
+      }
+      addOnPreRun(function () {
+        var args = Module['arguments'] || [];
+        var player = args.indexOf('--headless') < 0 && args.indexOf('--replay') < 0;
+        var first = player ? list.first : list.first.concat(list.late);
+        var total = 0, done = 0;
+        first.forEach(function (file) { total += file[1]; });
+        var status = function () {
+          if (Module['setStatus']) Module['setStatus']('Downloading data... (' + done + '/' + total + ')');
+        };
+        addRunDependency('game files');
+        status();
+        Promise.all(first.map(function (file) {
+          return files.fetch(locateFile('game/' + file[0])).then(function (bytes) {
+            files.write(file[0], bytes);
+            done += file[1];
+            status();
+          });
+        })).then(function () {
+          if (player) list.late.forEach(function (file) { files.coming[file[0]] = true; });
+          removeRunDependency('game files');
+          if (!player) return;
+          // The others after the first, so that they never slow them down.
+          list.late.forEach(function (file) {
+            files.fetch(locateFile('game/' + file[0])).then(function (bytes) {
+              files.write(file[0], bytes);
+              delete files.coming[file[0]];
+            }).catch(files.fail);
+          });
+        }).catch(files.fail);
+      });
+    },
+  },
+
+  orvanta_file_coming__deps: ['$OrvantaFiles'],
+  orvanta_file_coming: function (name) {
+    return OrvantaFiles.coming[UTF8ToString(name)] ? 1 : 0;
+  },
+
   // The picture on the canvas: a WebGL texture the game's RGB565 pixels are uploaded into as
   // they are, drawn scaled; where there is no WebGL, a 2D canvas as before.
   $OrvantaScreen__deps: ['$OrvantaPage'],
