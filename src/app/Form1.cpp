@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -125,18 +126,20 @@ void TForm1::LoadAssets() {
 }
 
 // A late file is read as start-up would have read it, between frames: the game sees the same
-// pixels and samples. A sound not there yet is silent, its plays logged all the same.
+// pixels and samples. A sound not there yet is silent, its plays logged all the same. One file
+// a call, so that a page given many at once still shows its frames in time.
 bool TForm1::WaitsForFiles() {
     if (comingFiles_.empty()) return false;
     Game& g = game_;
-    std::erase_if(comingFiles_, [&](const std::string& name) {
-        if (FileStillComing(name)) return false;
+    const auto arrived = std::find_if(comingFiles_.begin(), comingFiles_.end(),
+                                      [](const std::string& name) { return !FileStillComing(name); });
+    if (arrived != comingFiles_.end()) {
         for (const PictureEntry& entry : PictureTable)
-            if ((g.Pictures.*entry.Picture).Name() == name) LoadPicture(g, entry);
+            if ((g.Pictures.*entry.Picture).Name() == *arrived) LoadPicture(g, entry);
         for (auto sound : SoundTable)
-            if ((g.Sounds.*sound).Name() == name) LoadSound(g, g.Sounds.*sound);
-        return true;
-    });
+            if ((g.Sounds.*sound).Name() == *arrived) LoadSound(g, g.Sounds.*sound);
+        comingFiles_.erase(arrived);
+    }
     return !comingFiles_.empty() && !(g.IntroActive && !IntroEndsNextFrame(g));
 }
 

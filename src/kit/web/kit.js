@@ -307,6 +307,7 @@ mergeInto(LibraryManager.library, {
       performance.mark('orvanta-first-frame');
       OrvantaAudio.firstFrameShown = true;
       OrvantaAudio.fetchTune();
+      if (OrvantaAudio.startAfterFirstFrame) setTimeout(OrvantaAudio.startAfterFirstFrame);
     }
     page.presentMs += performance.now() - started;
   },
@@ -446,6 +447,7 @@ mergeInto(LibraryManager.library, {
 
   $OrvantaAudio: {
     context: null,  // made at the player's first key press, click or tap
+    startAfterFirstFrame: null,
     decoder: null,  // decodes the sounds before then
     buffers: [],
     voices: [],
@@ -541,8 +543,8 @@ mergeInto(LibraryManager.library, {
       document.addEventListener(type, start, true);
     });
     // A page pressed or tapped before the game started (a watched game is started so) may
-    // have its sound at once.
-    if (navigator.userActivation && navigator.userActivation.hasBeenActive) start();
+    // have its sound at once: after the first frame, which the sound's start would hold up.
+    if (navigator.userActivation && navigator.userActivation.hasBeenActive) audio.startAfterFirstFrame = start;
     // A hidden page is silent, and its tune waits where it was.
     document.addEventListener('visibilitychange', function () {
       if (!audio.context) return;
