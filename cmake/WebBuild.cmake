@@ -203,6 +203,8 @@ target_link_libraries(orvanta_web_bench PRIVATE orvanta_app orvanta_kit_web)
 target_link_options(orvanta_web_bench PRIVATE ${WEB_LINK_OPTIONS} ${GAME_FILES})
 set_target_properties(orvanta_web_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BENCH} SUFFIX ".js"
   LINK_DEPENDS "${KIT_LIBRARY};${ASSETS}/stamp")
+# It reads the site's game files (all of them before it starts: its page says so).
 add_custom_command(TARGET orvanta_web_bench POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/web/index.html ${BENCH}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/web/index.html ${BENCH}/index.html
+  COMMAND ${CMAKE_COMMAND} -E create_symlink ${SITE}/game ${BENCH}/game)
 add_dependencies(orvanta_web_bench site_files)

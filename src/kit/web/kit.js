@@ -4,7 +4,8 @@
 // Module.onStopped() and Module.onEnded() (the player ended the game; Module.newGameAsked = true
 // starts a new one). A page that plays a recorded game may set Module.orvantaLastFrame (no frame
 // runs past it; Module.onLastFrame() is called there) and Module.orvantaStorage (a store used in
-// place of the browser's, so that the player's own files are neither read nor written).
+// place of the browser's, so that the player's own files are neither read nor written). The
+// game's files come into /game as the page's loading below fetches them.
 
 mergeInto(LibraryManager.library, {
   $OrvantaPage: {
@@ -49,7 +50,8 @@ mergeInto(LibraryManager.library, {
   // NAME) and is unpacked by the browser to the very same bytes; a browser that cannot unpack
   // fetches the plain file. A player's page starts the program once the intro's files are in
   // and fetches the others while the title shows; the game runs no frame past the intro until
-  // they have come (orvanta_file_coming). A test run or a watched game has every file first.
+  // they have come (orvanta_file_coming). A test run, a watched game and a page that sets
+  // Module.orvantaAllFilesFirst have every file first.
   // The wasm comes packed as well.
   $OrvantaFiles__postset: 'OrvantaFiles.start();',
   $OrvantaFiles: {
@@ -64,11 +66,16 @@ mergeInto(LibraryManager.library, {
       });
     },
     // A file's bytes; a network failure is tried again (a phone may lose its network for a
-    // while), an answer the server refuses is a fault of the site.
+    // while), an answer the server refuses is a fault of the site. Where the packed file is
+    // missing (a site copied without them), the plain one serves.
     fetch: function (url) {
       var files = OrvantaFiles, packed = files.unpacks(), wait = 500;
       var attempt = function () {
         return fetch(packed ? url + '.gzip' : url).then(function (response) {
+          if (packed && response.status == 404) {
+            packed = false;
+            return attempt();
+          }
           if (!response.ok) throw new Error('cannot fetch ' + url + ': ' + response.status + ' ' + response.statusText);
           return packed ? files.unpacked(response) : response.arrayBuffer();
         }, function () {
@@ -102,7 +109,7 @@ mergeInto(LibraryManager.library, {
       }
       addOnPreRun(function () {
         var args = Module['arguments'] || [];
-        var player = args.indexOf('--headless') < 0 && args.indexOf('--replay') < 0;
+        var player = !Module['orvantaAllFilesFirst'] && args.indexOf('--headless') < 0 && args.indexOf('--replay') < 0;
         var first = player ? list.first : list.first.concat(list.late);
         var total = 0, done = 0;
         first.forEach(function (file) { total += file[1]; });
