@@ -202,7 +202,7 @@ add_executable(orvanta_web_bench bench/Screens.cpp bench/web/WebBench.cpp)
 target_link_libraries(orvanta_web_bench PRIVATE orvanta_app orvanta_kit_web)
 target_link_options(orvanta_web_bench PRIVATE ${WEB_LINK_OPTIONS} ${GAME_FILES})
 set_target_properties(orvanta_web_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BENCH} SUFFIX ".js"
-  LINK_DEPENDS "${KIT_LIBRARY};${ASSETS}/stamp")
+  LINK_DEPENDS "${KIT_LIBRARY};${GAME_FILE_LIST}")
 # It reads the site's game files (all of them before it starts: its page says so).
 add_custom_command(TARGET orvanta_web_bench POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/web/index.html ${BENCH}/index.html
