@@ -97,8 +97,6 @@
 
   window.Module = {
     arguments: args,
-    // Both programs read the one data package.
-    locateFile: function (path, prefix) { return prefix + (path === 'orvanta-scalar.data' ? 'orvanta.data' : path); },
     orvantaFast: params.get('fast') === '1',
     showNotice: showNotice,
     toggleFullScreen: toggleFullScreen,
