@@ -97,8 +97,6 @@
 
   window.Module = {
     arguments: args,
-    // Both programs read the one data package.
-    locateFile: function (path, prefix) { return prefix + (path === 'orvanta-scalar.data' ? 'orvanta.data' : path); },
     orvantaFast: params.get('fast') === '1',
     showNotice: showNotice,
     toggleFullScreen: toggleFullScreen,
@@ -216,8 +214,8 @@
     pressKey: pressKey,
     get stopped() { return stopped; },
   };
-  // The program: built with WebAssembly SIMD, or scalar for a browser without it. Both start
-  // downloading now; the program runs once the page's scripts have (hall.js comes after this).
+  // The program: built with WebAssembly SIMD, or scalar for a browser without it. It runs once
+  // the page's scripts have (hall.js comes after this).
   var simd = WebAssembly.validate(new Uint8Array([
     0, 97, 115, 109, 1, 0, 0, 0, // the header
     1, 5, 1, 96, 0, 1, 123, // a function type returning a 128-bit vector
@@ -225,18 +223,34 @@
     10, 22, 1, 20, 0, 253, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 11, // v128.const 0
   ]));
   var program = simd ? 'orvanta' : 'orvanta-scalar';
-  [[program + '.wasm', 'fetch'], [program + '.js', 'script']].forEach(function (file) {
-    var link = document.createElement('link');
-    link.rel = 'preload';
-    link.href = file[0];
-    link.as = file[1];
-    if (file[1] === 'fetch') link.crossOrigin = 'anonymous';
-    document.head.appendChild(link);
-  });
-  document.addEventListener('DOMContentLoaded', function () {
+  // Its files and the title's (FIRST_GAME_FILES of cmake/WebBuild.cmake), packed where the
+  // browser unpacks them (kit.js), all asked for at once, as soon as the page with its scripts
+  // run is on the screen (two animation frames on): the page shows itself without them.
+  var packed = window.DecompressionStream ? '.gzip' : '';
+  var files = [[program + '.wasm' + packed, 'fetch'], [program + '.js', 'script']].concat(
+    ['images/intro.bmp', 'fonts/system-texts.bin', 'data/help.dat', 'data/pass.txt', 'data/scores.sco'].map(function (name) {
+      return ['game/' + name + packed, 'fetch'];
+    }));
+  var programAsked = false;
+  function loadProgram() {
+    if (programAsked) return;
+    programAsked = true;
+    files.forEach(function (file) {
+      var link = document.createElement('link');
+      link.rel = 'preload';
+      link.href = file[0];
+      link.as = file[1];
+      if (file[1] === 'fetch') link.crossOrigin = 'anonymous';
+      document.head.appendChild(link);
+    });
     var script = document.createElement('script');
     script.src = program + '.js';
     document.body.appendChild(script);
+  }
+  document.addEventListener('DOMContentLoaded', function () {
+    // A page opened in the background is painted only when shown: it loads at once.
+    if (document.hidden) return loadProgram();
+    requestAnimationFrame(function () { requestAnimationFrame(function () { setTimeout(loadProgram, 0); }); });
   });
 
   // Test runs are the headless runner's, and a watched game is the hall's: none of the

@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "game/Game.h"
 #include "game/Music.h"
 #include "kit/FileLimits.h"
+#include "kit/NdxSystem.h"
 #include "kit/Printable.h"
 #include "kit/StringList.h"
 #include "play/Playfield.h"
@@ -99,14 +101,46 @@ std::int64_t TForm1::ReadCalendarTime() {
 
 bool TForm1::Replaying() const { return window_ && setup_.Script && !setup_.Script->Finished(); }
 
+namespace {
+
+void LoadPicture(Game& g, const PictureEntry& entry) {
+    NDX_Surface& picture = g.Pictures.*entry.Picture;
+    picture.LoadBitmap(g.Files.PathOf(picture.Name()));
+    if (entry.Key == ColourKey::Black) picture.SetColorKey(0);
+    if (entry.Key == ColourKey::Grey) picture.SetColorKey(g.GreyKey);
+}
+
+void LoadSound(Game& g, NDX_Sample& sample) { sample.LoadSample(g.SoundDevice, g.Files.PathOf(sample.Name()), 1); }
+
+}  // namespace
+
+bool TForm1::LoadsLater(const std::string& name) {
+    if (!FileStillComing(name)) return false;
+    comingFiles_.push_back(name);
+    return true;
+}
+
 void TForm1::LoadAssets() {
+    for (const PictureEntry& entry : PictureTable)
+        if (!LoadsLater((game_.Pictures.*entry.Picture).Name())) LoadPicture(game_, entry);
+}
+
+// A late file is read as start-up would have read it, between frames: the game sees the same
+// pixels and samples. A sound not there yet is silent, its plays logged all the same. One file
+// a call, so that a page given many at once still shows its frames in time.
+bool TForm1::WaitsForFiles() {
+    if (comingFiles_.empty()) return false;
     Game& g = game_;
-    for (const auto& [member, key] : PictureTable) {
-        NDX_Surface& picture = g.Pictures.*member;
-        picture.LoadBitmap(g.Files.PathOf(picture.Name()));
-        if (key == ColourKey::Black) picture.SetColorKey(0);
-        if (key == ColourKey::Grey) picture.SetColorKey(g.GreyKey);
+    const auto arrived = std::find_if(comingFiles_.begin(), comingFiles_.end(),
+                                      [](const std::string& name) { return !FileStillComing(name); });
+    if (arrived != comingFiles_.end()) {
+        for (const PictureEntry& entry : PictureTable)
+            if ((g.Pictures.*entry.Picture).Name() == *arrived) LoadPicture(g, entry);
+        for (auto sound : SoundTable)
+            if ((g.Sounds.*sound).Name() == *arrived) LoadSound(g, g.Sounds.*sound);
+        comingFiles_.erase(arrived);
     }
+    return !comingFiles_.empty() && !(g.IntroActive && !IntroEndsNextFrame(g));
 }
 
 // Each data file is read on its own: one that is missing is reported, and the others are
@@ -136,10 +170,8 @@ void TForm1::FormCreate() {
     LoadAssets();
     g.Music.SetMusicWindow(g.SoundDevice);
     g.Music.SetDataFolder(g.Files.DataFolder);
-    for (auto sound : SoundTable) {
-        NDX_Sample& sample = g.Sounds.*sound;
-        sample.LoadSample(g.SoundDevice, g.Files.PathOf(sample.Name()), 1);
-    }
+    for (auto sound : SoundTable)
+        if (!LoadsLater((g.Sounds.*sound).Name())) LoadSound(g, g.Sounds.*sound);
     if (window_) window_->ShowCursor(false);
     // The tables as they were before the game reads (and perhaps mends) them.
     if (setup_.Recorder)

@@ -10,6 +10,8 @@ namespace orvanta {
 struct Game;
 
 void IntroFrame(Game& game);
+// Whether the intro's next frame hands over to the menu (and so runs the menu's too).
+bool IntroEndsNextFrame(const Game& game);
 void DrawScrollingBackground(Game& game);
 void MenuFrame(Game& game);
 // A point inside each item's hit band, top to bottom, for the keys that move the pointer.
