@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "SdlEvents.h"
 #include "app/Form1.h"
 #include "app/InputRecorder.h"
 #include "app/ScriptPlayer.h"
@@ -26,6 +27,8 @@
 
 namespace orvanta {
 namespace {
+
+using namespace sdl_events;
 
 TEST(KeyTableNames, AreTheNamesSdlGivesEachKey) {
     for (const KeyName& key : KeyNames) {
@@ -44,20 +47,6 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(window.Create("Orvanta", true)); }
 
-    static void Key(SDL_Scancode code, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = code;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
-    static void FocusLost() {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
     // The settings' keys on the window, as a run's start binds them.
     void Bind(const std::string& lines) {
         std::vector<std::string> problems;
@@ -204,7 +193,7 @@ TEST_F(BoundKeys, EachKeyHoldsAndTypesWhatItsBindingSays) {
         EXPECT_EQ(held, c.Held);
         EXPECT_EQ(typed.text, c.Typed);
         // Whatever is held, leaving the window lets go of all of it, counted or not.
-        FocusLost();
+        WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
         window.ProcessMessages(typed, input);
         input.PollInput();
         for (int code = 1; code < 256; ++code) ASSERT_FALSE(input.DeviceHolds(code)) << code;
@@ -229,10 +218,7 @@ TEST_F(BoundKeys, ABoundLetterStillTypesItsLetter) {
         std::string text;
     } typed;
     Key(SDL_SCANCODE_A, true);
-    SDL_Event text{};
-    text.type = SDL_TEXTINPUT;
-    std::snprintf(text.text.text, sizeof text.text.text, "a");
-    ASSERT_EQ(SDL_PushEvent(&text), 1);
+    Type("a");
     window.ProcessMessages(typed, input);
     input.PollInput();
     EXPECT_EQ(typed.text, "a");

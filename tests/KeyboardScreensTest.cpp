@@ -16,6 +16,7 @@
 
 #include "DataFileBytes.h"
 #include "Harness.h"
+#include "SdlEvents.h"
 #include "app/Form1.h"
 #include "app/InputRecorder.h"
 #include "game/Game.h"
@@ -26,6 +27,8 @@
 
 namespace orvanta {
 namespace {
+
+using namespace sdl_events;
 
 // A table whose last place a game that scored nothing takes.
 const std::vector<std::string> LowTable{"ORVANTA|50000", "EMBER|40000", "BUBBLES|30000", "MOSS|20000", "PEBBLE|10000",
@@ -51,31 +54,6 @@ public:
     KeyboardRun(const KeyboardRun&) = delete;
     KeyboardRun& operator=(const KeyboardRun&) = delete;
     ~KeyboardRun() { form->FormDestroy(); }
-
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
-    static void Key(SDL_Scancode code, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = code;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        Push(e);
-    }
-    // Down and up before the next pass, as fast as a key can go.
-    static void Tap(SDL_Scancode code) { Key(code, true), Key(code, false); }
-    static void Type(const char* text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
-        Push(e);
-    }
-    static void MouseTo(int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
-        Push(e);
-    }
 
     void Passes(int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(form->LoopPass());
@@ -171,8 +149,8 @@ TEST(Keyboard, UpAndDownPutThePointerOnTheNextItemAndEnterOrSpaceClicksThere) {
         KeyboardRun r;
         r.OnScreen(c.Screen);
         for (const Step& step : c.Steps) {
-            if (step.MouseX >= 0) r.MouseTo(step.MouseX, step.MouseY), r.Passes(1);
-            r.Tap(step.Key);
+            if (step.MouseX >= 0) MouseTo(step.MouseX, step.MouseY), r.Passes(1);
+            Tap(step.Key);
             r.Passes(1);
         }
         r.Passes(2);  // the last key reaches the game in the frame after it was taken
@@ -188,18 +166,18 @@ TEST(Keyboard, UpAndDownPutThePointerOnTheNextItemAndEnterOrSpaceClicksThere) {
 TEST(Keyboard, AKeyThatClicksReachesTheGameOnlyAfterItIsLetGo) {
     KeyboardRun r;
     r.OnScreen(&Game::MenuActive);
-    r.Tap(Down);
+    Tap(Down);
     r.Passes(1);
-    r.Key(Space, true);
+    Key(Space, true);
     r.PassUntil([&] { return r.game.GameActive == 1; }, 5, "Space started play");
     r.Passes(5);
     EXPECT_FALSE(r.game.Input.KeyState[KeySpace]) << "the Space that clicked was held in play";
-    r.Key(Space, false);
+    Key(Space, false);
     r.Passes(2);
-    r.Key(Space, true);
+    Key(Space, true);
     r.Passes(2);
     EXPECT_TRUE(r.game.Input.KeyState[KeySpace]) << "Space pressed again in play";
-    r.Key(Space, false);
+    Key(Space, false);
     r.Passes(2);
 
     EXPECT_EQ(r.Recorded(" key 208 ").size(), 0u) << r.recorder.Text();
@@ -214,13 +192,13 @@ TEST(Keyboard, OnTheOptionsEnterSwitchesTheMusicAsSpaceAndIsRecordedSo) {
     KeyboardRun r;
     r.OnScreen(&Game::OptionsActive);
     const std::uint8_t music = r.game.MusicOn;
-    r.Key(Enter, true);
+    Key(Enter, true);
     r.Passes(2);
     EXPECT_NE(r.game.MusicOn, music);
     // Esc while Enter is held: Enter still lets go of the Space it pressed.
-    r.Tap(SDL_SCANCODE_ESCAPE);
+    Tap(SDL_SCANCODE_ESCAPE);
     r.PassUntil([&] { return r.game.MenuActive == 1; }, 5, "Esc left the options");
-    r.Key(Enter, false);
+    Key(Enter, false);
     r.Passes(2);
     EXPECT_FALSE(r.game.Input.DeviceHolds(KeySpace));
     EXPECT_EQ(r.Recorded(" key 28 ").size(), 0u) << r.recorder.Text();
@@ -238,28 +216,28 @@ TEST(Keyboard, TypedLettersWaitForTheNameEntryAndEnterAndEscWaitBehindThem) {
     };
     const std::vector<Case> cases{
         {"a word in one burst, Enter behind it",
-         [](KeyboardRun& t) {
-             t.Type("marigold");
-             t.Tap(Enter);
+         [](KeyboardRun&) {
+             Type("marigold");
+             Tap(Enter);
          },
          "MARIGOLD", false, false},
         {"a letter in every frame",
          [](KeyboardRun& t) {
-             for (const char* letter : {"m", "a", "r", "i", "g", "o", "l", "d"}) t.Type(letter), t.Passes(1);
-             t.Tap(Enter);
+             for (const char* letter : {"m", "a", "r", "i", "g", "o", "l", "d"}) Type(letter), t.Passes(1);
+             Tap(Enter);
          },
          "MARIGOLD", false, false},
         {"Backspace behind letters takes the last of them",
-         [](KeyboardRun& t) {
-             t.Type("ab");
-             t.Tap(SDL_SCANCODE_BACKSPACE);
-             t.Type("c");
+         [](KeyboardRun&) {
+             Type("ab");
+             Tap(SDL_SCANCODE_BACKSPACE);
+             Type("c");
          },
          "AC", true, false},
-        {"Esc behind letters leaves once they are in", [](KeyboardRun& t) { t.Type("ab"), t.Tap(SDL_SCANCODE_ESCAPE); },
-         "AB", true, true},
-        {"past ten letters, the rest are lost", [](KeyboardRun& t) { t.Type("abcdefghijkl"), t.Tap(Enter); },
-         "ABCDEFGHIJ", false, false},
+        {"Esc behind letters leaves once they are in", [](KeyboardRun&) { Type("ab"), Tap(SDL_SCANCODE_ESCAPE); }, "AB",
+         true, true},
+        {"past ten letters, the rest are lost", [](KeyboardRun&) { Type("abcdefghijkl"), Tap(Enter); }, "ABCDEFGHIJ",
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -328,16 +306,16 @@ TEST(Keyboard, FromTheTitleToANameWithKeysAloneAndTheRecordingPlaysTheSame) {
     KeyboardRun r;
     Game& g = r.game;
     r.PassUntil([&] { return g.IntroZoomDone == 1; }, 400, "the title stood");
-    r.Tap(Space);
+    Tap(Space);
     r.PassUntil([&] { return g.MenuActive == 1 && !g.InputLock; }, 200, "the menu took keys");
-    r.Tap(Down);
-    r.Tap(Enter);
+    Tap(Down);
+    Tap(Enter);
     r.PassUntil([&] { return g.GameActive == 1; }, 10, "Enter started a game");
     r.Passes(20);
-    r.Tap(SDL_SCANCODE_ESCAPE);
+    Tap(SDL_SCANCODE_ESCAPE);
     r.PassUntil([&] { return g.NameEntryActive == 1 && g.ScorePlaced == 1; }, 20, "Esc ended the game at the table");
-    r.Type("marigold");
-    r.Tap(Enter);
+    Type("marigold");
+    Tap(Enter);
     r.PassUntil([&] { return g.NameEntryActive == 0; }, 200, "Enter after the letters closed the entry");
     EXPECT_EQ(g.ScoreTable.at(9), "MARIGOLD|0");
     r.Passes(2);
