@@ -20,7 +20,7 @@ site=$(realpath "${SITE:-build-web/site}")
 for tool in slowhttptest wrk python3 jq curl ss prlimit; do
     command -v "$tool" >/dev/null || { echo "hall-attack: $tool is missing (bash scripts/install-deps.sh)" >&2; exit 2; }
 done
-[ -e "$site/orvanta.data" ] || { echo "hall-attack: no site in $site (bash scripts/web.sh build)" >&2; exit 2; }
+[ -e "$site/music/1.opus" ] || { echo "hall-attack: no site in $site (bash scripts/web.sh build)" >&2; exit 2; }
 # 10,000 idle and 2,100 slow connections, on each side of the loopback.
 ulimit -n "$(ulimit -Hn)"
 [ "$(ulimit -n)" -ge 16384 ] || echo "note: only $(ulimit -n) open files allowed; the idle clients will fall short" >&2
@@ -132,7 +132,7 @@ range_request() {  # label
     start_hall "${binary[$1]}"
     # Once warm (the file served once), the hall may take 1 GiB more address space and no more,
     # so that a hall that builds every range in memory fails instead of taking the machine.
-    curl -sf -o /dev/null "http://127.0.0.1:$port/orvanta.data"
+    curl -sf -o /dev/null "http://127.0.0.1:$port/music/1.opus"
     local rss size line
     rss=$(memory_kb "$hall_pid" VmRSS)
     size=$(memory_kb "$hall_pid" VmSize)
@@ -141,7 +141,7 @@ range_request() {  # label
         exit 1
     fi
     prlimit --pid "$hall_pid" --as=$(((size + 1024 * 1024) * 1024))
-    line=$(client range "$port" /orvanta.data 2700)
+    line=$(client range "$port" /music/1.opus 2700)
     put "$1" "2,700 ranges: answer (status bytes)" "$(value_of range_status "$line") $(value_of range_bytes "$line")"
     if kill -0 "$hall_pid" 2>/dev/null; then
         put "$1" "2,700 ranges: hall's extra memory MB" "$((($(memory_kb "$hall_pid" VmHWM) - rss) / 1024))"

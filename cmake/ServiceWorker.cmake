@@ -1,7 +1,8 @@
 # Writes the site's service worker (cmake -P): the template with the site's files and the
 # hash of each filled in, so that any change to a file makes a new worker, which browsers
 # take as a new version.
-#   -DSITE=folder -DTEMPLATE=web/sw.js -DFILES=a,b -DLAZY_FILES=c -P ServiceWorker.cmake
+# The packed files under PACKED_FOLDER (NAME.gzip) are of the set, their plain ones kept lazily.
+#   -DSITE=folder -DTEMPLATE=web/sw.js -DFILES=a,b -DLAZY_FILES=c [-DPACKED_FOLDER=game] -P ServiceWorker.cmake
 
 function(hash_list out names)
   string(REPLACE "," ";" names "${names}")
@@ -18,6 +19,15 @@ function(hash_list out names)
   set(${out} "{${text}\n}" PARENT_SCOPE)
 endfunction()
 
+if(PACKED_FOLDER)
+  file(GLOB_RECURSE packed LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/${PACKED_FOLDER}/*.gzip)
+  list(SORT packed)
+  foreach(name IN LISTS packed)
+    string(REGEX REPLACE "\\.gzip$" "" plain ${name})
+    string(APPEND FILES ",${name}")
+    string(APPEND LAZY_FILES ",${plain}")
+  endforeach()
+endif()
 hash_list(SITE_FILES "${FILES}")
 hash_list(LAZY_FILES "${LAZY_FILES}")
 configure_file(${TEMPLATE} ${SITE}/sw.js.new @ONLY)

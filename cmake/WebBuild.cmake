@@ -64,20 +64,23 @@ set(WEB_LINK_OPTIONS
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS','addRunDependency','removeRunDependency']"
   "SHELL:--js-library ${KIT_LIBRARY}")
 
-# The files the game reads, packed into one download that the page unpacks into /game.
-# LZ4 shrinks it to a third (the pictures are mostly flat colour); each file is unpacked when
-# the game reads it. The files are read-only, as the game's own are: the player's live in /player.
-set(GAME_FILES -sLZ4=1
-  "SHELL:--preload-file ${ASSETS}/images@/game/images"
-  "SHELL:--preload-file ${ASSETS}/sounds@/game/sounds"
-  "SHELL:--preload-file ${ASSETS}/data@/game/data"
-  "SHELL:--preload-file ${ASSETS}/fonts@/game/fonts")
+# The files the game reads lie in the site's game/ folder, each also packed with gzip, and the
+# page writes them into /game before the program reads them: the title's first, the rest while
+# it plays (cmake/PackGameFiles.cmake). They are read-only, as the game's own are: the player's
+# live in /player. The list of them is a script run before the program's own.
+set(GAME_FILE_LIST ${ASSETS}-list.js)
+set(GAME_FILES -sFORCE_FILESYSTEM=1 "SHELL:--pre-js ${GAME_FILE_LIST}")
 
 add_executable(orvanta src/app/main.cpp)
 target_link_libraries(orvanta PRIVATE orvanta_app orvanta_kit_${ORVANTA_BACKEND})
 target_link_options(orvanta PRIVATE ${WEB_LINK_OPTIONS} ${GAME_FILES})
 set_target_properties(orvanta PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE} SUFFIX ".js"
-  LINK_DEPENDS "${KIT_LIBRARY};${ASSETS}/stamp")
+  LINK_DEPENDS "${KIT_LIBRARY};${GAME_FILE_LIST}")
+# The program packed as the game's files are, for the page to unpack.
+add_custom_command(TARGET orvanta POST_BUILD
+  COMMAND ${GZIP} -9 -n -c $<TARGET_FILE_DIR:orvanta>/$<TARGET_FILE_BASE_NAME:orvanta>.wasm
+    > $<TARGET_FILE_DIR:orvanta>/$<TARGET_FILE_BASE_NAME:orvanta>.wasm.gzip
+  VERBATIM)
 if(ORVANTA_WEB_SCALAR_SITE)
   set_target_properties(orvanta PROPERTIES OUTPUT_NAME orvanta-scalar)
   return()
@@ -93,6 +96,17 @@ add_custom_command(
   DEPENDS ${NATIVE_ASSETGEN} ${NATIVE_TEXTBAKE}
   COMMENT "Generating the site's pictures, sounds, data files and system-font texts")
 
+# What the intro's frames read (and start-up before them: the data files and the system-font
+# texts) comes first; the other pictures and sounds arrive while the title shows.
+set(FIRST_GAME_FILES images/intro.bmp data/help.dat data/pass.txt data/scores.sco fonts/system-texts.bin)
+add_custom_command(
+  OUTPUT ${GAME_FILE_LIST}
+  COMMAND ${CMAKE_COMMAND} -DASSETS=${ASSETS} -DSITE=${SITE} -DGZIP=${GZIP} -DLIST=${GAME_FILE_LIST}
+    "-DFIRST=${FIRST_GAME_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/PackGameFiles.cmake
+  DEPENDS ${ASSETS}/stamp ${CMAKE_SOURCE_DIR}/cmake/PackGameFiles.cmake
+  COMMENT "Putting the game's files into the site, packed"
+  VERBATIM)
+
 add_custom_command(
   OUTPUT ${SITE}/music/1.opus
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE}/music
@@ -102,7 +116,7 @@ add_custom_command(
   DEPENDS ${ASSETS}/stamp
   COMMENT "Rendering and compressing the tune")
 
-set(PAGE_FILES index.html orvanta.css page.js touch.js mute.js awake.js a11y.js hall.js tables.js watch.js offline.js
+set(PAGE_FILES index.html orvanta.css page.js touch.js mute.js controls.js awake.js a11y.js hall.js tables.js watch.js offline.js
   manifest.webmanifest)
 set(PAGE_OUTPUTS)
 foreach(file ${PAGE_FILES})
@@ -125,7 +139,7 @@ add_custom_command(OUTPUT ${ICON_OUTPUTS}
 add_custom_command(OUTPUT ${SITE}/hall.json
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/hall.json ${SITE}/hall.json
   DEPENDS ${CMAKE_SOURCE_DIR}/web/hall.json)
-add_custom_target(site_files ALL DEPENDS ${ASSETS}/stamp ${SITE}/music/1.opus ${PAGE_OUTPUTS} ${ICON_OUTPUTS}
+add_custom_target(site_files ALL DEPENDS ${ASSETS}/stamp ${GAME_FILE_LIST} ${SITE}/music/1.opus ${PAGE_OUTPUTS} ${ICON_OUTPUTS}
   ${SITE}/hall.json)
 
 add_dependencies(orvanta site_files)
@@ -140,29 +154,29 @@ if(ORVANTA_WEB_SIMD)
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
       -DORVANTA_STRICT=${ORVANTA_STRICT} -DORVANTA_NATIVE_BUILD=${ORVANTA_NATIVE_BUILD}
       -DORVANTA_WEB_SIMD=OFF -DORVANTA_WEB_SCALAR_SITE=${SITE} -DORVANTA_WEB_SCALAR_ASSETS=${ASSETS}
-    # It packs the same files into the same data package, which the page loads for both.
+    # It reads the same game files, which the SIMD build has put into the site.
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target orvanta
-      COMMAND ${CMAKE_COMMAND} -DSITE=${SITE} -P ${CMAKE_SOURCE_DIR}/cmake/ScalarDataPackage.cmake
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     DEPENDS orvanta)
-  set(SCALAR_FILES orvanta-scalar.js orvanta-scalar.wasm)
+  set(SCALAR_FILES orvanta-scalar.js orvanta-scalar.wasm orvanta-scalar.wasm.gzip)
   set(SCALAR_TARGET orvanta_scalar)
 endif()
 
 # The service worker that keeps the site for offline play names every file with its hash, so
 # it is written last: a change to any file is a new version.
-set(OFFLINE_FILES ${PAGE_FILES} ${ICON_NAMES} orvanta.js orvanta.wasm orvanta.data)
-# The scalar program is kept only where a browser asked for it.
-set(OFFLINE_LAZY_FILES music/1.opus ${SCALAR_FILES})
+# The page takes the packed game files and wasm; the plain ones (for a browser that cannot
+# unpack them) and the scalar program are kept only where a browser asked for them.
+set(OFFLINE_FILES ${PAGE_FILES} ${ICON_NAMES} orvanta.js orvanta.wasm.gzip)
+set(OFFLINE_LAZY_FILES music/1.opus orvanta.wasm ${SCALAR_FILES})
 list(JOIN OFFLINE_FILES "," OFFLINE_FILES)
 add_custom_command(OUTPUT ${SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
-    "-DFILES=${OFFLINE_FILES}" "-DLAZY_FILES=${OFFLINE_LAZY_FILES}"
+    "-DFILES=${OFFLINE_FILES}" "-DLAZY_FILES=${OFFLINE_LAZY_FILES}" -DPACKED_FOLDER=game
     -P ${CMAKE_SOURCE_DIR}/cmake/ServiceWorker.cmake
   DEPENDS orvanta ${SCALAR_TARGET} ${CMAKE_SOURCE_DIR}/web/sw.js
     ${CMAKE_SOURCE_DIR}/cmake/ServiceWorker.cmake
-    ${PAGE_OUTPUTS} ${ICON_OUTPUTS} ${SITE}/music/1.opus
+    ${PAGE_OUTPUTS} ${ICON_OUTPUTS} ${SITE}/music/1.opus ${GAME_FILE_LIST}
   COMMENT "Writing the service worker for this version of the site"
   VERBATIM)
 add_custom_target(site_worker ALL DEPENDS ${SITE}/sw.js)
@@ -188,7 +202,9 @@ add_executable(orvanta_web_bench bench/Screens.cpp bench/web/WebBench.cpp)
 target_link_libraries(orvanta_web_bench PRIVATE orvanta_app orvanta_kit_web)
 target_link_options(orvanta_web_bench PRIVATE ${WEB_LINK_OPTIONS} ${GAME_FILES})
 set_target_properties(orvanta_web_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BENCH} SUFFIX ".js"
-  LINK_DEPENDS "${KIT_LIBRARY};${ASSETS}/stamp")
+  LINK_DEPENDS "${KIT_LIBRARY};${GAME_FILE_LIST}")
+# It reads the site's game files (all of them before it starts: its page says so).
 add_custom_command(TARGET orvanta_web_bench POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/web/index.html ${BENCH}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/web/index.html ${BENCH}/index.html
+  COMMAND ${CMAKE_COMMAND} -E create_symlink ${SITE}/game ${BENCH}/game)
 add_dependencies(orvanta_web_bench site_files)

@@ -50,6 +50,11 @@ mutant src/progress/TableFile.cpp 's/if (!now.Usable \&\& !now.Missing) {/if (fa
 mutant src/kit/NdxWindow.cpp \
   's/if (sym == SDLK_F11 || (sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {/if (sym == SDLK_F11) {/' \
   "Alt+Enter reaches the game as Enter"
+mutant src/kit/KeyBindings.cpp 's/return key == keys\[1\] ? key : keys\[0\];/return key == keys[1] ? keys[0] : keys[0];/' \
+  "P, bound for pausing among other keys, presses Pause instead of itself"
+mutant src/kit/KeyBindings.cpp 's/else if (--holders_\[gameKey\] == 0)/else if ((holders_[gameKey] = 0) == 0)/' \
+  "letting go of one of two keys bound to a game key lets go of the game key"
+mutant src/app/Settings.cpp '/^    if (window) BindKeys(saved_, window->Bindings());$/d' "the key settings are never bound at start"
 
 fail() {
   echo "mutants: $*" >&2

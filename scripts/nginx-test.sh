@@ -197,7 +197,7 @@ fi
 # The site's types, as the hall's own server sends them, and no file kept unchecked.
 types_ok=yes types_seen=""
 for pair in index.html:text/html orvanta.wasm:application/wasm music/1.opus:audio/ogg \
-    manifest.webmanifest:application/manifest+json; do
+    game/images/intro.bmp.gzip:application/gzip manifest.webmanifest:application/manifest+json; do
     headers=$(fetch -D - -o /dev/null "$base/${pair%%:*}" || true)
     type=$(sed -n 's/^content-type: *\([^;[:space:]]*\).*/\1/Ip' <<<"$headers")
     cache=$(sed -n 's/^cache-control: *\([^[:space:]]*\).*/\1/Ip' <<<"$headers")

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "SdlEvents.h"
 #include "app/Form1.h"
 #include "app/InputRecorder.h"
 #include "app/Settings.h"
@@ -27,6 +28,8 @@
 
 namespace orvanta {
 namespace {
+
+using namespace sdl_events;
 
 TEST(Scaling, FitsThePictureWithBarsAndKeepsItsProportions) {
     const struct {
@@ -67,62 +70,8 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(window.Create("Orvanta", true)); }
 
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
-    static void Key(SDL_Scancode code, bool down, Uint16 modifiers = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = code;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-        e.key.keysym.mod = modifiers;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        Push(e);
-    }
-    static void PadButton(SDL_GameControllerButton button, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-        e.cbutton.button = static_cast<Uint8>(button);
-        Push(e);
-    }
-    static void PadAxis(SDL_GameControllerAxis axis, int value) {
-        SDL_Event e{};
-        e.type = SDL_CONTROLLERAXISMOTION;
-        e.caxis.axis = static_cast<Uint8>(axis);
-        e.caxis.value = static_cast<Sint16>(value);
-        Push(e);
-    }
-    static void Focus(bool gained) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-        Push(e);
-    }
-    static void Resize(int width, int height) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-        e.window.data1 = width;
-        e.window.data2 = height;
-        Push(e);
-    }
-    static void MouseTo(int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
-        Push(e);
-    }
-    static void MouseButton(bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        Push(e);
-    }
-    static void Type(const char* text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
-        Push(e);
-    }
+    static void Focus(bool gained) { WindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST); }
+    static void Resize(int width, int height) { WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, width, height); }
 
     NDX_Window window;
 
@@ -354,7 +303,8 @@ TEST_F(WindowedGame, OnPointerScreensThePadMovesThePointerAndClicks) {
     Game game;
     game.Files.DataFolder = test::BuildDir().string();
     TForm1 form(game, &window);
-    window.SetPadPointerMode(true, game.Input);
+    game.IntroActive = 0;
+    game.MenuActive = 1;
     MouseTo(400, 300);
     PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     PadButton(SDL_CONTROLLER_BUTTON_A, true);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Harness.h"
+#include "SdlEvents.h"
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
 #include "app/PageExports.h"
@@ -20,6 +21,8 @@
 
 namespace orvanta {
 namespace {
+
+using namespace sdl_events;
 
 namespace fs = std::filesystem;
 
@@ -53,24 +56,6 @@ protected:
         // The player's own files, which watching must leave alone.
         dir_.WriteFile("data/scores.sco", low);
         dir_.WriteFile("orvanta.cfg", "music = on\nscale = smooth\n");
-    }
-
-    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
-    static void Press(SDL_Scancode code) {
-        for (const bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.keysym.scancode = code;
-            e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-            Push(e);
-        }
-    }
-    static void Type(const char* text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
-        Push(e);
     }
 
     // One turn of the run after the event: the window takes it and the player acts on it.
@@ -108,15 +93,15 @@ TEST_F(ReplayWindow, ItsKeysSeekStepPauseAndChangeTheSpeed) {
         std::function<int(int)> frameAfter;  // from the frame before
     };
     const Case cases[] = {
-        {"Space pauses", [] { Press(SDL_SCANCODE_SPACE); }, [](int at) { return at; }},
-        {"End", [] { Press(SDL_SCANCODE_END); }, [&](int) { return last; }},
-        {"Home", [] { Press(SDL_SCANCODE_HOME); }, [](int) { return 0; }},
-        {"Right: the first level's start", [] { Press(SDL_SCANCODE_RIGHT); }, [&](int) { return firstLevelStart; }},
+        {"Space pauses", [] { Tap(SDL_SCANCODE_SPACE); }, [](int at) { return at; }},
+        {"End", [] { Tap(SDL_SCANCODE_END); }, [&](int) { return last; }},
+        {"Home", [] { Tap(SDL_SCANCODE_HOME); }, [](int) { return 0; }},
+        {"Right: the first level's start", [] { Tap(SDL_SCANCODE_RIGHT); }, [&](int) { return firstLevelStart; }},
         {"full stop", [] { Type("."); }, [](int at) { return at + 1; }},
         {"full stop again", [] { Type("."); }, [](int at) { return at + 1; }},
         {"comma", [] { Type(","); }, [](int at) { return at - 1; }},
-        {"Left: back to the level's start", [] { Press(SDL_SCANCODE_LEFT); }, [&](int) { return firstLevelStart; }},
-        {"Left again: the start, before any mark", [] { Press(SDL_SCANCODE_LEFT); }, [](int) { return 0; }},
+        {"Left: back to the level's start", [] { Tap(SDL_SCANCODE_LEFT); }, [&](int) { return firstLevelStart; }},
+        {"Left again: the start, before any mark", [] { Tap(SDL_SCANCODE_LEFT); }, [](int) { return 0; }},
     };
     for (const Case& c : cases) {
         const int before = orvanta_watch_frame();
@@ -133,7 +118,7 @@ TEST_F(ReplayWindow, ItsKeysSeekStepPauseAndChangeTheSpeed) {
         Turn(run);
         EXPECT_EQ(orvanta_watch_speed(0), quarters) << key;
     }
-    Press(SDL_SCANCODE_SPACE);
+    Tap(SDL_SCANCODE_SPACE);
     Turn(run);
     ASSERT_EQ(orvanta_watch_paused(-1), 0);
     const int from = orvanta_watch_frame();
@@ -141,7 +126,7 @@ TEST_F(ReplayWindow, ItsKeysSeekStepPauseAndChangeTheSpeed) {
     EXPECT_EQ(orvanta_watch_frame(), from + 20) << "ten turns at 2x";
 
     // Esc ends the run; the player's files are as they were.
-    Press(SDL_SCANCODE_ESCAPE);
+    Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(run.Step());
     EXPECT_EQ(run.Finish(), 0);
     started.Run.reset();

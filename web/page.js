@@ -97,8 +97,6 @@
 
   window.Module = {
     arguments: args,
-    // Both programs read the one data package.
-    locateFile: function (path, prefix) { return prefix + (path === 'orvanta-scalar.data' ? 'orvanta.data' : path); },
     orvantaFast: params.get('fast') === '1',
     showNotice: showNotice,
     toggleFullScreen: toggleFullScreen,
@@ -216,8 +214,8 @@
     pressKey: pressKey,
     get stopped() { return stopped; },
   };
-  // The program: built with WebAssembly SIMD, or scalar for a browser without it. Both start
-  // downloading now; the program runs once the page's scripts have (hall.js comes after this).
+  // The program: built with WebAssembly SIMD, or scalar for a browser without it. It runs once
+  // the page's scripts have (hall.js comes after this).
   var simd = WebAssembly.validate(new Uint8Array([
     0, 97, 115, 109, 1, 0, 0, 0, // the header
     1, 5, 1, 96, 0, 1, 123, // a function type returning a 128-bit vector
@@ -225,18 +223,34 @@
     10, 22, 1, 20, 0, 253, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 11, // v128.const 0
   ]));
   var program = simd ? 'orvanta' : 'orvanta-scalar';
-  [[program + '.wasm', 'fetch'], [program + '.js', 'script']].forEach(function (file) {
-    var link = document.createElement('link');
-    link.rel = 'preload';
-    link.href = file[0];
-    link.as = file[1];
-    if (file[1] === 'fetch') link.crossOrigin = 'anonymous';
-    document.head.appendChild(link);
-  });
-  document.addEventListener('DOMContentLoaded', function () {
+  // Its files and the title's (FIRST_GAME_FILES of cmake/WebBuild.cmake), packed where the
+  // browser unpacks them (kit.js), all asked for at once, as soon as the page with its scripts
+  // run is on the screen (two animation frames on): the page shows itself without them.
+  var packed = window.DecompressionStream ? '.gzip' : '';
+  var files = [[program + '.wasm' + packed, 'fetch'], [program + '.js', 'script']].concat(
+    ['images/intro.bmp', 'fonts/system-texts.bin', 'data/help.dat', 'data/pass.txt', 'data/scores.sco'].map(function (name) {
+      return ['game/' + name + packed, 'fetch'];
+    }));
+  var programAsked = false;
+  function loadProgram() {
+    if (programAsked) return;
+    programAsked = true;
+    files.forEach(function (file) {
+      var link = document.createElement('link');
+      link.rel = 'preload';
+      link.href = file[0];
+      link.as = file[1];
+      if (file[1] === 'fetch') link.crossOrigin = 'anonymous';
+      document.head.appendChild(link);
+    });
     var script = document.createElement('script');
     script.src = program + '.js';
     document.body.appendChild(script);
+  }
+  document.addEventListener('DOMContentLoaded', function () {
+    // A page opened in the background is painted only when shown: it loads at once.
+    if (document.hidden) return loadProgram();
+    requestAnimationFrame(function () { requestAnimationFrame(function () { setTimeout(loadProgram, 0); }); });
   });
 
   // Test runs are the headless runner's, and a watched game is the hall's: none of the
@@ -258,69 +272,43 @@
     if (naming && nameForm.hidden) {
       nameForm.hidden = false;
       nameField.value = typedName = '';
-      waiting = [];
       nameField.focus();
-    } else if (!naming && !nameForm.hidden && !waiting.length) {
+    } else if (!naming && !nameForm.hidden) {
       nameField.blur();
       nameForm.hidden = true;
     }
   }
   document.body.dataset.screen = 'loading';
   setInterval(followScreen, 200);
+  // The picture (in the Tab order) has the focus to begin with: Tab goes on to the page's
+  // controls and back, and the game's keys are the game's while it has it.
+  canvas.focus({ preventScroll: true });
 
-  // The name field: what the on-screen keyboard types goes to the game as typed characters,
-  // each once the name entry takes one (it pauses after every letter), and Enter after them.
-  // The field holds only what the game takes (small letters and spaces; the game shows them
-  // as capitals), so that it always shows the name.
+  // The name field: what the on-screen keyboard types goes to the game at once as typed
+  // characters, and Enter after them; the game keeps the letters its name entry cannot take yet
+  // and gives them on in order, Enter behind them. The field holds only what the game takes
+  // (small letters and spaces; the game shows them as capitals), so that it always shows the name.
   var typedName = '';
-  var waiting = [];
-  var handedAt = -Infinity;
-  var handing = false;
   nameField.addEventListener('input', function () {
     var name = nameField.value.toLowerCase().replace(/[^a-z ]/g, '').slice(0, 10);
     if (name !== nameField.value) nameField.value = name;
     var same = 0;
     while (same < typedName.length && same < name.length && typedName[same] === name[same]) ++same;
-    for (var i = same; i < typedName.length; i++) waiting.push('\b');
-    for (var j = same; j < name.length; j++) waiting.push(name[j]);
+    for (var i = same; i < typedName.length; i++) pressKey('Backspace', 'Backspace');
+    for (var j = same; j < name.length; j++) sendKey('keydown', '', name[j]);
     typedName = name;
-    handOver();
   });
-  // Enter in the field (a keyboard's own Enter reaches the game as a key and never gets here).
   nameForm.addEventListener('submit', function (event) {
     event.preventDefault();
-    waiting.push('\r');
-    handOver();
+    pressKey('Enter', 'Enter');
   });
-  function handOver() {
-    if (handing) return;
-    handing = true;
-    requestAnimationFrame(function next() {
-      var frame = window.orvanta.frame;
-      // What was handed over last reaches the game between frames.
-      if (waiting.length && frame > handedAt + 1) {
-        var s = gameState();
-        if (s.NameEntryActive !== 1 || stopped) {
-          waiting = [];
-        } else if (waiting[0] === '\r') {
-          waiting.shift();
-          pressKey('Enter', 'Enter');
-          handedAt = frame + 2;
-        } else if (s.ScorePlaced === 1 && s.InputLock === 0) {
-          var c = waiting.shift();
-          if (c === '\b') {
-            sendKey('keydown', 'Backspace', 'Backspace');
-            sendKey('keyup', 'Backspace', 'Backspace');
-          } else {
-            sendKey('keydown', '', c);
-          }
-          handedAt = frame;
-        }
-      }
-      if (waiting.length) requestAnimationFrame(next);
-      else handing = false;
-    });
-  }
+  // A keyboard's keys in the field reach the game through the field, once (the game listens on
+  // the document).
+  ['keydown', 'keyup', 'keypress'].forEach(function (type) {
+    window.addEventListener(type, function (event) {
+      if (event.target === nameField) event.stopPropagation();
+    }, true);
+  });
 
   // While paused, a tap on the picture goes on, as P does.
   canvas.addEventListener('pointerdown', function () {

@@ -27,6 +27,8 @@ const char* UsageText() {
            "       orvanta --headless [--frames N] [--seed S] [--input FILE] [--state FILE [--draws]]\n"
            "               [--screenshot K:FILE]... [--level N] [--settings FILE] [--data-dir DIR] [--record FILE]\n"
            "In play: arrows walk and jump, Space blows bubbles, P or Pause pauses, Esc ends the game.\n"
+           "The settings key_left, key_right, key_jump, key_blow, key_pause, key_back and key_enter\n"
+           "choose other keys for these (key_left = A, Left); see the manual.\n"
            "Alt+Enter or F11 switches between full screen and a window.\n"
            "Watching (--replay, --watch): Space plays or pauses, Left and Right go to the previous and next\n"
            "mark, comma and full stop a frame back and on, < and > slower and faster, Home and End to the\n"

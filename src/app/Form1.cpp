@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "game/Game.h"
 #include "game/Music.h"
 #include "kit/FileLimits.h"
+#include "kit/NdxSystem.h"
 #include "kit/Printable.h"
 #include "kit/StringList.h"
 #include "play/Playfield.h"
@@ -21,6 +23,7 @@
 #include "screens/HighScores.h"
 #include "screens/LoadLevel.h"
 #include "screens/Pause.h"
+#include "screens/Screens.h"
 
 namespace orvanta {
 
@@ -98,14 +101,46 @@ std::int64_t TForm1::ReadCalendarTime() {
 
 bool TForm1::Replaying() const { return window_ && setup_.Script && !setup_.Script->Finished(); }
 
+namespace {
+
+void LoadPicture(Game& g, const PictureEntry& entry) {
+    NDX_Surface& picture = g.Pictures.*entry.Picture;
+    picture.LoadBitmap(g.Files.PathOf(picture.Name()));
+    if (entry.Key == ColourKey::Black) picture.SetColorKey(0);
+    if (entry.Key == ColourKey::Grey) picture.SetColorKey(g.GreyKey);
+}
+
+void LoadSound(Game& g, NDX_Sample& sample) { sample.LoadSample(g.SoundDevice, g.Files.PathOf(sample.Name()), 1); }
+
+}  // namespace
+
+bool TForm1::LoadsLater(const std::string& name) {
+    if (!FileStillComing(name)) return false;
+    comingFiles_.push_back(name);
+    return true;
+}
+
 void TForm1::LoadAssets() {
+    for (const PictureEntry& entry : PictureTable)
+        if (!LoadsLater((game_.Pictures.*entry.Picture).Name())) LoadPicture(game_, entry);
+}
+
+// A late file is read as start-up would have read it, between frames: the game sees the same
+// pixels and samples. A sound not there yet is silent, its plays logged all the same. One file
+// a call, so that a page given many at once still shows its frames in time.
+bool TForm1::WaitsForFiles() {
+    if (comingFiles_.empty()) return false;
     Game& g = game_;
-    for (const auto& [member, key] : PictureTable) {
-        NDX_Surface& picture = g.Pictures.*member;
-        picture.LoadBitmap(g.Files.PathOf(picture.Name()));
-        if (key == ColourKey::Black) picture.SetColorKey(0);
-        if (key == ColourKey::Grey) picture.SetColorKey(g.GreyKey);
+    const auto arrived = std::find_if(comingFiles_.begin(), comingFiles_.end(),
+                                      [](const std::string& name) { return !FileStillComing(name); });
+    if (arrived != comingFiles_.end()) {
+        for (const PictureEntry& entry : PictureTable)
+            if ((g.Pictures.*entry.Picture).Name() == *arrived) LoadPicture(g, entry);
+        for (auto sound : SoundTable)
+            if ((g.Sounds.*sound).Name() == *arrived) LoadSound(g, g.Sounds.*sound);
+        comingFiles_.erase(arrived);
     }
+    return !comingFiles_.empty() && !(g.IntroActive && !IntroEndsNextFrame(g));
 }
 
 // Each data file is read on its own: one that is missing is reported, and the others are
@@ -135,10 +170,8 @@ void TForm1::FormCreate() {
     LoadAssets();
     g.Music.SetMusicWindow(g.SoundDevice);
     g.Music.SetDataFolder(g.Files.DataFolder);
-    for (auto sound : SoundTable) {
-        NDX_Sample& sample = g.Sounds.*sound;
-        sample.LoadSample(g.SoundDevice, g.Files.PathOf(sample.Name()), 1);
-    }
+    for (auto sound : SoundTable)
+        if (!LoadsLater((g.Sounds.*sound).Name())) LoadSound(g, g.Sounds.*sound);
     if (window_) window_->ShowCursor(false);
     // The tables as they were before the game reads (and perhaps mends) them.
     if (setup_.Recorder)
@@ -166,7 +199,6 @@ bool TForm1::LoopPass() {
         return false;
     }
     SetMusicHeld(game_.Paused);
-    if (window_) window_->SetPadPointerMode(game_.MenuActive || game_.LoadLevelActive, game_.Input);
     if (setup_.Script) setup_.Script->DeliverUpTo(frame_ + 1, game_.Input, *this);
     PressPauseForLeaving();
     RunScriptedFrame();
@@ -228,6 +260,7 @@ void TForm1::ProcessMessages() { DispatchEvents(false); }
 // While a recording plays in a window, the player's own input waits until it has ended.
 void TForm1::DispatchEvents(bool waitForOne) {
     if (!window_) return;
+    TellWindowTheScreen();
     auto dispatch = [&](NDX_WindowEvents& handlers, NDX_Input& input) {
         if (waitForOne)
             window_->WaitMessages(handlers, input);
@@ -253,6 +286,26 @@ void TForm1::FormKeyPress(char key) {
 void TForm1::FormMouseMove(int x, int y) {
     if (setup_.Recorder) setup_.Recorder->Mouse(frame_ + 1, x, y);
     MovePointer(game_, x, y);
+}
+
+NDX_WindowEvents::Typing TForm1::TypingState() const {
+    const Game& g = game_;
+    if (!g.ScoresActive || !g.NameEntryActive || !g.ScorePlaced) return Typing::Closed;
+    return g.InputLock ? Typing::Busy : Typing::Ready;
+}
+
+// As the last frame left the screens, so a key pressed after the frame that changed screen
+// means what it means on the new one.
+void TForm1::TellWindowTheScreen() {
+    const Game& g = game_;
+    NDX_ScreenControls controls;
+    controls.Pointer = g.MenuActive || g.LoadLevelActive;
+    if (g.MenuActive)
+        controls.Items = MenuItemPoints();
+    else if (g.LoadLevelActive)
+        controls.Items = LoadLevelItemPoints();
+    controls.EnterAsSpace = g.OptionsActive != 0;
+    window_->SetScreenControls(controls, game_.Input);
 }
 
 // Closing the window from outside quits the way the menu's quit item does.

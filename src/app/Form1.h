@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "kit/NdxWindow.h"
 
@@ -57,13 +59,22 @@ public:
     void ProcessMessages();
     // Frames run so far.
     int Frame() const { return frame_; }
+    // Before a frame: loads the pictures and sounds whose files have arrived since start-up;
+    // true while the frame must wait for the others (the intro's frames need none of them).
+    bool WaitsForFiles();
 
 private:
     void OnMouseMove(int x, int y) override { FormMouseMove(x, y); }
     void OnKeyPress(char c) override { FormKeyPress(c); }
     void OnCloseRequest() override;
+    // The name entry takes a letter while it is open and its lock is clear.
+    Typing TypingState() const override;
+    // The window is told what the screen showing offers its keys and the pad.
+    void TellWindowTheScreen();
 
     void LoadAssets();
+    // Whether the file is still on its way: then it is loaded once it has come.
+    bool LoadsLater(const std::string& name);
     // The frame after the script's events have reached the game, and the watcher told of it.
     void RunScriptedFrame();
     void ReadDataFiles();
@@ -84,6 +95,7 @@ private:
     int frame_ = 0;
     bool musicHeld_ = false;
     enum class LeavingPause { None, Due, Held } leavingPause_ = LeavingPause::None;
+    std::vector<std::string> comingFiles_;
 };
 
 }  // namespace orvanta

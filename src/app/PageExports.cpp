@@ -7,6 +7,7 @@
 #include "app/InputRecorder.h"
 #include "app/Settings.h"
 #include "app/WatchPlayer.h"
+#include "kit/KeyCodes.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -30,6 +31,7 @@ struct PageView {
     WatchPlayer* Watch = nullptr;
     PageWatchPlan WatchPlan;
     std::string Marks;
+    std::string KeySetting, KeyProblem, KeyName;
 };
 
 PageView& View() {
@@ -155,5 +157,21 @@ ORVANTA_PAGE_EXPORT int orvanta_muted(void) { return View().Settings && View().S
 
 ORVANTA_PAGE_EXPORT void orvanta_set_mute(int mute) {
     if (View().Settings && View().Sound) View().Settings->SetMute(*View().Sound, mute != 0);
+}
+
+ORVANTA_PAGE_EXPORT const char* orvanta_key_setting(const char* key) {
+    View().KeySetting = View().Settings ? View().Settings->KeySetting(key) : std::string();
+    return View().KeySetting.c_str();
+}
+
+ORVANTA_PAGE_EXPORT const char* orvanta_set_key_setting(const char* key, const char* value) {
+    const auto problem = View().Settings ? View().Settings->SetKeySetting(key, value) : "no game is running";
+    View().KeyProblem = problem.value_or("");
+    return View().KeyProblem.c_str();
+}
+
+ORVANTA_PAGE_EXPORT const char* orvanta_key_name(const char* code) {
+    View().KeyName = NameOfScanCode(ScanCodeOfBrowserCode(code));
+    return View().KeyName.c_str();
 }
 }

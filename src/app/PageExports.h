@@ -66,4 +66,12 @@ int orvanta_watch_control(int control);
 int orvanta_muted(void);
 // Mutes the run's output or lets it sound again, and remembers that in the settings file.
 void orvanta_set_mute(int mute);
+// The page's controls: a key setting (key_left, ...) as the settings file writes it ("" for
+// any other key or when no game runs); the same set (an empty value: its defaults), bound at
+// once and remembered ("" when
+// taken, else what is wrong with it); the name a KeyboardEvent.code has in those settings
+// ("" for a key the game has no number for).
+const char* orvanta_key_setting(const char* key);
+const char* orvanta_set_key_setting(const char* key, const char* value);
+const char* orvanta_key_name(const char* code);
 }

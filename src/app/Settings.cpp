@@ -36,6 +36,17 @@ std::optional<std::string> Take(Settings& s, std::string_view key, std::string_v
 
 bool AtDefault(const SettingRow& row, const Settings& s) { return WrittenSetting(row, s) == row.Default; }
 
+// The row of a key setting, or null for any other key.
+const SettingRow* KeyRow(std::string_view key) {
+    for (const SettingRow& row : SettingsTable()) {
+        const auto* text = std::get_if<SettingText>(&row.Kind);
+        if (row.Key == key && text &&
+            std::find(std::begin(KeySettings), std::end(KeySettings), text->Member) != std::end(KeySettings))
+            return &row;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string HallAddressProblem(std::string_view address) {
@@ -47,6 +58,15 @@ std::string HallAddressProblem(std::string_view address) {
         if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 127)
             return "must hold no spaces or control characters";
     return {};
+}
+
+void BindKeys(const Settings& s, KeyBindings& bindings) {
+    for (int role = 0; role < KeyRoleCount; ++role) {
+        const std::string& keys = s.*KeySettings[role];
+        std::string unused;
+        bindings.Bind(static_cast<KeyRole>(role),
+                      keys == DefaultKeyList[role] ? std::nullopt : ReadKeyList(keys, false, unused));
+    }
 }
 
 const char* ScalingName(Scaling scaling) {
@@ -127,8 +147,10 @@ RememberedSettings::RememberedSettings(std::string path) : path_(std::move(path)
                      problems.size() - ProblemsShown);
 }
 
-void RememberedSettings::ApplyAtStart(Game& g, const NDX_Window* window) {
+void RememberedSettings::ApplyAtStart(Game& g, NDX_Window* window) {
     if (!saved_.Music) SetMusicSwitch(g, false);
+    window_ = window;
+    if (window) BindKeys(saved_, window->Bindings());
     music_ = g.MusicOn;
     fullScreen_ = window && window->IsFullScreen();
 }
@@ -166,6 +188,25 @@ void RememberedSettings::SetMute(NDX_Sound& sound, bool mute) {
     saved_.Mute = mute;
     ApplyVolumes(sound);
     if (changed) Save();
+}
+
+std::string RememberedSettings::KeySetting(std::string_view key) const {
+    const SettingRow* row = KeyRow(key);
+    return row ? WrittenSetting(*row, saved_) : std::string();
+}
+
+std::optional<std::string> RememberedSettings::SetKeySetting(std::string_view key, std::string_view value) {
+    const SettingRow* row = KeyRow(key);
+    if (!row) return "unknown setting '" + Printable(key, 40) + "'";
+    Settings changed = saved_;
+    // An emptied field is its defaults again.
+    const std::string_view keys = Trimmed(value).empty() ? row->Default : Trimmed(value);
+    if (auto problem = ReadSetting(*row, changed, keys)) return problem;
+    if (changed == saved_) return std::nullopt;
+    saved_ = changed;
+    if (window_) BindKeys(saved_, window_->Bindings());
+    Save();
+    return std::nullopt;
 }
 
 void RememberedSettings::Save() {

@@ -1,8 +1,8 @@
 #pragma once
 // The settings a player's game remembers between runs, in a small text file of commented
 // "key = value" lines that the player may edit: full screen or window, the window's size, the
-// music switch, the sound and music volume, muting, how the picture is scaled and drawn, and
-// the hall of fame that finished games are sent to.
+// music switch, the sound and music volume, muting, how the picture is scaled and drawn, the
+// hall of fame that finished games are sent to, and the player's own keys.
 
 #include <optional>
 #include <string>
@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/KeyBindings.h"
 #include "kit/NdxScreen.h"
 #include "kit/Viewport.h"
 
@@ -38,6 +39,8 @@ struct Settings {
     std::string Hall;
     // The name sent with a game whose score took no place in the table (the table's characters).
     std::string HallName;
+    // The keys of each of the game's keys (KeyRole's order), as lists of key names.
+    std::string KeyLeft, KeyRight, KeyJump, KeyBlow, KeyPause, KeyBack, KeyEnter;
     bool operator==(const Settings&) const = default;
 };
 
@@ -46,6 +49,14 @@ std::string HallAddressProblem(std::string_view address);
 
 inline constexpr std::pair<Scaling, const char*> ScalingNames[] = {
     {Scaling::Sharp, "sharp"}, {Scaling::Smooth, "smooth"}, {Scaling::Integer, "integer"}};
+// The settings' member of each role's keys, in KeyRole's order.
+inline constexpr std::string Settings::*KeySettings[KeyRoleCount] = {
+    &Settings::KeyLeft,  &Settings::KeyRight, &Settings::KeyJump,  &Settings::KeyBlow,
+    &Settings::KeyPause, &Settings::KeyBack,  &Settings::KeyEnter,
+};
+// The settings' keys on the window: a role at its defaults is left unbound.
+void BindKeys(const Settings& settings, KeyBindings& bindings);
+
 // "sharp", "smooth" or "integer".
 const char* ScalingName(Scaling scaling);
 std::optional<Scaling> ScalingNamed(std::string_view name);
@@ -72,8 +83,8 @@ public:
     const std::string& Path() const { return path_; }
 
     // After start-up: the music switch saved off is switched off, as the options screen would,
-    // and what the run starts with is noted.
-    void ApplyAtStart(Game& game, const NDX_Window* window);
+    // the keys are bound, and what the run starts with is noted.
+    void ApplyAtStart(Game& game, NDX_Window* window);
     // After every frame: a remembered setting that changed is written.
     void Observe(const Game& game, NDX_Window* window);
 
@@ -81,6 +92,11 @@ public:
     void ApplyVolumes(NDX_Sound& sound) const;
     // The page's sound button: muted or not from now on, and remembered.
     void SetMute(NDX_Sound& sound, bool mute);
+    // The page's controls: a key setting (key_left, ...) as the file writes it ("" for
+    // another key), and one set (empty: its defaults), bound at once and remembered; what is
+    // wrong with it, if anything, in the file's words.
+    std::string KeySetting(std::string_view key) const;
+    std::optional<std::string> SetKeySetting(std::string_view key, std::string_view value);
 
 private:
     void Save();
@@ -88,6 +104,7 @@ private:
     std::string path_;
     Settings saved_;
     bool music_ = true, fullScreen_ = true;
+    NDX_Window* window_ = nullptr;
     bool writeFailureReported_ = false;
     // A file that is there but could not be read (too large, not a file) is never replaced.
     bool unread_ = false;

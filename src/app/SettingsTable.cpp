@@ -19,6 +19,19 @@ std::optional<std::string> HallName(std::string_view value, std::string& mustBe)
     return TableName(value);
 }
 
+std::optional<std::string> Keys(std::string_view value, std::string& mustBe) {
+    if (auto keys = ReadKeyList(value, false, mustBe)) return KeyListText(*keys);
+    return std::nullopt;
+}
+
+// Enter and Esc on a letter would end the name entry that letter was typed into.
+std::optional<std::string> KeysTypingNoName(std::string_view value, std::string& mustBe) {
+    if (auto keys = ReadKeyList(value, true, mustBe)) return KeyListText(*keys);
+    return std::nullopt;
+}
+
+constexpr std::string_view DefaultKeys(KeyRole role) { return DefaultKeyList[static_cast<int>(role)]; }
+
 constexpr SettingRow Rows[] = {
     {"fullscreen", SettingSwitch{&Settings::FullScreen, "yes", "no"}, "yes",
      "Full screen (yes) or a window (no). F11 or Alt+Enter switches while playing."},
@@ -47,6 +60,19 @@ constexpr SettingRow Rows[] = {
      "and the name sent when a score takes no place in the table.",
      true},
     {"hall_name", SettingText{&Settings::HallName, HallName}, "", "", true},
+    // Written once one is chosen; until then every key does what it always did.
+    {"key_left", SettingText{&Settings::KeyLeft, Keys}, DefaultKeys(KeyRole::Left),
+     "Your own keys: the keys that walk left and right, jump, blow bubbles, pause, go back (end\n"
+     "the game, leave a screen) and confirm, by name (Left, A, Space, Left Ctrl, Return, Keypad\n"
+     "Enter...), comma-separated. A list replaces that key's defaults; a key in no list does\n"
+     "nothing in the game. key_back and key_enter take no letter or Space: a name is typed with them.",
+     true},
+    {"key_right", SettingText{&Settings::KeyRight, Keys}, DefaultKeys(KeyRole::Right), "", true},
+    {"key_jump", SettingText{&Settings::KeyJump, Keys}, DefaultKeys(KeyRole::Jump), "", true},
+    {"key_blow", SettingText{&Settings::KeyBlow, Keys}, DefaultKeys(KeyRole::Blow), "", true},
+    {"key_pause", SettingText{&Settings::KeyPause, Keys}, DefaultKeys(KeyRole::Pause), "", true},
+    {"key_back", SettingText{&Settings::KeyBack, KeysTypingNoName}, DefaultKeys(KeyRole::Back), "", true},
+    {"key_enter", SettingText{&Settings::KeyEnter, KeysTypingNoName}, DefaultKeys(KeyRole::Enter), "", true},
 };
 
 std::optional<bool> SwitchWord(std::string_view v) {

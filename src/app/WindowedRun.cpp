@@ -81,6 +81,8 @@ public:
             return watch_->Step(&window_);
         }
         if (!game_.Running) return false;
+        // The page keeps calling while the game's files arrive; no frame runs that needs them.
+        if (form_->WaitsForFiles()) return true;
         game_.Display.WaitForFrame();
         form_->ProcessMessages();
         form_->LoopPass();

@@ -15,7 +15,7 @@ struct FileType {
     bool Compressible;  // the build writes FILE.br and FILE.gz beside it
 };
 
-constexpr std::array<FileType, 14> Types = {{
+constexpr std::array<FileType, 15> Types = {{
     {".html", "text/html; charset=utf-8", true},
     {".js", "text/javascript", true},
     {".css", "text/css", true},
@@ -29,6 +29,7 @@ constexpr std::array<FileType, 14> Types = {{
     {".png", "image/png", false},
     {".ico", "image/x-icon", false},
     {".txt", "text/plain; charset=utf-8", false},
+    {".gzip", "application/gzip", false},  // the page's packed files, which it unpacks itself
     {"", "application/octet-stream", false},
 }};
 

@@ -40,10 +40,31 @@ void NDX_Input::PressOrRelease(int scanCode, bool down, Source source) {
     SetKey(scanCode, down, source);
 }
 
+void NDX_Input::PressOrReleaseButton(bool down, Source source) {
+    const auto device = static_cast<std::size_t>(source);
+    if (down) {
+        buttonReleaseDue_[device] = false;
+        if (!buttons_[device]) buttonDownAtPoll_[device] = polls_;
+    } else if (buttons_[device] && buttonDownAtPoll_[device] == polls_) {
+        buttonReleaseDue_[device] = true;
+        tapsDue_ = true;
+        return;
+    }
+    SetButton(down, source);
+}
+
 void NDX_Input::HandOnTaps() {
     if (!tapsDue_) return;
     tapsDue_ = false;
     for (std::size_t device = 0; device < keys_.size(); ++device) {
+        if (buttonReleaseDue_[device]) {
+            if (buttonDownAtPoll_[device] == polls_) {
+                tapsDue_ = true;
+            } else {
+                buttonReleaseDue_[device] = false;
+                SetButton(false, static_cast<Source>(device));
+            }
+        }
         for (std::size_t key = 1; key < 256; ++key) {
             if (!releaseDue_[device][key]) continue;
             if (downAtPoll_[device][key] == polls_) {
@@ -66,6 +87,7 @@ void NDX_Input::SetButton(bool down, Source source) {
 
 void NDX_Input::ReleaseSource(Source source) {
     releaseDue_[static_cast<std::size_t>(source)] = {};
+    buttonReleaseDue_[static_cast<std::size_t>(source)] = false;
     for (int code = 1; code < 256; ++code) SetKey(code, false, source);
     SetButton(false, source);
 }

@@ -31,6 +31,10 @@ public:
     // before it dispatches, so the release belongs to the frame after the one that saw the tap.
     void HandOnTaps();
     void SetButton(bool down, Source source = Source::Keyboard);
+    // The button as a key that clicks presses it: a click let go before a poll has seen it
+    // held waits for that poll, as a tapped key does, so a screen that reads the button held
+    // sees it.
+    void PressOrReleaseButton(bool down, Source source = Source::Keyboard);
     // Everything one device holds counts as released (the pad was unplugged).
     void ReleaseSource(Source source);
     // Everything counts as released (the window lost the keyboard).
@@ -56,6 +60,8 @@ private:
     std::array<std::array<bool, 256>, 2> releaseDue_{};
     bool tapsDue_ = false;
     std::array<bool, 2> buttons_{};
+    std::array<std::uint32_t, 2> buttonDownAtPoll_{};
+    std::array<bool, 2> buttonReleaseDue_{};
     bool wentDown_ = false;
 };
 

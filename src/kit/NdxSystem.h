@@ -36,6 +36,9 @@ bool PersistPlayerFile(const std::string& path, const std::string& content);
 // then says when the player starts a new one.
 bool OfferNewGame();
 bool NewGameAsked();
+// Whether one of the game's files (named as the game names it, "images/menu.bmp") is still on
+// its way: a page fetches most of them while the intro plays. Elsewhere every file is there.
+bool FileStillComing(const std::string& name);
 // Releases what the platform layer opened for the process.
 void ShutdownKit();
 // Runs the program: step once a frame until it returns false, then ShutdownKit. The desktop

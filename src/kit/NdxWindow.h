@@ -6,18 +6,42 @@
 // A back end supplies: the struct Platform, the constructor and destructor, Create, Close,
 // ToggleFullScreen, SetScaling, ProcessMessages, WaitMessages, Dispatch, ShowCursor and
 // ShowMessage (docs/backend.md says what each must do, and what Dispatch hands on). The key
-// dispatch, the pad, the pointer's place and the settled size are the kit's own.
+// dispatch, the pad, the pointer's place and its keys, the letters waiting for the game and
+// the settled size are the kit's own.
 
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "kit/KeyBindings.h"
 #include "kit/Viewport.h"
 
 namespace orvanta {
 
 class NDX_Input;
+
+// A point of the picture, in game pixels.
+struct NDX_Point {
+    int X = 0, Y = 0;
+    bool operator==(const NDX_Point&) const = default;
+};
+
+// What the screen showing offers the keyboard and the pad.
+struct NDX_ScreenControls {
+    // The screen has a pointer: the pad's stick moves it and its south button clicks.
+    bool Pointer = false;
+    // Its items, each a point inside its hit band, in the order Down visits them (Up goes back,
+    // both wrap around): Up and Down put the pointer on the next, Enter and Space click there.
+    std::span<const NDX_Point> Items;
+    // Enter reaches the game as Space (the options screen's switch).
+    bool EnterAsSpace = false;
+};
 
 // What the window passes on to the game while it dispatches its events.
 class NDX_WindowEvents {
@@ -27,6 +51,12 @@ public:
     virtual void OnMouseMove(int x, int y) = 0;
     virtual void OnKeyPress(char c) = 0;
     virtual void OnCloseRequest() = 0;
+
+    // Whether typed characters have somewhere to go that takes one at a time: Closed, none (they
+    // go through at once); Busy, it cannot take one yet (they wait in the window, in order, and
+    // keys that type a control character wait behind them); Ready, it takes the next.
+    enum class Typing { Closed, Busy, Ready };
+    virtual Typing TypingState() const { return Typing::Closed; }
 };
 
 class NDX_Window {
@@ -54,12 +84,16 @@ public:
     // or hidden) since the last call; the page's frames stop while hidden, so the game may not
     // see it inactive.
     bool TakeLeft() { return std::exchange(left_, false); }
-    // On screens that show a pointer the pad's stick moves it and its south button clicks.
-    void SetPadPointerMode(bool on, NDX_Input& input);
+    // What the screen showing offers the keys and the pad; told before each dispatch.
+    void SetScreenControls(const NDX_ScreenControls& controls, NDX_Input& input);
 
     void ShowCursor(bool visible);
     void ToggleFullScreen();
     bool IsFullScreen() const { return fullScreen_; }
+
+    // Which of the game's keys the player's keys press (the settings' own keys); the page's
+    // keys and the pad press the game's own.
+    KeyBindings& Bindings() { return bindings_; }
 
     // How the picture is scaled into the window; the pointer maps back through the same place.
     void SetScaling(Scaling scaling);
@@ -81,6 +115,13 @@ public:
 
 private:
     void Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Input& input);
+    // First in every dispatch: the taps a poll has seen are let go, and the waiting letters the
+    // game takes now are given.
+    void BeginDispatch(NDX_WindowEvents& handlers, NDX_Input& input);
+    // The keyboard is elsewhere: every key and the button count as released.
+    void ReleaseAll(NDX_Input& input);
+    // The player moved the pointer (the mouse, a finger) to a picture point.
+    void PointerMovedTo(int x, int y, NDX_WindowEvents& handlers);
 
     // The pad, whichever way the back end learns of it: buttons and the left stick become
     // keys, or on pointer screens the pointer and its button.
@@ -93,16 +134,34 @@ private:
     void UpdatePadDirections(NDX_Input& input);
     // The player resized the window (not full screen on or off) to width x height.
     void NoteResize(int width, int height);
+    // The player's key went down or up, by its own scan code: each game key it is bound to
+    // goes to DispatchKey. gamesOwn: a key the page gives as the game's own, never bound.
+    void DispatchPlayersKey(int scanCode, int typedKey, bool down, bool gamesOwn, NDX_WindowEvents& handlers,
+                            NDX_Input& input);
     // A key went down or up, by the game's scan code: input holds it, and a key that types a
     // control character rather than text hands that on. typedKey is the key the keyboard's
     // layout says it is, where the back end can tell; otherwise the same as scanCode.
-    static void DispatchKey(int scanCode, int typedKey, bool down, NDX_WindowEvents& handlers, NDX_Input& input);
+    void DispatchKey(int scanCode, int typedKey, bool down, NDX_WindowEvents& handlers, NDX_Input& input);
     // Backspace 8, Enter (either) 13, Esc 27; 0 for a key that types no control character.
     static char ControlCharacterOf(int scanCode);
     // Typed text arrives as UTF-8; the game takes characters one byte each (Latin-1).
-    static void DispatchText(const char* utf8, NDX_WindowEvents& handlers);
+    void DispatchText(const char* utf8, NDX_WindowEvents& handlers);
+
+    // How a key held down is used, chosen as it goes down on the screen then showing and kept
+    // until it is released: a key that steps or clicks the pointer reaches the game as no key.
+    struct HeldKey {
+        enum class Use : std::uint8_t { None, Game, Step, Click } How = Use::None;
+        std::uint8_t As = 0;  // the key the game holds, for Game
+    };
+    HeldKey UseOnThisScreen(int key) const;
+    void GiveKey(int key, bool down, NDX_WindowEvents& handlers, NDX_Input& input);
+    void StepPointer(int step, NDX_WindowEvents& handlers);
+    // To the game's input, or behind the waiting letters when it types a control character.
+    void PressOrRelease(int key, bool down, NDX_Input& input);
+    void Type(char c, NDX_WindowEvents& handlers);
 
     std::unique_ptr<Platform> platform_;
+    KeyBindings bindings_;
     bool fullScreen_ = false;
     int windowedWidth_ = PictureWidth, windowedHeight_ = PictureHeight;
     Scaling scaling_ = Scaling::Sharp;
@@ -112,6 +171,21 @@ private:
     bool focused_ = true, minimised_ = false, left_ = false;
     bool padPointer_ = false;
     double padPointerX_ = PictureWidth / 2, padPointerY_ = PictureHeight / 2;
+    std::vector<NDX_Point> items_;
+    bool enterAsSpace_ = false;
+    // The item the keys last put the pointer on (-1: none), and whether the mouse or the pad
+    // has moved the pointer since this screen's items came.
+    int onItem_ = -1;
+    bool movedOnScreen_ = false;
+    std::array<HeldKey, 256> held_{};
+    int clickKeys_ = 0;
+    // Typed characters (Key 0) and keys (Key, Down) waiting for the game to take a character.
+    struct Waiting {
+        char Character = 0;
+        int Key = 0;
+        bool Down = false;
+    };
+    std::deque<Waiting> waiting_;
     int stickX_ = 0, stickY_ = 0;
     bool dpadLeft_ = false, dpadRight_ = false, dpadUp_ = false;
 };

@@ -60,6 +60,8 @@ void BreakUpFrame(Game& g) {
 
 }  // namespace
 
+bool IntroEndsNextFrame(const Game& g) { return g.IntroZoomDone && g.IntroLeaving && g.IntroProgress >= BreakUpEnd; }
+
 // No key is read during the zoom: a key held as it ends acts in the first standing frame.
 void IntroFrame(Game& g) {
     if (!g.IntroZoomDone)

@@ -1,5 +1,6 @@
 #include "screens/LoadLevel.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -29,10 +30,21 @@ bool StrictlyInside(const Game& g, const NDX_Rect& r) {
     return g.MouseX > r.Left && g.MouseX < r.Right && g.MouseY > r.Top && g.MouseY < r.Bottom;
 }
 
-NDX_Rect EntryBox(int position) {
+constexpr NDX_Rect EntryBox(int position) {
     const int top = ListTop + ListStep * position;
     return {ListLeft, top, ListRight, top + EntryHeight};
 }
+
+constexpr NDX_Point Middle(const NDX_Rect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+
+constexpr std::array<NDX_Point, ListLength + 2> ItemPoints = [] {
+    std::array<NDX_Point, ListLength + 2> points{};
+    for (int position = 1; position <= ListLength; ++position)
+        points[static_cast<std::size_t>(position - 1)] = Middle(EntryBox(position));
+    points[ListLength] = Middle(ScrollDown);
+    points[ListLength + 1] = Middle(ScrollUp);
+    return points;
+}();
 
 // The large font's glyphs without margin; levels not yet opened come from the dimmed row.
 void DrawListEntry(Game& g, const std::string& text, int x, int y, bool opened) {
@@ -132,6 +144,8 @@ void DrawMessages(Game& g) {
 }
 
 }  // namespace
+
+std::span<const NDX_Point> LoadLevelItemPoints() { return ItemPoints; }
 
 void LoadLevelFrame(Game& g) {
     DrawScrollingBackground(g);

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "field/Sprite.h"
 #include "game/Game.h"
 #include "game/InputLock.h"
@@ -16,7 +18,16 @@ constexpr int MenuItemWidth = 300;
 constexpr int MenuLeft = 250;
 constexpr int MenuTop = 60;
 
-enum MenuItem { NewGame, HighScores, LoadLevel, Options, Help, OtherGames, Quit };
+enum MenuItem { NewGame, HighScores, LoadLevel, Options, Help, OtherGames, Quit, MenuItems };
+
+// The middle of item k's hit band, row k + 1 (see PointerInRow).
+constexpr std::array<NDX_Point, MenuItems> ItemPoints = [] {
+    std::array<NDX_Point, MenuItems> points{};
+    for (int k = 0; k < MenuItems; ++k)
+        points[static_cast<std::size_t>(k)] = {MenuLeft + MenuItemWidth / 2,
+                                               MenuRowHeight * (k + 1) + MenuRowHeight / 2};
+    return points;
+}();
 
 // Opens the screen of a clicked item; the lock keeps the click from acting again there.
 void OpenScreen(Game& g, std::uint8_t& screenFlag) {
@@ -82,6 +93,8 @@ void MenuFrame(Game& g) {
     }
     LockStepTestFirst(g);
 }
+
+std::span<const NDX_Point> MenuItemPoints() { return ItemPoints; }
 
 // The picture's top-left corner is the hot spot.
 void DrawCursor(Game& g) {

@@ -28,7 +28,7 @@ function compress(folder) {
 describe('the compressed copies', () => {
   test('every compressible file of the site has a brotli and a gzip copy that decompress to it', () => {
     const files = filesUnder(site).filter((path) => compressible.test(path));
-    for (const name of ['index.html', 'orvanta.js', 'orvanta.wasm', 'orvanta.data', 'sw.js', 'hall.json', 'manifest.webmanifest']) {
+    for (const name of ['index.html', 'orvanta.js', 'orvanta.wasm', 'sw.js', 'hall.json', 'manifest.webmanifest']) {
       assert.ok(files.includes(join(site, name)), `the site has no ${name}`);
     }
     for (const file of files) {
@@ -38,8 +38,10 @@ describe('the compressed copies', () => {
       assert.ok(brotliDecompressSync(readFileSync(file + '.br')).equals(bytes), `${name}.br is not ${name}`);
       assert.ok(gunzipSync(readFileSync(file + '.gz')).equals(bytes), `${name}.gz is not ${name}`);
     }
-    // Files that compress no further have none.
-    for (const file of filesUnder(site).filter((path) => /\.(png|opus)$/.test(path))) {
+    // Files that compress no further have none, the game's files packed for the page among them.
+    const incompressible = filesUnder(site).filter((path) => /\.(png|opus|gzip)$/.test(path));
+    assert.ok(incompressible.includes(join(site, 'game', 'images', 'intro.bmp.gzip')), 'the site has no packed intro.bmp');
+    for (const file of incompressible) {
       assert.ok(!existsSync(file + '.br') && !existsSync(file + '.gz'), `${relative(site, file)} has a copy`);
     }
   });

@@ -76,7 +76,7 @@ describe('the page on a phone', () => {
         }
         const shown = Object.fromEntries(controls.filter((c) => !c.key).map((c) => [c.name, c.shown]));
         assert.deepEqual(shown, touch ? { 'button Mute': true, 'button Full screen': true }
-          : { 'button Mute': true, 'button Pause': false, 'button Full screen': true },
+          : { 'button Mute': true, 'button Pause': false, 'button Full screen': true, 'button Controls': true },
           `${size}: on the title the page's Pause is hidden`);
       }
       assert.deepEqual(page.errors, []);

@@ -34,7 +34,8 @@ describe('the SIMD and the scalar program', () => {
           const programs = new Set();
           page.on('request', (request) => {
             const name = new URL(request.url()).pathname.split('/').pop();
-            if (/^orvanta(-scalar)?\.wasm$/.test(name)) programs.add(name);
+            // Packed (NAME.gzip) where the browser unpacks it.
+            if (/^orvanta(-scalar)?\.wasm(\.gzip)?$/.test(name)) programs.add(name.replace(/\.gzip$/, ''));
           });
           const web = await runPage(page, run.server.page, params);
           assert.deepEqual([...programs], [simd ? 'orvanta.wasm' : 'orvanta-scalar.wasm'], c.name);

@@ -107,7 +107,7 @@ function checkFirstVisit({ problems, log }, pageName) {
   assert.ok(log.some(({ path }) => path === '/hall.json'), 'the page never asked whether a hall serves it');
   // The page under one address only.
   assert.deepEqual(log.filter(({ path }) => path === (pageName ? '/' : '/index.html')), []);
-  for (const name of ['/' + pageName, '/orvanta.js', '/orvanta.wasm', '/orvanta.data', '/sw.js']) {
+  for (const name of ['/' + pageName, '/orvanta.js', '/orvanta.wasm.gzip', '/game/images/intro.bmp.gzip', '/sw.js']) {
     assert.ok(log.some(({ path }) => path === name), `${name} was never asked for`);
   }
   assert.deepEqual(downloadedAgain(log), []);

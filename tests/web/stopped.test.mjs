@@ -9,8 +9,8 @@ import { openPage, serverAndBrowser, site } from './harness.mjs';
 
 const cases = [
   { name: 'a damaged wasm file',
-    answer: (url) => url.endsWith('/orvanta.wasm') && { status: 200, contentType: 'application/wasm', body: 'not wasm' } },
-  { name: 'a data package that is missing', answer: (url) => url.endsWith('/orvanta.data') && { status: 404, body: '' } },
+    answer: (url) => /\/orvanta\.wasm(\.gzip)?$/.test(url) && { status: 200, contentType: 'application/wasm', body: 'not wasm' } },
+  { name: 'a game file that is missing', answer: (url) => /\/intro\.bmp(\.gzip)?$/.test(url) && { status: 404, body: '' } },
   // How a C++ throw surfaces without exceptions: an error thrown out of a frame.
   { name: 'an error thrown inside a frame', afterFrames: 30,
     fault: () => {

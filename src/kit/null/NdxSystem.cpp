@@ -25,6 +25,8 @@ bool OfferNewGame() { return false; }
 
 bool NewGameAsked() { return false; }
 
+bool FileStillComing(const std::string& /*name*/) { return false; }
+
 void ShutdownKit() {}
 
 int DriveFrames(bool (*step)(), int (*exitCode)()) { return LoopFrames(step, exitCode); }

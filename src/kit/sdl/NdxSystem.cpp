@@ -29,6 +29,8 @@ bool OfferNewGame() { return false; }
 
 bool NewGameAsked() { return false; }
 
+bool FileStillComing(const std::string& /*name*/) { return false; }
+
 int DriveFrames(bool (*step)(), int (*exitCode)()) { return LoopFrames(step, exitCode); }
 
 void ShutdownKit() {

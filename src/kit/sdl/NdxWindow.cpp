@@ -103,14 +103,14 @@ void NDX_Window::ToggleFullScreen() {
 void NDX_Window::SetScaling(Scaling scaling) { scaling_ = scaling; }
 
 void NDX_Window::ProcessMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
-    input.HandOnTaps();
+    BeginDispatch(handlers, input);
     SDL_Event e;
     while (SDL_PollEvent(&e)) Dispatch(&e, handlers, input);
     MovePadPointer(handlers);
 }
 
 void NDX_Window::WaitMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
-    input.HandOnTaps();
+    BeginDispatch(handlers, input);
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 100)) Dispatch(&e, handlers, input);
     ProcessMessages(handlers, input);
@@ -129,8 +129,8 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
                 break;
             }
             // The key's symbol, which follows the layout, says which key it types.
-            DispatchKey(ScanCodeOfUsbUsage(e.key.keysym.scancode), ScanCodeOfUsbUsage(SDL_GetScancodeFromKey(sym)),
-                        down, handlers, input);
+            DispatchPlayersKey(ScanCodeOfUsbUsage(e.key.keysym.scancode),
+                               ScanCodeOfUsbUsage(SDL_GetScancodeFromKey(sym)), down, false, handlers, input);
             break;
         }
         case SDL_TEXTINPUT: DispatchText(e.text.text, handlers); break;
@@ -144,9 +144,7 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
             const double scaleX = static_cast<double>(pixelsW) / w, scaleY = static_cast<double>(pixelsH) / h;
             OutputToPicture(PictureViewport(pixelsW, pixelsH), PictureWidth, PictureHeight, e.motion.x * scaleX,
                             e.motion.y * scaleY, x, y);
-            padPointerX_ = x;
-            padPointerY_ = y;
-            handlers.OnMouseMove(x, y);
+            PointerMovedTo(x, y, handlers);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -158,14 +156,14 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
                     left_ = true;
-                    input.ReleaseAll();
+                    ReleaseAll(input);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     minimised_ = true;
                     left_ = true;
-                    input.ReleaseAll();
+                    ReleaseAll(input);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;

@@ -54,6 +54,8 @@ bool OfferNewGame() {
 
 bool NewGameAsked() { return orvanta_page_new_game_asked() != 0; }
 
+bool FileStillComing(const std::string& name) { return orvanta_file_coming(name.c_str()) != 0; }
+
 void ShutdownKit() { orvanta_page_stopped(); }
 
 namespace {

@@ -20,9 +20,10 @@ namespace orvanta {
 namespace {
 
 // Keys whose browser action would disturb the game (scrolling, going back, finding text);
-// the browser's own shortcuts with Ctrl, Alt or Meta, and F1 to F10 and F12, stay its own.
+// the browser's own shortcuts with Ctrl, Alt or Meta, F1 to F10 and F12, and Tab, which moves
+// between the page's controls and the game, stay its own.
 bool KeepFromBrowser(std::string_view code, const EmscriptenKeyboardEvent& e, int scanCode) {
-    if (e.ctrlKey || e.metaKey || e.altKey) return false;
+    if (e.ctrlKey || e.metaKey || e.altKey || code == "Tab") return false;
     if (code.size() >= 2 && code[0] == 'F' && code[1] >= '1' && code[1] <= '9') return false;
     return scanCode != 0;
 }
@@ -33,6 +34,10 @@ bool TypesOneCharacter(const char* key) {
     const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
     return length > 0 && std::strlen(key) == length;
 }
+
+// The page's own keys (its touch keys, buttons and name field) are events it made itself, which
+// the browser tells from the player's: they give the game its keys as they are, never bound.
+EM_JS(int, orvanta_page_made_event, (), { return window.event && !window.event.isTrusted ? 1 : 0; });
 
 // The standard gamepad layout's buttons the game uses, and the first stick's axes.
 constexpr int kPadSouth = 0, kPadBack = 8, kPadStart = 9, kPadUp = 12, kPadLeft = 14, kPadRight = 15;
@@ -55,7 +60,7 @@ std::pair<int, int> PicturePoint(const NDX_Window& window, long x, long y) {
 // What the browser's events leave for the next dispatch between frames, and the pad's last state.
 struct NDX_Window::Platform {
     struct Event {
-        enum class Kind { Key, Button, Move, Text, ReleaseAll } Type;
+        enum class Kind { Key, GamesKey, Button, Move, Text, ReleaseAll } Type;
         int A = 0, B = 0;
         std::string Text;
         Event(Kind type, int a = 0, int b = 0, std::string text = {}) : Type(type), A(a), B(b), Text(std::move(text)) {}
@@ -78,7 +83,7 @@ struct NDX_Window::Platform {
             return true;
         }
         const int scanCode = ScanCodeOfBrowserCode(code);
-        events.push_back({Event::Kind::Key, scanCode, down});
+        events.push_back({orvanta_page_made_event() ? Event::Kind::GamesKey : Event::Kind::Key, scanCode, down});
         // A key that types a control character types no text (its dispatch types it).
         if (down && !ControlCharacterOf(scanCode) && !e->ctrlKey && !e->metaKey && TypesOneCharacter(e->key))
             events.push_back({Event::Kind::Text, 0, 0, e->key});
@@ -170,7 +175,7 @@ void NDX_Window::SetScaling(Scaling scaling) {
 }
 
 void NDX_Window::ProcessMessages(NDX_WindowEvents& handlers, NDX_Input& input) {
-    input.HandOnTaps();
+    BeginDispatch(handlers, input);
     while (!platform_->Events.empty()) {
         const Platform::Event e = std::move(platform_->Events.front());
         platform_->Events.pop_front();
@@ -211,15 +216,12 @@ void NDX_Window::Dispatch(const void* event, NDX_WindowEvents& handlers, NDX_Inp
     using Kind = Platform::Event::Kind;
     const auto& e = *static_cast<const Platform::Event*>(event);
     switch (e.Type) {
-        case Kind::Key: DispatchKey(e.A, e.A, e.B != 0, handlers, input); break;
+        case Kind::Key:
+        case Kind::GamesKey: DispatchPlayersKey(e.A, e.A, e.B != 0, e.Type == Kind::GamesKey, handlers, input); break;
         case Kind::Button: input.SetButton(e.A != 0); break;
-        case Kind::Move:
-            padPointerX_ = e.A;
-            padPointerY_ = e.B;
-            handlers.OnMouseMove(e.A, e.B);
-            break;
+        case Kind::Move: PointerMovedTo(e.A, e.B, handlers); break;
         case Kind::Text: DispatchText(e.Text.c_str(), handlers); break;
-        case Kind::ReleaseAll: input.ReleaseAll(); break;
+        case Kind::ReleaseAll: ReleaseAll(input); break;
     }
 }
 

@@ -26,6 +26,8 @@ void orvanta_page_stopped();
 void orvanta_page_ended();
 // 1 once the player has asked for a new game since the end was shown.
 int orvanta_page_new_game_asked();
+// 1 while the page is still fetching the game's file name ("images/menu.bmp") into /game.
+int orvanta_file_coming(const char* name);
 
 // The browser's storage for the player's files: 1 when the bytes were kept, 0 when refused.
 int orvanta_storage_put(const char* name, const char* bytes, int length);

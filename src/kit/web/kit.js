@@ -4,7 +4,8 @@
 // Module.onStopped() and Module.onEnded() (the player ended the game; Module.newGameAsked = true
 // starts a new one). A page that plays a recorded game may set Module.orvantaLastFrame (no frame
 // runs past it; Module.onLastFrame() is called there) and Module.orvantaStorage (a store used in
-// place of the browser's, so that the player's own files are neither read nor written).
+// place of the browser's, so that the player's own files are neither read nor written). The
+// game's files come into /game as the page's loading below fetches them.
 
 mergeInto(LibraryManager.library, {
   $OrvantaPage: {
@@ -42,6 +43,106 @@ mergeInto(LibraryManager.library, {
       };
       document.addEventListener('visibilitychange', shown);
     },
+  },
+
+  // The game's files, fetched by the page into /game before the program reads them (the build's
+  // list, Module.orvantaGameFiles, names them). Each comes packed with gzip (NAME.gzip beside
+  // NAME) and is unpacked by the browser to the very same bytes; a browser that cannot unpack
+  // fetches the plain file. A player's page starts the program once the intro's files are in
+  // and fetches the others while the title shows; the game runs no frame past the intro until
+  // they have come (orvanta_file_coming). A test run, a watched game and a page that sets
+  // Module.orvantaAllFilesFirst have every file first.
+  // The wasm comes packed as well.
+  $OrvantaFiles__postset: 'OrvantaFiles.start();',
+  $OrvantaFiles: {
+    coming: {},  // names still on their way
+    unpacks: function () { return typeof DecompressionStream == 'function'; },
+    // The bytes of a fetched file, unpacked unless the server already has (it sent it encoded).
+    unpacked: function (response) {
+      return response.arrayBuffer().then(function (packed) {
+        var head = new Uint8Array(packed, 0, Math.min(2, packed.byteLength));
+        if (head[0] != 0x1f || head[1] != 0x8b) return packed;
+        return new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+      });
+    },
+    // A file's bytes; a network failure is tried again (a phone may lose its network for a
+    // while), an answer the server refuses is a fault of the site. Where the packed file is
+    // missing (a site copied without them), the plain one serves.
+    fetch: function (url) {
+      var files = OrvantaFiles, packed = files.unpacks(), wait = 500;
+      var attempt = function () {
+        return fetch(packed ? url + '.gzip' : url).then(function (response) {
+          if (packed && response.status == 404) {
+            packed = false;
+            return attempt();
+          }
+          if (!response.ok) throw new Error('cannot fetch ' + url + ': ' + response.status + ' ' + response.statusText);
+          return packed ? files.unpacked(response) : response.arrayBuffer();
+        }, function () {
+          wait = Math.min(2 * wait, 8000);
+          return new Promise(function (again) { setTimeout(again, wait); }).then(attempt);
+        });
+      };
+      return attempt();
+    },
+    // Into the folder the game reads (made on the way).
+    write: function (name, bytes) {
+      var path = '/game/' + name;
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, new Uint8Array(bytes));
+    },
+    // A fault of the site stops the page (it says so) rather than leaving it waiting.
+    fail: function (error) {
+      setTimeout(function () { throw error; });
+    },
+    start: function () {
+      var files = OrvantaFiles, list = Module['orvantaGameFiles'];
+      if (files.unpacks() && !Module['instantiateWasm']) {
+        Module['instantiateWasm'] = function (imports, receive) {
+          files.fetch(wasmBinaryFile).then(function (bytes) {
+            return WebAssembly.instantiate(bytes, imports);
+          }).then(function (made) {
+            receive(made['instance'], made['module']);
+          }, files.fail);
+          return {};
+        };
+      }
+      addOnPreRun(function () {
+        var args = Module['arguments'] || [];
+        var player = !Module['orvantaAllFilesFirst'] && args.indexOf('--headless') < 0 && args.indexOf('--replay') < 0;
+        var first = player ? list.first : list.first.concat(list.late);
+        var total = 0, done = 0;
+        first.forEach(function (file) { total += file[1]; });
+        var status = function () {
+          if (Module['setStatus']) Module['setStatus']('Downloading data... (' + done + '/' + total + ')');
+        };
+        addRunDependency('game files');
+        status();
+        Promise.all(first.map(function (file) {
+          return files.fetch(locateFile('game/' + file[0])).then(function (bytes) {
+            files.write(file[0], bytes);
+            done += file[1];
+            status();
+          });
+        })).then(function () {
+          if (player) list.late.forEach(function (file) { files.coming[file[0]] = true; });
+          removeRunDependency('game files');
+          if (!player) return;
+          // The others after the first, so that they never slow them down.
+          list.late.forEach(function (file) {
+            files.fetch(locateFile('game/' + file[0])).then(function (bytes) {
+              files.write(file[0], bytes);
+              delete files.coming[file[0]];
+            }).catch(files.fail);
+          });
+        }).catch(files.fail);
+      });
+    },
+  },
+
+  orvanta_file_coming__deps: ['$OrvantaFiles'],
+  orvanta_file_coming: function (name) {
+    return OrvantaFiles.coming[UTF8ToString(name)] ? 1 : 0;
   },
 
   // The picture on the canvas: a WebGL texture the game's RGB565 pixels are uploaded into as
@@ -213,6 +314,7 @@ mergeInto(LibraryManager.library, {
       performance.mark('orvanta-first-frame');
       OrvantaAudio.firstFrameShown = true;
       OrvantaAudio.fetchTune();
+      if (OrvantaAudio.startAfterFirstFrame) setTimeout(OrvantaAudio.startAfterFirstFrame);
     }
     page.presentMs += performance.now() - started;
   },
@@ -352,6 +454,7 @@ mergeInto(LibraryManager.library, {
 
   $OrvantaAudio: {
     context: null,  // made at the player's first key press, click or tap
+    startAfterFirstFrame: null,
     decoder: null,  // decodes the sounds before then
     buffers: [],
     voices: [],
@@ -447,8 +550,8 @@ mergeInto(LibraryManager.library, {
       document.addEventListener(type, start, true);
     });
     // A page pressed or tapped before the game started (a watched game is started so) may
-    // have its sound at once.
-    if (navigator.userActivation && navigator.userActivation.hasBeenActive) start();
+    // have its sound at once: after the first frame, which the sound's start would hold up.
+    if (navigator.userActivation && navigator.userActivation.hasBeenActive) audio.startAfterFirstFrame = start;
     // A hidden page is silent, and its tune waits where it was.
     document.addEventListener('visibilitychange', function () {
       if (!audio.context) return;
