@@ -7,7 +7,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "kit/FileHeaders.h"
 #include "kit/FileLimits.h"
@@ -57,7 +56,10 @@ struct NDX_Midi::Tune {
     Mix_Music* Music = nullptr;
     std::string Bytes;  // the file, which the music reads from while it plays
     std::string RefusedFile;
-    std::thread Loader;
+    // An SDL thread: SDL keeps its error text per thread and frees it only for its own.
+    SDL_Thread* Loader = nullptr;
+    std::string Shown;  // the file's name for a refusal, and whether to report one
+    bool Report = false;
     bool Loading = false;
     bool Playing = false;  // what the commands during a load left: play once loaded,
     bool Held = false;     // and paused
@@ -65,24 +67,35 @@ struct NDX_Midi::Tune {
     // Loads Bytes away from the game's thread, then plays as the commands meanwhile said.
     void StartLoading(const std::string& shown, bool report) {
         WaitForLoader();
+        Shown = shown;
+        Report = report;
         Loading = true;
         Playing = true;
         Held = false;
-        Loader = std::thread([this, shown, report] {
-            Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size())), 1);
-            if (!music && report) ReportRefusedFile(shown, Mix_GetError());
-            const std::lock_guard<std::mutex> hold(Lock);
-            Music = music;
-            Loading = false;
-            if (!Music) RefusedFile = shown;
-            if (!Music || !Playing) return;
-            Mix_PlayMusic(Music, 0);
-            if (Held) Mix_PauseMusic();
-        });
+        Loader = SDL_CreateThread(
+            [](void* tune) {
+                static_cast<Tune*>(tune)->Load();
+                return 0;
+            },
+            "tune loader", this);
+        if (!Loader) Load();  // no thread to be had: here, then
+    }
+
+    void Load() {
+        Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size())), 1);
+        if (!music && Report) ReportRefusedFile(Shown, Mix_GetError());
+        const std::lock_guard<std::mutex> hold(Lock);
+        Music = music;
+        Loading = false;
+        if (!Music) RefusedFile = Shown;
+        if (!Music || !Playing) return;
+        Mix_PlayMusic(Music, 0);
+        if (Held) Mix_PauseMusic();
     }
 
     void WaitForLoader() {
-        if (Loader.joinable()) Loader.join();
+        if (Loader) SDL_WaitThread(Loader, nullptr);
+        Loader = nullptr;
     }
 
     void Release(bool audible) {
