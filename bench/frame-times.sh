@@ -10,15 +10,13 @@ if [ $# -lt 1 ]; then
     exit 2
 fi
 here=$(cd "$(dirname "$0")" && pwd)
-if [ "${ORVANTA_BENCH_INNER:-}" != 1 ]; then
-    ORVANTA_BENCH_INNER=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
-        exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
+source "$here/window/virtual-display.sh"
+run_in_virtual_display "$0" "$@"
 game=$(realpath "$1")
 minutes=${2:-15}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-g++ -O2 -shared -fPIC -o "$work/present-log.so" "$here/window/present-log.cpp" -ldl
+build_present_log "$work"
 PRESENT_LOG="$work/presents.txt" LD_PRELOAD="$work/present-log.so" timeout -s TERM "$((minutes * 60))" \
     "$game" --windowed --settings "$work/settings.cfg" >/dev/null 2>&1 || true
 python3 - "$game" "$work/presents.txt" <<'PY'

@@ -11,13 +11,11 @@ if [ $# -lt 1 ]; then
     exit 2
 fi
 here=$(cd "$(dirname "$0")" && pwd)
-if [ "${ORVANTA_BENCH_INNER:-}" != 1 ]; then
-    ORVANTA_BENCH_INNER=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
-        exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
+source "$here/window/virtual-display.sh"
+run_in_virtual_display "$0" "$@"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-g++ -O2 -shared -fPIC -o "$work/present-log.so" "$here/window/present-log.cpp" -ldl
+build_present_log "$work"
 
 for game in "$@"; do
     game=$(realpath "$game")
@@ -25,15 +23,8 @@ for game in "$@"; do
     PRESENT_LOG="$work/presents.txt" LD_PRELOAD="$work/present-log.so" \
         "$game" --windowed --settings "$work/settings.cfg" --record "$work/rec.txt" >/dev/null 2>&1 &
     pid=$!
-    window=""
-    for _ in $(seq 1 300); do
-        window=$(xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null | tail -n 1 || true)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "no window from $game" >&2; kill "$pid"; exit 1; }
+    window=$(game_window) || { echo "no window from $game" >&2; kill "$pid"; exit 1; }
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool windowfocus "$window" >/dev/null 2>&1 || true
     python3 "$here/window/key-taps.py" "$X" "$Y" "${COUNT:-100}" >"$work/sent.txt"
     kill "$pid"
     wait "$pid" || true

@@ -9,13 +9,11 @@ if [ $# -lt 1 ]; then
     exit 2
 fi
 here=$(cd "$(dirname "$0")" && pwd)
-if [ "${ORVANTA_BENCH_INNER:-}" != 1 ]; then
-    ORVANTA_BENCH_INNER=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
-        exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
+source "$here/window/virtual-display.sh"
+run_in_virtual_display "$0" "$@"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-g++ -O2 -shared -fPIC -o "$work/present-log.so" "$here/window/present-log.cpp" -ldl
+build_present_log "$work"
 python3 - "$(realpath "$1")" "$work" "${ROUNDS:-5}" <<'PY'
 import os, statistics, subprocess, sys, time
 game, work, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])

@@ -14,13 +14,13 @@ if [ "${ORVANTA_BENCH_INNER:-}" != 1 ]; then
     for tool in xvfb-run xdotool; do
         command -v "$tool" >/dev/null || { echo "music-switch: $tool missing" >&2; exit 1; }
     done
-    ORVANTA_BENCH_INNER=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
-        exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
 fi
+source "$here/window/virtual-display.sh"
+run_in_virtual_display "$0" "$@"
 work=$(mktemp -d)
 pid=""
 trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-g++ -O2 -shared -fPIC -o "$work/present-log.so" "$here/window/present-log.cpp" -ldl
+build_present_log "$work"
 g++ -O2 -shared -fPIC -o "$work/open-log.so" "$here/../tests/window/OpenLog.cpp" -ldl
 
 for game in "$@"; do
@@ -30,14 +30,7 @@ for game in "$@"; do
     PRESENT_LOG="$work/presents.txt" OPEN_LOG="$work/opens.txt" LD_PRELOAD="$work/present-log.so $work/open-log.so" \
         "$game" --windowed --settings "$work/settings.cfg" --record "$work/rec.txt" >/dev/null 2>&1 &
     pid=$!
-    window=""
-    for _ in $(seq 1 300); do
-        window=$(xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null | tail -n 1 || true)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "no window from $game" >&2; exit 1; }
-    xdotool windowfocus "$window" >/dev/null 2>&1 || true
+    window=$(game_window) || { echo "no window from $game" >&2; exit 1; }
     sleep 4 # the title stands
     xdotool keydown --delay 0 space keyup --delay 0 space
     sleep 3 # the break-up and the menu's input lock

@@ -20,10 +20,8 @@ rounds=${ROUNDS:-2}
 frames=$(cd "$(dirname "$0")/frames" && pwd)
 scripts=${SCRIPTS:-screens.txt play.txt}
 
-if [ "${ORVANTA_BENCH_INNER:-}" != 1 ]; then
-    ORVANTA_BENCH_INNER=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
-        exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/window/virtual-display.sh"
+run_in_virtual_display "$0" "$@"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

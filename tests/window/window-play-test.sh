@@ -8,31 +8,8 @@
 set -euo pipefail
 game=$(realpath "$1")
 openlog=$(realpath "$2")
-if [ "${ORVANTA_WINDOW_INNER:-}" != 1 ]; then
-    for tool in xvfb-run xdotool; do
-        command -v "$tool" >/dev/null || { echo "window play test: $tool missing, skipped"; exit 77; }
-    done
-    ORVANTA_WINDOW_INNER=1 SDL_AUDIODRIVER=dummy exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
-work=$(mktemp -d)
-pid=""
-trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() {
-    echo "window play test: $*" >&2
-    [ ! -f "$work/rec.txt" ] || sed 's/^/  recording: /' "$work/rec.txt" | grep -v ' scores \| pass ' >&2
-    exit 1
-}
-# until SECONDS CONDITION...: true once the condition holds, tried every 0.1 s.
-until_true() {
-    local end=$((SECONDS + $1))
-    shift
-    while [ "$SECONDS" -lt "$end" ]; do
-        "$@" && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the game ended (while waiting for: $*)"
-        sleep 0.1
-    done
-    return 1
-}
+test_name="window play test"
+source "$(dirname "$0")/window-test.sh"
 ups() { grep -c ' key 57 up$' "$work/rec.txt" 2>/dev/null || true; }
 has_ups() { [ "$(ups)" -ge "$1" ]; }
 font_opened() { grep -q '\.sf2 ' "$work/opens.txt" 2>/dev/null; }
@@ -73,4 +50,4 @@ switch_music_on() {
 }
 until_true 120 switch_music_on || fail "switching the music on opened no sound font in 120 s"
 grep -q '\.sf2 main$' "$work/opens.txt" && fail "the sound font was opened on the frames' thread: $(grep sf2 "$work/opens.txt")"
-echo "window play test: passed"
+echo "$test_name: passed"

@@ -6,32 +6,9 @@
 #   window-typing-test.sh GAME
 set -euo pipefail
 game=$(realpath "$1")
-if [ "${ORVANTA_WINDOW_INNER:-}" != 1 ]; then
-    for tool in xvfb-run xdotool; do
-        command -v "$tool" >/dev/null || { echo "window typing test: $tool missing, skipped"; exit 77; }
-    done
-    ORVANTA_WINDOW_INNER=1 SDL_AUDIODRIVER=dummy exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
+test_name="window typing test"
+source "$(dirname "$0")/window-test.sh"
 build=$(dirname "$game")
-work=$(mktemp -d)
-pid=""
-trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() {
-    echo "window typing test: $*" >&2
-    [ ! -f "$work/rec.txt" ] || sed 's/^/  recording: /' "$work/rec.txt" | grep -v ' scores \| pass \| clock ' >&2
-    exit 1
-}
-# until SECONDS CONDITION...: true once the condition holds, tried every 0.05 s.
-until_true() {
-    local end=$((SECONDS + $1))
-    shift
-    while [ "$SECONDS" -lt "$end" ]; do
-        "$@" && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the game ended (while waiting for: $*)"
-        sleep 0.05
-    done
-    return 1
-}
 count() { grep -c -- "$1" "$work/rec.txt" 2>/dev/null || true; }
 more_than() { [ "$(count "$1")" -gt "$2" ]; }
 find_window() { window=$(xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null | tail -n 1) && [ -n "$window" ]; }
@@ -106,4 +83,4 @@ until_true 60 table_has "MARIGOLD|0" ||
 # The window's first frame reports where the X pointer is; no other move but the keys'.
 moves=$(grep ' mouse ' "$work/rec.txt" | awk '$1 > 1 { print $2, $3, $4 }' | tr '\n' ',')
 [ "$moves" = "mouse 400 105," ] || fail "the pointer moved other than by Down onto NEW GAME: $moves"
-echo "window typing test: passed"
+echo "$test_name: passed"
