@@ -14,6 +14,8 @@ source "$here/window/virtual-display.sh"
 run_in_virtual_display "$0" "$@"
 game=$(realpath "$1")
 minutes=${2:-15}
+# timeout takes 0 for no limit at all.
+[[ "$minutes" =~ ^[1-9][0-9]*$ ]] || { echo "frame-times: MINUTES must be a whole number from 1" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 build_present_log "$work"
