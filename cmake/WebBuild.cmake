@@ -34,8 +34,14 @@ add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 option(ORVANTA_WEB_SIMD "The page's program with WebAssembly SIMD, and a scalar one beside it" ON)
 set(ORVANTA_WEB_SCALAR_SITE "" CACHE PATH "Set by the SIMD build: build only the scalar program, into this site")
 set(ORVANTA_WEB_SCALAR_ASSETS "" CACHE PATH "Set by the SIMD build: the assets the scalar program packs")
+# The SIMD build also has bulk memory (every browser with SIMD has it): a memcpy or memset is
+# then one memory.copy or memory.fill, where without it a long one is a call out to the page's
+# script. The scalar build, for older browsers, goes without. This linker takes thread_local
+# storage with bulk memory only in a threaded program, and the page's has one thread, so there
+# thread_local is plain static storage.
 if(ORVANTA_WEB_SIMD)
-  add_compile_options(-msimd128)
+  add_compile_options(-msimd128 -mbulk-memory $<$<COMPILE_LANGUAGE:CXX>:-Dthread_local=>)
+  add_link_options(-mbulk-memory)
 endif()
 # Optimised for size (-Os: -Oz saves 4 KB more but slows the blits): the wasm is part of every
 # first visit. IEEE arithmetic is kept at every level, so the frames are the same.

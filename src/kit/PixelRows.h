@@ -18,6 +18,14 @@ namespace pixel_rows {
 // last: the pixels both cover come out the same.
 constexpr int Step = 8;
 
+// Always inlined: -Os (the page's build) leaves the small ones out of line, and then every
+// eight pixels are a call with their vector passed through memory.
+#if defined(__GNUC__)
+#define ORVANTA_ROWS_INLINE inline __attribute__((always_inline))
+#else
+#define ORVANTA_ROWS_INLINE inline
+#endif
+
 #if defined(__GNUC__)
 typedef std::uint16_t Eight __attribute__((vector_size(2 * Step)));
 #else
@@ -26,15 +34,15 @@ struct Eight {
 };
 #endif
 
-inline Eight Load(const std::uint16_t* p) {
+ORVANTA_ROWS_INLINE Eight Load(const std::uint16_t* p) {
     Eight v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-inline void Store(std::uint16_t* p, const Eight& v) { std::memcpy(p, &v, sizeof v); }
+ORVANTA_ROWS_INLINE void Store(std::uint16_t* p, const Eight& v) { std::memcpy(p, &v, sizeof v); }
 
 // The source's pixels where they differ from the key, the target's elsewhere.
-inline Eight Keyed(const Eight& to, const Eight& from, std::uint16_t key) {
+ORVANTA_ROWS_INLINE Eight Keyed(const Eight& to, const Eight& from, std::uint16_t key) {
 #if defined(__GNUC__)
     const Eight keep = static_cast<Eight>(from == key);
     return (to & keep) | (from & ~keep);
@@ -49,7 +57,7 @@ inline Eight Keyed(const Eight& to, const Eight& from, std::uint16_t key) {
 // numbers over these ranges: v * 255 / 31 == v * 1053 >> 7 for v < 32, v * 255 / 63 ==
 // (v * 259 + 3) >> 6 for v < 64, and x / 255 == (x + (x >> 8) + 1) >> 8 for x <= 255 * 255.
 template <typename T>
-T Blended(T p, T red, T green, T blue, T rest) {
+ORVANTA_ROWS_INLINE T Blended(T p, T red, T green, T blue, T rest) {
     const T br = ((p >> 11) & 31) * 1053 >> 7;
     const T bg = (((p >> 5) & 63) * 259 + 3) >> 6;
     const T bb = (p & 31) * 1053 >> 7;
@@ -67,7 +75,7 @@ constexpr int LongestLoop = 1 << 30;
 #else
 constexpr int LongestLoop = 16 * Step;
 #endif
-inline void CopyPixels(std::uint16_t* to, const std::uint16_t* from, int count) {
+ORVANTA_ROWS_INLINE void CopyPixels(std::uint16_t* to, const std::uint16_t* from, int count) {
     if (count < Step || count >= LongestLoop) {
         if (count > 0) std::memcpy(to, from, static_cast<std::size_t>(count) * 2);
         return;
@@ -77,7 +85,7 @@ inline void CopyPixels(std::uint16_t* to, const std::uint16_t* from, int count) 
 }
 
 // to[i] = from[i] where from[i] is not key.
-inline void CopyPixelsKeyed(std::uint16_t* to, const std::uint16_t* from, int count, std::uint16_t key) {
+ORVANTA_ROWS_INLINE void CopyPixelsKeyed(std::uint16_t* to, const std::uint16_t* from, int count, std::uint16_t key) {
     if (count < Step) {
         for (int i = 0; i < count; ++i) to[i] = from[i] == key ? to[i] : from[i];
         return;
@@ -90,8 +98,8 @@ inline void CopyPixelsKeyed(std::uint16_t* to, const std::uint16_t* from, int co
 // to[i] blended with a colour: red, green and blue are the colour's 8-bit channels times its
 // alpha, rest is 255 - alpha. Every channel is widened to 8 bits (v * 255 / 31 or / 63),
 // mixed as (colour * alpha + background * rest) / 255 and narrowed again; alpha 0 changes nothing.
-inline void BlendPixels(std::uint16_t* to, const std::uint16_t* red, const std::uint16_t* green,
-                        const std::uint16_t* blue, const std::uint16_t* rest, int count) {
+ORVANTA_ROWS_INLINE void BlendPixels(std::uint16_t* to, const std::uint16_t* red, const std::uint16_t* green,
+                                     const std::uint16_t* blue, const std::uint16_t* rest, int count) {
 #if defined(__GNUC__)
     if (count >= Step) {
         auto eight = [&](int i) {
