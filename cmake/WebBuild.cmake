@@ -36,11 +36,11 @@ set(ORVANTA_WEB_SCALAR_SITE "" CACHE PATH "Set by the SIMD build: build only the
 set(ORVANTA_WEB_SCALAR_ASSETS "" CACHE PATH "Set by the SIMD build: the assets the scalar program packs")
 # The SIMD build also has bulk memory (every browser with SIMD has it): a memcpy or memset is
 # then one memory.copy or memory.fill, where without it a long one is a call out to the page's
-# script. The scalar build, for older browsers, goes without. This linker takes thread_local
+# script. The scalar build, for older browsers, goes without. This linker takes thread-local
 # storage with bulk memory only in a threaded program, and the page's has one thread, so there
-# thread_local is plain static storage.
+# it is plain static storage (kit/ThreadLocal.h).
 if(ORVANTA_WEB_SIMD)
-  add_compile_options(-msimd128 -mbulk-memory $<$<COMPILE_LANGUAGE:CXX>:-Dthread_local=>)
+  add_compile_options(-msimd128 -mbulk-memory -DORVANTA_ONE_THREAD)
   add_link_options(-mbulk-memory)
 endif()
 # Optimised for size (-Os: -Oz saves 4 KB more but slows the blits): the wasm is part of every

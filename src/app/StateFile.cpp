@@ -14,6 +14,7 @@
 
 #include "app/StateFields.h"
 #include "game/Game.h"
+#include "kit/ThreadLocal.h"
 
 namespace orvanta {
 
@@ -179,7 +180,7 @@ private:
 
 void WriteStateLine(std::ostream& out, Game& g, int frame, bool withDraws) {
     // Kept from line to line, so a line allocates nothing once the longest has been written.
-    static thread_local std::string text;
+    static ORVANTA_THREAD_LOCAL std::string text;
     text.clear();
     JsonLine j(text);
     j.BeginObject();

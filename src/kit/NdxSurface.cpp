@@ -10,6 +10,7 @@
 #include "kit/KeptPictures.h"
 #include "kit/PixelRows.h"
 #include "kit/StringList.h"
+#include "kit/ThreadLocal.h"
 
 namespace orvanta {
 
@@ -115,7 +116,7 @@ void NDX_Surface::StretchBlit(const NDX_Surface& source, NDX_Rect s, NDX_Rect d)
     // Each target pixel takes the source pixel at the same proportion of the rectangle:
     // s.Left + (dx - d.Left) * s.Width() / d.Width(), and so for rows. Those columns grow with
     // dx, so the target columns whose source column lies inside the picture are one run.
-    static thread_local ColumnMap columns;
+    static ORVANTA_THREAD_LOCAL ColumnMap columns;
     columns.Prepare(s.Width(), d.Width(), x0 - d.Left, x1 - x0);
     int begin = 0, end = columns.Count();
     while (begin < end && s.Left + columns.Column(begin) < 0) ++begin;
@@ -123,7 +124,7 @@ void NDX_Surface::StretchBlit(const NDX_Surface& source, NDX_Rect s, NDX_Rect d)
     if (begin == end) return;
     // The source row of each target row from y0 on, as far as the picture goes.
     const std::uint8_t* keyRows = source.KeyRows();
-    static thread_local std::vector<StretchRow> rows;
+    static ORVANTA_THREAD_LOCAL std::vector<StretchRow> rows;
     rows.clear();
     for (ScaledSteps sy(y0 - d.Top, s.Height(), d.Height()); y0 + static_cast<int>(rows.size()) < y1; sy.Next()) {
         const long long row = s.Top + sy.Value();

@@ -5,6 +5,7 @@
 #include "field/GridCell.h"
 #include "field/Sprite.h"
 #include "game/Game.h"
+#include "kit/ThreadLocal.h"
 
 namespace orvanta {
 
@@ -68,7 +69,7 @@ void TrapEnemies(Game& g, Bubbles& b, ObjectList<Enemy>& enemies, const std::vec
 void UpdateBubbles(Game& g) {
     if (g.BubbleList.Empty()) return;
     // Kept from frame to frame, one pair for each thread that replays a game.
-    static thread_local std::vector<int> monsterCells, killerCells;
+    static ORVANTA_THREAD_LOCAL std::vector<int> monsterCells, killerCells;
     const auto& monsters = EnemyCells(g.MonsterList, g.MonsterKind, monsterCells);
     const auto& killers = EnemyCells(g.KillerList, g.KillerKind, killerCells);
     g.BubbleList.ForEachOnce([&](Bubbles& b) {
