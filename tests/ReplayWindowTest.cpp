@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "DataFileBytes.h"
 #include "Harness.h"
 #include "SdlEvents.h"
 #include "app/CommandLine.h"
@@ -26,13 +27,6 @@ using namespace sdl_events;
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 const fs::path Frames = fs::path(ORVANTA_SOURCE_DIR) / "bench" / "frames";
 // bench/frames/play.txt: a won level, the scroll to level 2, play there, Esc and a name entered.
 constexpr int LastFrame = 5420;
@@ -46,10 +40,10 @@ protected:
 
     void SetUp() override {
         // The game recorded headless, from the low table, which its name entry changes.
-        const std::string low = ReadAll(Frames / "low-scores.sco");
+        const std::string low = test::ReadBytes(Frames / "low-scores.sco");
         dir_.WriteFile("data/scores.sco", low);
         recording_ = (dir_.Path() / "recording.txt").string();
-        headless_ = test::RunGame(dir_, ReadAll(Frames / "play.txt"),
+        headless_ = test::RunGame(dir_, test::ReadBytes(Frames / "play.txt"),
                                   {"--frames", std::to_string(LastFrame), "--record", recording_});
         ASSERT_EQ(headless_.ExitCode, 0) << headless_.Stderr;
         ASSERT_NE(dir_.ReadFile("data/scores.sco"), low) << "the recorded game enters no name in the table";

@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "DataFileBytes.h"
 #include "InGameFolder.h"
 #include "app/Form1.h"
 #include "app/ScriptPlayer.h"
@@ -25,13 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 const fs::path Frames = fs::path(ORVANTA_SOURCE_DIR) / "bench" / "frames";
 
 // A won level, the scroll to level 2, play there, Esc and a name entered in the table
@@ -39,7 +33,7 @@ const fs::path Frames = fs::path(ORVANTA_SOURCE_DIR) / "bench" / "frames";
 // 2100), the events after it 100 frames later.
 std::string Recording() {
     std::string text = "2000 key 25 down\n2001 key 25 up\n2100 key 25 down\n2101 key 25 up\n";
-    for (ScriptEvent e : ParseInputScript(ReadAll(Frames / "play.txt")).Script.Events) {
+    for (ScriptEvent e : ParseInputScript(ReadBytes(Frames / "play.txt")).Script.Events) {
         if (e.Frame >= 2000) e.Frame += 100;
         text += FormatScriptEvent(e) + "\n";
     }
@@ -72,7 +66,7 @@ std::uint64_t PictureHash(const Game& g) {
 struct ScriptedGame {
     explicit ScriptedGame(const std::string& recording, int level = 1)
         : script(Parsed(recording)), form(game, nullptr, Setup()) {
-        folder.Dir().WriteFile("data/scores.sco", ReadAll(Frames / "low-scores.sco"));
+        folder.Dir().WriteFile("data/scores.sco", ReadBytes(Frames / "low-scores.sco"));
         game.Files = folder.Files();
         game.ShowFileError = [](const std::string&) {};
         // As --level N: the game starts there.
@@ -221,11 +215,11 @@ TEST(WatchMarks, AreWhereLevelsStartAndLivesAreLost) {
         std::vector<std::pair<K, int>> Marks;  // kind, frame; levels start at 190, after the menu
     };
     const Case cases[] = {
-        {ReadAll(Frames / "killers.txt"),
+        {ReadBytes(Frames / "killers.txt"),
          4,
          4300,
          {{K::LevelStart, 190}, {K::LifeLost, 1068}, {K::LifeLost, 1770}, {K::LifeLost, 2422}, {K::LifeLost, 3800}}},
-        {ReadAll(Frames / "play.txt"), 1, 5420, {{K::LevelStart, 190}, {K::LevelStart, 0}}},
+        {ReadBytes(Frames / "play.txt"), 1, 5420, {{K::LevelStart, 190}, {K::LevelStart, 0}}},
     };
     for (const Case& c : cases) {
         ScriptedGame run(c.Recording, c.Level);
@@ -268,7 +262,7 @@ TEST(WatchMarks, AreWhereLevelsStartAndLivesAreLost) {
 // The game writes its table at the name entry and reads it again there: seeking back before it
 // puts the file back, and the game writes it again as it did.
 TEST_F(WatchPlayerTest, SeekingBackPutsTheGamesTablesBackAsTheyWere) {
-    const std::string atStart = ReadAll(Frames / "low-scores.sco");
+    const std::string atStart = ReadBytes(Frames / "low-scores.sco");
     EXPECT_EQ(watched_.Table(), atStart);
     ASSERT_NE(*finalTable_, atStart) << "the recording no longer enters a name";
     watch_.Seek(LastFrame);
