@@ -18,20 +18,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchFiles.h"
 #include "hall/Digest.h"
 #include "hall/Judge.h"
 
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-namespace {
+using namespace orvanta::bench;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+namespace {
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;

@@ -10,47 +10,15 @@
 #include <string>
 
 #include <filesystem>
+#include "BenchFiles.h"
 #include "hall/Judge.h"
 #include "kit/InputScript.h"
 
 using namespace orvanta;
 using namespace orvanta::hall;
+using namespace orvanta::bench;
 
 namespace {
-
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double WallSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The script's events again and again, each copy `period` frames after the one before,
-// up to `frames`: an hour at the same mix of screens. Events from frame `lastKept` on are left
-// out, so the Esc that leaves the table never lands on the menu and quits.
-std::string Repeated(const std::string& script, int period, int lastKept, int frames) {
-    const auto parsed = ParseInputScript(script);
-    std::string out;
-    for (int start = 0; start < frames; start += period)
-        for (auto e : parsed.Script.Events) {
-            if (e.Frame >= lastKept) continue;
-            e.Frame += start;
-            if (e.Frame <= frames) out += FormatScriptEvent(e) + "\n";
-        }
-    return out;
-}
 
 struct Timing {
     double Wall = 0, Cpu = 0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "app/Form1.h"
 #include "app/RecordingHead.h"
 #include "app/ScriptPlayer.h"
@@ -25,38 +26,12 @@
 #include "kit/InputScript.h"
 
 using namespace orvanta;
+using namespace orvanta::bench;
 
 namespace {
 
 // Whole copies of the script, so that the last game ends as the hall wants it, near the end.
 constexpr int Period = 5420, HourFrames = 40 * Period;
-
-double WallSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The script's events again and again, a copy every `period` frames; the Esc that leaves the
-// table (from `lastKept` on) is left out, so that no copy quits the game from the menu.
-std::string Repeated(const std::string& script, int period, int lastKept, int frames) {
-    const auto parsed = ParseInputScript(script);
-    std::string out;
-    for (int start = 0; start < frames; start += period)
-        for (auto e : parsed.Script.Events) {
-            if (e.Frame >= lastKept) continue;
-            e.Frame += start;
-            if (e.Frame <= frames) out += FormatScriptEvent(e) + "\n";
-        }
-    return out;
-}
 
 std::string HourRecording(const std::string& data) {
     const std::string frames = std::string(ORVANTA_SOURCE_DIR) + "/bench/frames/";
