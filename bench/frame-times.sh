@@ -25,12 +25,16 @@ python3 - "$game" "$work/presents.txt" <<'PY'
 import statistics, sys
 game, presents = sys.argv[1:]
 shown = [int(l) for l in open(presents)]
-# Present n is frame n; frame 1 follows start-up, so its time is left out.
-times = [(b - a) / 1e6 for a, b in zip(shown[1:], shown[2:])]  # times[i] is frame i + 2
+# Present n is frame n; frame 1 follows start-up and the last frame the signal that ends the
+# run, so their times are left out.
+times = [(b - a) / 1e6 for a, b in zip(shown[1:-1], shown[2:-1])]  # times[i] is frame i + 2
 median = statistics.median(times)
 slow = sum(t > 17.5 for t in times)
 print(f"{game}: {len(times)} frames, median {median:.2f} ms, {slow} past 17.5 ms "
       f"({slow * 10000 / len(times):.2f} in 10,000), longest {max(times):.2f} ms")
+for i, t in enumerate(times):
+    if t > 17.5:
+        print(f"  frame {i + 2}: {t:.2f} ms")
 for restart in range(12002, len(times), 12002):
     around = times[restart - 4:restart + 1]  # frames restart - 2 to restart + 2
     print(f"  restart at frame {restart}: frames around it {' '.join(f'{t:.2f}' for t in around)} ms, "

@@ -44,7 +44,7 @@ void PlayWithDamagedSounds(const GameFiles& files, Damage d, const std::vector<s
         // The tune is opened again at every pick; it is reported only the first time.
         game.G().Music.PlayMusic();
         game.G().Music.ReplayMusic();
-        game.G().Music.WaitUntilLoaded();
+        game.G().Music.WaitUntilCarriedOut();
         // Nothing damaged is heard, and whatever was left whole is.
         EXPECT_EQ(AnySoundPlays(game.G()), !Touches(d, "sounds/any.wav"));
         EXPECT_EQ(Mix_PlayingMusic(), Touches(d, "music/1.mid") ? 0 : 1);
@@ -86,7 +86,7 @@ TEST(WholeSounds, AreLoadedAndPlayedOnTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     InGameFolder folder;
     InProcessGame game(PlayAndVisitEveryDataScreen(), {.Sound = true, .States = true, .Files = folder.Files()});
-    game.G().Music.WaitUntilLoaded();
+    game.G().Music.WaitUntilCarriedOut();
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     game.RunTo(LastFrame);
     ExpectPlayedThrough(game.States());

@@ -347,7 +347,7 @@ TEST_F(WindowedGame, APauseOutlastsAFocusLossAndHoldsTheMusic) {
     game.Files.DataFolder = test::BuildDir().string();
     TForm1 form(game, &window);
     form.FormCreate();
-    game.Music.WaitUntilLoaded();
+    game.Music.WaitUntilCarriedOut();
     ASSERT_EQ(Mix_PlayingMusic(), 1);
     game.IntroActive = 0;
     game.GameActive = 1;
@@ -360,6 +360,7 @@ TEST_F(WindowedGame, APauseOutlastsAFocusLossAndHoldsTheMusic) {
     };
     press();
     EXPECT_EQ(game.Paused, 1);
+    game.Music.WaitUntilCarriedOut();
     EXPECT_EQ(Mix_PausedMusic(), 1);
 
     Focus(false);
@@ -369,10 +370,12 @@ TEST_F(WindowedGame, APauseOutlastsAFocusLossAndHoldsTheMusic) {
     form.LoopPass();
     ASSERT_TRUE(form.LoopPass());
     EXPECT_EQ(game.Paused, 1) << "regaining the focus does not end the pause";
+    game.Music.WaitUntilCarriedOut();
     EXPECT_EQ(Mix_PausedMusic(), 1);
 
     press();
     EXPECT_EQ(game.Paused, 0);
+    game.Music.WaitUntilCarriedOut();
     EXPECT_EQ(Mix_PausedMusic(), 0);
     form.FormDestroy();
 }

@@ -5,7 +5,7 @@
 // A back end supplies: NDX_Sound's destructor, CreateSoundDevice, DestroySoundDevice and
 // ApplyVolumes; NDX_Sample's struct Clip, constructors, destructor, LoadSample, Free and Start;
 // NDX_Midi's struct Tune, constructor, destructor, Free, OpenAndPlay, Halt, Restart, Pause,
-// Resume and WaitUntilLoaded (docs/backend.md says what each must do). The kit keeps the logs of plays and music
+// Resume and WaitUntilCarriedOut (docs/backend.md says what each must do). The kit keeps the logs of plays and music
 // commands the same for every back end.
 
 #include <memory>
@@ -99,9 +99,10 @@ public:
     // The player's music is off from the start: a tune played is not opened (no synthesiser
     // loaded) until it is replayed, when the player switches the music on.
     void OpenOnlyWhenReplayed() { openDeferred_ = true; }
-    // Returns once a tune being loaded is playing or refused: a back end may load it away from
-    // the game's thread (the frames never wait for it), and a test looks at the device at once.
-    void WaitUntilLoaded();
+    // Returns once the device has carried out every command given: a back end may carry them
+    // out away from the game's thread (the frames never wait for the music), and a test looks
+    // at the device at once.
+    void WaitUntilCarriedOut();
 
     // The commands of the game, in order ("SetMusicFile music/1.mid", "PlayMusic", ...).
     std::vector<std::string> CommandLog;

@@ -48,6 +48,6 @@ void NDX_Midi::Pause() {}
 
 void NDX_Midi::Resume() {}
 
-void NDX_Midi::WaitUntilLoaded() {}
+void NDX_Midi::WaitUntilCarriedOut() {}
 
 }  // namespace orvanta

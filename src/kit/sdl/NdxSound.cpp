@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -48,64 +50,120 @@ struct NDX_Sample::Clip {
 };
 
 // The tune stays loaded when it stops: the game plays the same tune again every few minutes.
-// Loading one (a synthesiser and its sound font, tens of milliseconds) is done on a thread of
-// its own, so that no frame waits for it: the commands that come meanwhile are kept and done
-// once the tune is ready, as they would have been.
+// Every command on it is carried out in order by a thread of its own, so that no frame waits
+// for the music: loading a synthesiser and its sound font takes tens of milliseconds, and even
+// a restart waits for the audio callback to finish synthesising and resets the synthesiser.
 struct NDX_Midi::Tune {
-    std::mutex Lock;  // the game's commands against the loader's end
-    Mix_Music* Music = nullptr;
-    std::string Bytes;  // the file, which the music reads from while it plays
-    std::string RefusedFile;
+    struct Step {
+        enum Kind { Load, Play, Halt, Pause, Resume, Close, Quit } What;
+        std::shared_ptr<const std::string> Bytes;  // a Load's file, which the music reads while it plays
+        std::string Shown;                         // a Load's file name for a refusal, and whether to report one
+        bool Report = false;
+    };
+
+    std::mutex Lock;
+    std::condition_variable Wake;  // steps for the player; for the game, the player idle
+    std::deque<Step> Steps;
+    bool Busy = false;
+    std::string RefusedFile;  // the last file the player could not load, or the game could not read
+    bool LoadFailed = false;  // for Chosen
     // An SDL thread: SDL keeps its error text per thread and frees it only for its own.
-    SDL_Thread* Loader = nullptr;
-    std::string Shown;  // the file's name for a refusal, and whether to report one
-    bool Report = false;
-    bool Loading = false;
-    bool Playing = false;  // what the commands during a load left: play once loaded,
-    bool Held = false;     // and paused
+    SDL_Thread* Player = nullptr;
+    bool NoThread = false;  // none to be had: the steps are done at once
 
-    // Loads Bytes away from the game's thread, then plays as the commands meanwhile said.
-    void StartLoading(const std::string& shown, bool report) {
-        WaitForLoader();
-        Shown = shown;
-        Report = report;
-        Loading = true;
-        Playing = true;
-        Held = false;
-        Loader = SDL_CreateThread(
-            [](void* tune) {
-                static_cast<Tune*>(tune)->Load();
-                return 0;
-            },
-            "tune loader", this);
-        if (!Loader) Load();  // no thread to be had: here, then
+    // The game's side: the file loaded or being loaded.
+    std::shared_ptr<const std::string> Chosen;
+    // The player's side (the game's once the player has ended).
+    Mix_Music* Music = nullptr;
+    std::shared_ptr<const std::string> MusicBytes;
+
+    void Give(Step::Kind what) { Give(Step{what, nullptr, {}, false}); }
+    void Give(Step step) {
+        std::unique_lock<std::mutex> hold(Lock);
+        if (!Player && !NoThread) {
+            Player = SDL_CreateThread(
+                [](void* tune) {
+                    static_cast<Tune*>(tune)->PlaySteps();
+                    return 0;
+                },
+                "tune player", this);
+            NoThread = !Player;
+        }
+        if (NoThread) {
+            hold.unlock();
+            Do(step);
+            return;
+        }
+        Steps.push_back(std::move(step));
+        Wake.notify_all();
     }
 
-    void Load() {
-        Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size())), 1);
-        if (!music && Report) ReportRefusedFile(Shown, Mix_GetError());
-        const std::lock_guard<std::mutex> hold(Lock);
-        Music = music;
-        Loading = false;
-        if (!Music) RefusedFile = Shown;
-        if (!Music || !Playing) return;
-        Mix_PlayMusic(Music, 0);
-        if (Held) Mix_PauseMusic();
+    void PlaySteps() {
+        std::unique_lock<std::mutex> hold(Lock);
+        for (;;) {
+            Wake.wait(hold, [&] { return !Steps.empty(); });
+            Step step = std::move(Steps.front());
+            Steps.pop_front();
+            if (step.What == Step::Quit) return;
+            Busy = true;
+            hold.unlock();
+            Do(step);
+            hold.lock();
+            Busy = false;
+            if (Steps.empty()) Wake.notify_all();
+        }
     }
 
-    void WaitForLoader() {
-        if (Loader) SDL_WaitThread(Loader, nullptr);
-        Loader = nullptr;
+    void WaitUntilIdle() {
+        std::unique_lock<std::mutex> hold(Lock);
+        Wake.wait(hold, [&] { return Steps.empty() && !Busy; });
     }
 
-    void Release(bool audible) {
-        WaitForLoader();
-        if (Music && audible) {
+    void Do(const Step& step) {
+        switch (step.What) {
+            case Step::Load: {
+                FreeMusic();
+                MusicBytes = step.Bytes;
+                Music = Mix_LoadMUS_RW(SDL_RWFromConstMem(MusicBytes->data(), static_cast<int>(MusicBytes->size())), 1);
+                if (Music) break;
+                if (step.Report) ReportRefusedFile(step.Shown, Mix_GetError());
+                const std::lock_guard<std::mutex> hold(Lock);
+                RefusedFile = step.Shown;
+                LoadFailed = true;
+                break;
+            }
+            case Step::Play:
+                if (Music) Mix_PlayMusic(Music, 0);
+                break;
+            case Step::Halt:
+                if (Music) Mix_HaltMusic();
+                break;
+            case Step::Pause: Mix_PauseMusic(); break;
+            case Step::Resume: Mix_ResumeMusic(); break;
+            case Step::Close: FreeMusic(); break;
+            case Step::Quit: break;
+        }
+    }
+
+    void FreeMusic() {
+        if (Music) {
             Mix_HaltMusic();
             Mix_FreeMusic(Music);
         }
         Music = nullptr;
-        Bytes.clear();
+        MusicBytes.reset();
+    }
+
+    // Ends the player; the music is freed only while the device is open.
+    void Release(bool audible) {
+        if (Player) {
+            Give(Step::Quit);
+            SDL_WaitThread(Player, nullptr);
+            Player = nullptr;
+        }
+        if (audible) FreeMusic();
+        Music = nullptr;
+        MusicBytes.reset();
     }
 };
 
@@ -192,69 +250,50 @@ NDX_Midi::~NDX_Midi() {
 }
 
 void NDX_Midi::Free() {
-    const std::lock_guard<std::mutex> hold(tune_->Lock);
-    tune_->Playing = false;
-    if (tune_->Music && Audible()) Mix_HaltMusic();
+    if (Audible()) tune_->Give(Tune::Step::Halt);
 }
 
 void NDX_Midi::OpenAndPlay() {
     // The file is read and checked again at every pick (its refusal reported once); the same
     // bytes play on the tune already loaded, or on the one loading.
-    bool report = true;
+    bool report = true, loadFailed = false;
     {
         const std::lock_guard<std::mutex> hold(tune_->Lock);
         report = file_ != tune_->RefusedFile;
+        loadFailed = tune_->LoadFailed;
     }
     auto bytes = CheckedFile(InFolder(folder_, file_), file_, MaxTuneFileBytes, CheckTune, report);
-    {
+    if (!bytes) {
+        tune_->Chosen.reset();
+        tune_->Give(Tune::Step::Close);
         const std::lock_guard<std::mutex> hold(tune_->Lock);
-        if (bytes && *bytes == tune_->Bytes && tune_->Loading) {
-            tune_->Playing = true;
-            tune_->Held = false;
-            return;
-        }
-    }
-    if (!bytes || *bytes != tune_->Bytes || !tune_->Music) tune_->Release(Audible());
-    tune_->RefusedFile = bytes ? "" : file_;
-    if (!bytes) return;
-    if (tune_->Music) {
-        Mix_PlayMusic(tune_->Music, 0);
+        tune_->RefusedFile = file_;
         return;
     }
-    tune_->Bytes = std::move(*bytes);
-    tune_->StartLoading(file_, report);
-}
-
-void NDX_Midi::Halt() {
-    const std::lock_guard<std::mutex> hold(tune_->Lock);
-    tune_->Playing = false;
-    if (tune_->Music) Mix_HaltMusic();
-}
-
-void NDX_Midi::Restart() {
-    const std::lock_guard<std::mutex> hold(tune_->Lock);
-    if (tune_->Music) {
-        Mix_PlayMusic(tune_->Music, 0);
-    } else if (tune_->Loading) {
-        tune_->Playing = true;
-        tune_->Held = false;
+    if (!tune_->Chosen || *bytes != *tune_->Chosen || loadFailed) {
+        tune_->Chosen = std::make_shared<const std::string>(std::move(*bytes));
+        {
+            const std::lock_guard<std::mutex> hold(tune_->Lock);
+            tune_->RefusedFile.clear();
+            tune_->LoadFailed = false;
+        }
+        tune_->Give({Tune::Step::Load, tune_->Chosen, file_, report});
     }
+    tune_->Give(Tune::Step::Play);
 }
 
-void NDX_Midi::WaitUntilLoaded() { tune_->WaitForLoader(); }
+void NDX_Midi::Halt() { tune_->Give(Tune::Step::Halt); }
+
+void NDX_Midi::Restart() { tune_->Give(Tune::Step::Play); }
+
+void NDX_Midi::WaitUntilCarriedOut() { tune_->WaitUntilIdle(); }
 
 void NDX_Midi::Pause() {
-    if (!Audible()) return;
-    const std::lock_guard<std::mutex> hold(tune_->Lock);
-    tune_->Held = true;
-    Mix_PauseMusic();
+    if (Audible()) tune_->Give(Tune::Step::Pause);
 }
 
 void NDX_Midi::Resume() {
-    if (!Audible()) return;
-    const std::lock_guard<std::mutex> hold(tune_->Lock);
-    tune_->Held = false;
-    Mix_ResumeMusic();
+    if (Audible()) tune_->Give(Tune::Step::Resume);
 }
 
 }  // namespace orvanta

@@ -101,6 +101,6 @@ void NDX_Midi::Resume() {
     if (Audible()) orvanta_audio_music(GoOn, "");
 }
 
-void NDX_Midi::WaitUntilLoaded() {}
+void NDX_Midi::WaitUntilCarriedOut() {}
 
 }  // namespace orvanta
