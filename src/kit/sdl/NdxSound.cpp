@@ -51,33 +51,29 @@ struct NDX_Sample::Clip {
 
 // The tune stays loaded when it stops: the game plays the same tune again every few minutes.
 // Every command on it is carried out in order by a thread of its own, so that no frame waits
-// for the music: loading a synthesiser and its sound font takes tens of milliseconds, and even
-// a restart waits for the audio callback to finish synthesising and resets the synthesiser.
+// for the music: reading and checking the file takes half a millisecond, loading a synthesiser
+// and its sound font tens of milliseconds, and even a restart waits for the audio callback to
+// finish synthesising.
 struct NDX_Midi::Tune {
     struct Step {
-        enum Kind { Load, Play, Halt, Pause, Resume, Close, Quit } What;
-        std::shared_ptr<const std::string> Bytes;  // a Load's file, which the music reads while it plays
-        std::string Shown;                         // a Load's file name for a refusal, and whether to report one
-        bool Report = false;
+        enum Kind { Open, Play, Halt, Pause, Resume, Quit } What;
+        std::string Path, Shown;  // an Open's file, and its name as the game gives it
     };
 
-    std::mutex Lock;
+    std::mutex Lock;               // the steps
     std::condition_variable Wake;  // steps for the player; for the game, the player idle
     std::deque<Step> Steps;
     bool Busy = false;
-    std::string RefusedFile;  // the last file the player could not load, or the game could not read
-    bool LoadFailed = false;  // for Chosen
     // An SDL thread: SDL keeps its error text per thread and frees it only for its own.
     SDL_Thread* Player = nullptr;
     bool NoThread = false;  // none to be had: the steps are done at once
 
-    // The game's side: the file loaded or being loaded.
-    std::shared_ptr<const std::string> Chosen;
-    // The player's side (the game's once the player has ended).
+    // The player's (the game's once the player has ended).
     Mix_Music* Music = nullptr;
-    std::shared_ptr<const std::string> MusicBytes;
+    std::string Bytes;        // the file, which the music reads from while it plays
+    std::string RefusedFile;  // the last one refused, reported once
 
-    void Give(Step::Kind what) { Give(Step{what, nullptr, {}, false}); }
+    void Give(Step::Kind what) { Give(Step{what, {}, {}}); }
     void Give(Step step) {
         std::unique_lock<std::mutex> hold(Lock);
         if (!Player && !NoThread) {
@@ -121,17 +117,7 @@ struct NDX_Midi::Tune {
 
     void Do(const Step& step) {
         switch (step.What) {
-            case Step::Load: {
-                FreeMusic();
-                MusicBytes = step.Bytes;
-                Music = Mix_LoadMUS_RW(SDL_RWFromConstMem(MusicBytes->data(), static_cast<int>(MusicBytes->size())), 1);
-                if (Music) break;
-                if (step.Report) ReportRefusedFile(step.Shown, Mix_GetError());
-                const std::lock_guard<std::mutex> hold(Lock);
-                RefusedFile = step.Shown;
-                LoadFailed = true;
-                break;
-            }
+            case Step::Open: OpenAndPlay(step.Path, step.Shown); break;
             case Step::Play:
                 if (Music) Mix_PlayMusic(Music, 0);
                 break;
@@ -140,9 +126,32 @@ struct NDX_Midi::Tune {
                 break;
             case Step::Pause: Mix_PauseMusic(); break;
             case Step::Resume: Mix_ResumeMusic(); break;
-            case Step::Close: FreeMusic(); break;
             case Step::Quit: break;
         }
+    }
+
+    // The file is read and checked again at every pick (its refusal reported once); the same
+    // bytes play on the tune already loaded.
+    void OpenAndPlay(const std::string& path, const std::string& shown) {
+        const bool report = shown != RefusedFile;
+        auto bytes = CheckedFile(path, shown, MaxTuneFileBytes, CheckTune, report);
+        if (!bytes) {
+            FreeMusic();
+            RefusedFile = shown;
+            return;
+        }
+        if (!Music || *bytes != Bytes) {
+            FreeMusic();
+            Bytes = std::move(*bytes);
+            Music = Mix_LoadMUS_RW(SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size())), 1);
+            if (!Music) {
+                if (report) ReportRefusedFile(shown, Mix_GetError());
+                RefusedFile = shown;
+                return;
+            }
+        }
+        RefusedFile.clear();
+        Mix_PlayMusic(Music, 0);
     }
 
     void FreeMusic() {
@@ -151,7 +160,7 @@ struct NDX_Midi::Tune {
             Mix_FreeMusic(Music);
         }
         Music = nullptr;
-        MusicBytes.reset();
+        Bytes.clear();
     }
 
     // Ends the player; the music is freed only while the device is open.
@@ -163,7 +172,7 @@ struct NDX_Midi::Tune {
         }
         if (audible) FreeMusic();
         Music = nullptr;
-        MusicBytes.reset();
+        Bytes.clear();
     }
 };
 
@@ -253,34 +262,7 @@ void NDX_Midi::Free() {
     if (Audible()) tune_->Give(Tune::Step::Halt);
 }
 
-void NDX_Midi::OpenAndPlay() {
-    // The file is read and checked again at every pick (its refusal reported once); the same
-    // bytes play on the tune already loaded, or on the one loading.
-    bool report = true, loadFailed = false;
-    {
-        const std::lock_guard<std::mutex> hold(tune_->Lock);
-        report = file_ != tune_->RefusedFile;
-        loadFailed = tune_->LoadFailed;
-    }
-    auto bytes = CheckedFile(InFolder(folder_, file_), file_, MaxTuneFileBytes, CheckTune, report);
-    if (!bytes) {
-        tune_->Chosen.reset();
-        tune_->Give(Tune::Step::Close);
-        const std::lock_guard<std::mutex> hold(tune_->Lock);
-        tune_->RefusedFile = file_;
-        return;
-    }
-    if (!tune_->Chosen || *bytes != *tune_->Chosen || loadFailed) {
-        tune_->Chosen = std::make_shared<const std::string>(std::move(*bytes));
-        {
-            const std::lock_guard<std::mutex> hold(tune_->Lock);
-            tune_->RefusedFile.clear();
-            tune_->LoadFailed = false;
-        }
-        tune_->Give({Tune::Step::Load, tune_->Chosen, file_, report});
-    }
-    tune_->Give(Tune::Step::Play);
-}
+void NDX_Midi::OpenAndPlay() { tune_->Give({Tune::Step::Open, InFolder(folder_, file_), file_}); }
 
 void NDX_Midi::Halt() { tune_->Give(Tune::Step::Halt); }
 
