@@ -57,7 +57,8 @@ shown = [int(l) for l in open(presents)]
 times = {n: (shown[n] - shown[n - 1]) / 1e6 for n in range(2, len(shown))}
 switch = [int(l.split()[0]) for l in open(rec) if l.endswith(" key 57 down\n")][-1]
 after = [times[n] for n in range(switch, switch + 30) if n in times]
+longest = max(range(len(after)), key=lambda i: after[i])
 print(f"{game}: switch frame {switch} took {times[switch]:.2f} ms, the longest of the 30 from it "
-      f"{max(after):.2f} ms, median frame {statistics.median(times.values()):.2f} ms")
+      f"{after[longest]:.2f} ms (frame {switch + longest}), median frame {statistics.median(times.values()):.2f} ms")
 PY
 done

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <condition_variable>
 #include <deque>
@@ -36,6 +37,18 @@ std::optional<std::string> CheckedFile(const std::string& path, const std::strin
     return std::nullopt;
 }
 
+// The synthesiser loads a sound font's samples through OpenMP, by default with a thread per
+// core, each of which then spins for some 25 ms: a third of a second of processor time on a
+// big machine for work that one thread does in milliseconds, away from the frames anyway.
+// OpenMP reads its settings only at start-up, so this thread asks for no helpers itself.
+void LoadWithoutHelperThreads() {
+    void* openMp = dlopen("libgomp.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (!openMp) return;
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(openMp, "omp_set_num_threads"))) set(1);
+    dlclose(openMp);
+}
+
 // The format the mixer converts every sound to.
 SoundOutput MixerOutput() {
     int rate = 0, channels = 0;
@@ -56,7 +69,7 @@ struct NDX_Sample::Clip {
 // finish synthesising.
 struct NDX_Midi::Tune {
     struct Step {
-        enum Kind { Open, Play, Halt, Pause, Resume, Quit } What;
+        enum class Kind { Open, Play, Halt, Pause, Resume, Quit } What;
         std::string Path, Shown;  // an Open's file, and its name as the game gives it
     };
 
@@ -95,12 +108,13 @@ struct NDX_Midi::Tune {
     }
 
     void PlaySteps() {
+        LoadWithoutHelperThreads();
         std::unique_lock<std::mutex> hold(Lock);
         for (;;) {
             Wake.wait(hold, [&] { return !Steps.empty(); });
             Step step = std::move(Steps.front());
             Steps.pop_front();
-            if (step.What == Step::Quit) return;
+            if (step.What == Step::Kind::Quit) return;
             Busy = true;
             hold.unlock();
             Do(step);
@@ -117,16 +131,16 @@ struct NDX_Midi::Tune {
 
     void Do(const Step& step) {
         switch (step.What) {
-            case Step::Open: OpenAndPlay(step.Path, step.Shown); break;
-            case Step::Play:
+            case Step::Kind::Open: OpenAndPlay(step.Path, step.Shown); break;
+            case Step::Kind::Play:
                 if (Music) Mix_PlayMusic(Music, 0);
                 break;
-            case Step::Halt:
+            case Step::Kind::Halt:
                 if (Music) Mix_HaltMusic();
                 break;
-            case Step::Pause: Mix_PauseMusic(); break;
-            case Step::Resume: Mix_ResumeMusic(); break;
-            case Step::Quit: break;
+            case Step::Kind::Pause: Mix_PauseMusic(); break;
+            case Step::Kind::Resume: Mix_ResumeMusic(); break;
+            case Step::Kind::Quit: break;
         }
     }
 
@@ -166,7 +180,7 @@ struct NDX_Midi::Tune {
     // Ends the player; the music is freed only while the device is open.
     void Release(bool audible) {
         if (Player) {
-            Give(Step::Quit);
+            Give(Step::Kind::Quit);
             SDL_WaitThread(Player, nullptr);
             Player = nullptr;
         }
@@ -259,23 +273,23 @@ NDX_Midi::~NDX_Midi() {
 }
 
 void NDX_Midi::Free() {
-    if (Audible()) tune_->Give(Tune::Step::Halt);
+    if (Audible()) tune_->Give(Tune::Step::Kind::Halt);
 }
 
-void NDX_Midi::OpenAndPlay() { tune_->Give({Tune::Step::Open, InFolder(folder_, file_), file_}); }
+void NDX_Midi::OpenAndPlay() { tune_->Give({Tune::Step::Kind::Open, InFolder(folder_, file_), file_}); }
 
-void NDX_Midi::Halt() { tune_->Give(Tune::Step::Halt); }
+void NDX_Midi::Halt() { tune_->Give(Tune::Step::Kind::Halt); }
 
-void NDX_Midi::Restart() { tune_->Give(Tune::Step::Play); }
+void NDX_Midi::Restart() { tune_->Give(Tune::Step::Kind::Play); }
 
 void NDX_Midi::WaitUntilCarriedOut() { tune_->WaitUntilIdle(); }
 
 void NDX_Midi::Pause() {
-    if (Audible()) tune_->Give(Tune::Step::Pause);
+    if (Audible()) tune_->Give(Tune::Step::Kind::Pause);
 }
 
 void NDX_Midi::Resume() {
-    if (Audible()) tune_->Give(Tune::Step::Resume);
+    if (Audible()) tune_->Give(Tune::Step::Kind::Resume);
 }
 
 }  // namespace orvanta
