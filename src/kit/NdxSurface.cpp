@@ -102,6 +102,7 @@ void NDX_Surface::Copy(const NDX_Surface& source, int x, int y, NDX_Rect r) {
 void NDX_Surface::StretchBlit(const NDX_Surface& source, NDX_Rect s, NDX_Rect d) {
     if (DrawLog) Record(source.Name(), s, d);
     if (PictureFree) return;
+    // Spelt out: the page's build would call Width() and Height() rather than inline them.
     const int sw = s.Right - s.Left, sh = s.Bottom - s.Top, dw = d.Right - d.Left, dh = d.Bottom - d.Top;
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
     if (source.Empty() || Empty()) return;

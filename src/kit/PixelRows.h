@@ -177,7 +177,6 @@ public:
         if (sourceSpan != sourceSpan_ || targetSpan != targetSpan_ || first != first_ || count != count_)
             Make(sourceSpan, targetSpan, first, count);
     }
-    int Count() const { return count_; }
 
     // For every target row, from to on, pitch pixels apart: to[i] = row[left + column i], or, in
     // a keyed row, only where that pixel is not key; for the columns i that lie inside the row.
@@ -203,7 +202,8 @@ private:
         alignas(16) std::uint8_t Low[16] = {}, High[16] = {};
     };
     std::vector<Group> groups_;
-    // Every group shuffled; then a row whose last group's 16 pixels lie within it needs no others.
+    // Every group is shuffled: then, as their bases grow, a row holds all of its groups' source
+    // pixels when it holds its last one's.
     bool allShuffled_ = false;
 };
 
