@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "kit/NdxSurface.h"
@@ -161,6 +162,28 @@ TEST(KitBlitPixels, StretchesMatchTheNearestPixelRule) {
             target.StretchBlit(source, c.s, c.d);
             ASSERT_EQ(PixelsOf(target), ExpectedStretch(source, keyed, 80, 20, c.s, c.d));
         }
+    }
+}
+
+// The break-up's tiles: a 40-pixel square shrunk to every size, one to five groups of eight
+// a row, taken from the picture's left and right ends (where a group's 16 source pixels would
+// run past the row, and on the picture's last row past the picture; the square reaches a row
+// below it) and drawn inside the target or cut by its edges.
+TEST(KitBlitPixels, ShrunkTilesOfEverySizeMatchTheNearestPixelRule) {
+    NDX_Surface source = Picture(96, 44);
+    for (const bool keyed : {false, true}) {
+        if (keyed) source.SetColorKey(Key);
+        for (int size = 1; size < 40; ++size)
+            for (const int left : {0, 50, 56})
+                for (const auto& [x, y] :
+                     {std::pair{3, 2}, std::pair{-7, -3}, std::pair{80 - size / 2, 48 - size / 3}}) {
+                    SCOPED_TRACE(::testing::Message() << (keyed ? "keyed" : "plain") << " size " << size << " from "
+                                                      << left << " at " << x << "," << y);
+                    const NDX_Rect s{left, 5, left + 40, 45}, d{x, y, x + size, y + size};
+                    NDX_Surface target = Target(80, 48);
+                    target.StretchBlit(source, s, d);
+                    ASSERT_EQ(PixelsOf(target), ExpectedStretch(source, keyed, 80, 48, s, d));
+                }
     }
 }
 

@@ -100,42 +100,32 @@ void NDX_Surface::Copy(const NDX_Surface& source, int x, int y, NDX_Rect r) {
 }
 
 void NDX_Surface::StretchBlit(const NDX_Surface& source, NDX_Rect s, NDX_Rect d) {
-    Record(source.Name(), s, d);
+    if (DrawLog) Record(source.Name(), s, d);
     if (PictureFree) return;
-    if (d.Width() <= 0 || d.Height() <= 0 || s.Width() <= 0 || s.Height() <= 0) return;
+    // Spelt out: the page's build would call Width() and Height() rather than inline them.
+    const int sw = s.Right - s.Left, sh = s.Bottom - s.Top, dw = d.Right - d.Left, dh = d.Bottom - d.Top;
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
     if (source.Empty() || Empty()) return;
     // Same size: a plain copy, which is much quicker (the scrolling background is two of these).
-    if (s.Width() == d.Width() && s.Height() == d.Height()) {
+    if (sw == dw && sh == dh) {
         Copy(source, d.Left, d.Top, s);
         return;
     }
-    const int x0 = std::max(d.Left, 0), x1 = std::min(d.Right, width_);
-    const int y0 = std::max(d.Top, 0), y1 = std::min(d.Bottom, height_);
-    if (x0 >= x1 || y0 >= y1) return;
-
     // Each target pixel takes the source pixel at the same proportion of the rectangle:
-    // s.Left + (dx - d.Left) * s.Width() / d.Width(), and so for rows. Those columns grow with
-    // dx, so the target columns whose source column lies inside the picture are one run.
+    // s.Left + (dx - d.Left) * sw / dw, and so for rows. Those grow with dx and dy, so the
+    // target rows whose source row lies inside the picture are one run, as are the columns.
+    // The target's rows, counted from d.Top, that lie in this surface and take one of the picture's.
+    const long long top = s.Top, visibleTop = std::max(d.Top, 0) - d.Top;
+    const long long row0 = std::max(visibleTop, FirstReaching(-top, sh, dh));
+    const long long row1 =
+        std::min<long long>(std::min(d.Bottom, height_) - d.Top, FirstReaching(source.height_ - top, sh, dh));
+    const int x0 = std::max(d.Left, 0), x1 = std::min(d.Right, width_);
+    if (x0 >= x1 || row0 >= row1) return;
     static ORVANTA_THREAD_LOCAL ColumnMap columns;
-    columns.Prepare(s.Width(), d.Width(), x0 - d.Left, x1 - x0);
-    int begin = 0, end = columns.Count();
-    while (begin < end && s.Left + columns.Column(begin) < 0) ++begin;
-    while (end > begin && s.Left + columns.Column(end - 1) >= source.width_) --end;
-    if (begin == end) return;
-    // The source row of each target row from y0 on, as far as the picture goes.
-    const std::uint8_t* keyRows = source.KeyRows();
-    static ORVANTA_THREAD_LOCAL std::vector<StretchRow> rows;
-    rows.clear();
-    for (ScaledSteps sy(y0 - d.Top, s.Height(), d.Height()); y0 + static_cast<int>(rows.size()) < y1; sy.Next()) {
-        const long long row = s.Top + sy.Value();
-        if (row >= source.height_) break;
-        if (row < 0)
-            rows.push_back({});
-        else
-            rows.push_back({&source.pixels_[static_cast<size_t>(row) * static_cast<size_t>(source.width_)],
-                            keyRows && keyRows[row]});
-    }
-    columns.Gather(&pixels_[At(x0, y0)], width_, rows, source.width_, s.Left, begin, end, source.key_);
+    columns.Prepare(sw, dw, x0 - d.Left, x1 - x0);
+    const StretchRows rows{source.pixels_.data(),        source.width_, source.KeyRows(), top, {row0, sh, dh},
+                           static_cast<int>(row1 - row0)};
+    columns.Gather(&pixels_[At(x0, static_cast<int>(d.Top + row0))], width_, rows, s.Left, source.key_);
 }
 
 // Black, the one fill the game makes every frame, is a single memset: an element loop costs a

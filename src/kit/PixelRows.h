@@ -123,16 +123,16 @@ using pixel_rows::CopyPixels;
 using pixel_rows::CopyPixelsKeyed;
 
 // The whole numbers k * numerator / denominator for k = start, start + 1, ... (all
-// non-negative), stepped without a division each.
+// non-negative), stepped without a division each. Always inlined, as it runs once a row.
 struct ScaledSteps {
-    ScaledSteps(long long start, int numerator, int denominator)
+    ORVANTA_ROWS_INLINE ScaledSteps(long long start, int numerator, int denominator)
         : whole_(numerator / denominator), part_(numerator % denominator), denominator_(denominator) {
         const long long n = start * numerator;
         value_ = n / denominator;
         remainder_ = static_cast<int>(n % denominator);
     }
-    long long Value() const { return value_; }
-    void Next() {
+    ORVANTA_ROWS_INLINE long long Value() const { return value_; }
+    ORVANTA_ROWS_INLINE void Next() {
         value_ += whole_;
         remainder_ += part_;
         if (remainder_ >= denominator_) {
@@ -147,11 +147,22 @@ private:
     int whole_, part_, denominator_;
 };
 
-// The source row of one target row of a stretch: none leaves the target row alone; keyed
-// rows skip the colour key.
-struct StretchRow {
-    const std::uint16_t* Pixels = nullptr;
-    bool Keyed = false;
+// The least k >= 0 with k * numerator / denominator >= value (numerator, denominator > 0):
+// where a stretch's rows or columns, which grow with k, first reach a picture's edge.
+ORVANTA_ROWS_INLINE long long FirstReaching(long long value, int numerator, int denominator) {
+    return value <= 0 ? 0 : (value * denominator + numerator - 1) / numerator;
+}
+
+// The source rows of a stretch's target rows, every one inside the picture: target row k
+// takes picture row Top + the k-th value of Steps, of a picture Width pixels wide whose
+// KeyRows, where it has a colour key, flag the rows that hold it (those skip the key).
+struct StretchRows {
+    const std::uint16_t* Picture;
+    int Width;
+    const std::uint8_t* KeyRows;
+    long long Top;
+    ScaledSteps Steps;
+    int Count;
 };
 
 // The source columns of a stretched row: target column k of the target rectangle takes
@@ -161,19 +172,25 @@ struct StretchRow {
 class ColumnMap {
 public:
     // Target columns first, first + 1, ..., first + count - 1 (first >= 0); nothing is done when
-    // the last call asked for the same.
-    void Prepare(int sourceSpan, int targetSpan, int first, int count);
-    int Count() const { return static_cast<int>(columns_.size()); }
-    int Column(int i) const { return columns_[static_cast<std::size_t>(i)]; }
+    // the last call asked for the same, which is every tile after the first.
+    ORVANTA_ROWS_INLINE void Prepare(int sourceSpan, int targetSpan, int first, int count) {
+        if (sourceSpan != sourceSpan_ || targetSpan != targetSpan_ || first != first_ || count != count_)
+            Make(sourceSpan, targetSpan, first, count);
+    }
 
-    // For every target row, from to on, pitch pixels apart: to[i] = row[left + column i] for i
-    // in [begin, end), or, in a keyed row, only where that pixel is not key. Each source row is
-    // width pixels long and holds the columns from begin to end.
-    void Gather(std::uint16_t* to, int pitch, const std::vector<StretchRow>& rows, int width, int left, int begin,
-                int end, std::uint16_t key) const;
+    // For every target row, from to on, pitch pixels apart: to[i] = row[left + column i], or, in
+    // a keyed row, only where that pixel is not key; for the columns i that lie inside the row.
+    void Gather(std::uint16_t* to, int pitch, const StretchRows& rows, int left, std::uint16_t key) const;
 
 private:
-    int sourceSpan_ = 0, targetSpan_ = 0, first_ = -1;
+    void Make(int sourceSpan, int targetSpan, int first, int count);
+    // The first of the prepared columns (or count) whose source column is at least column.
+    ORVANTA_ROWS_INLINE int ColumnReaching(long long column) const {
+        const long long i = FirstReaching(column, sourceSpan_, targetSpan_) - first_;
+        return static_cast<int>(i < 0 ? 0 : i > count_ ? count_ : i);
+    }
+
+    int sourceSpan_ = 0, targetSpan_ = 0, first_ = -1, count_ = 0;
     std::vector<int> columns_;
 
     // Eight target columns whose source pixels lie within 16 of one another, picked out of
@@ -185,6 +202,9 @@ private:
         alignas(16) std::uint8_t Low[16] = {}, High[16] = {};
     };
     std::vector<Group> groups_;
+    // Every group is shuffled: then, as their bases grow, a row holds all of its groups' source
+    // pixels when it holds its last one's.
+    bool allShuffled_ = false;
 };
 
 }  // namespace orvanta

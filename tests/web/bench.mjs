@@ -24,6 +24,7 @@ import { launchBrowser, menuItem, nativeBuild, openPage, scriptFile, setModuleOp
 // Each screen with the frames that are measured (from, to).
 const screens = [
   { name: 'intro zoom', script: '', from: 10, to: 100 },
+  { name: 'intro break-up', script: skipIntro, from: 105, to: 175 },
   { name: 'menu', script: skipIntro + '185 mouse 330 180\n', from: 200, to: 500 },
   { name: 'high scores', script: skipIntro + menuItem(1), from: 220, to: 520 },
   { name: 'load level', script: skipIntro + menuItem(2), from: 220, to: 520 },
@@ -34,6 +35,7 @@ const screens = [
 // Every screen of the paced page for the throttled figures, measured from frame `from`.
 const pacedScreens = [
   { name: 'intro', script: '', from: 20, to: 200 },
+  { name: 'intro break-up', script: skipIntro, from: 105, to: 175 },
   { name: 'menu', script: skipIntro + '185 mouse 330 180\n', from: 220, to: 400 },
   { name: 'high scores', script: skipIntro + menuItem(1), from: 240, to: 420 },
   { name: 'load level', script: skipIntro + menuItem(2), from: 240, to: 420 },
@@ -75,7 +77,7 @@ async function measureFrames(browser, server) {
   }
 
   console.log('\nin the page, paced        mean ms/frame   frames');
-  for (const s of screens) {
+  for (const s of screens.filter((s) => !only || only.includes(s.name))) {
     const page = await openPaced(browser, server, s);
     await page.waitForFunction(() => window.orvanta.done, { timeout: 300000, polling: 100 });
     const timings = await page.evaluate(() => Module.orvantaTimings);
