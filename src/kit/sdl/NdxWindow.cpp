@@ -7,6 +7,7 @@
 
 #include "kit/NdxInput.h"
 #include "kit/Viewport.h"
+#include "kit/sdl/LostDisplay.h"
 #include "kit/sdl/SdlWindow.h"
 
 namespace orvanta {
@@ -60,6 +61,7 @@ NDX_Window::~NDX_Window() {
 bool NDX_Window::Create(const std::string& caption, bool windowed, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
+    EndWhenTheDisplayIsLost();
     fullScreen_ = !windowed;
     FitToScreen(0, width, height);  // centred windows open on the first screen
     windowedWidth_ = width;
