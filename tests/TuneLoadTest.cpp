@@ -27,6 +27,14 @@ struct CommandsWhileLoading {
     int Playing, Paused;                      // Mix_PlayingMusic and Mix_PausedMusic once done
 };
 
+// The game's first tune, played on the device.
+void PlayFirstTune(NDX_Midi& music, NDX_Sound& device) {
+    music.SetMusicWindow(device);
+    music.SetDataFolder(BuildDir().string());
+    music.SetMusicFile("music/1.mid");
+    music.PlayMusic();
+}
+
 TEST(TuneLoad, CommandsGivenWhileItLoadsOrOnceLoadedAreDoneInOrder) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::vector<CommandsWhileLoading> cases = {
@@ -47,10 +55,7 @@ TEST(TuneLoad, CommandsGivenWhileItLoadsOrOnceLoadedAreDoneInOrder) {
             ASSERT_TRUE(device.CreateSoundDevice());
             {
                 NDX_Midi music;
-                music.SetMusicWindow(device);
-                music.SetDataFolder(BuildDir().string());
-                music.SetMusicFile("music/1.mid");
-                music.PlayMusic();
+                PlayFirstTune(music, device);
                 if (loadedFirst) music.WaitUntilCarriedOut();
                 c.Commands(music);
                 music.WaitUntilCarriedOut();
@@ -68,11 +73,8 @@ TEST(TuneLoad, AStartWithTheMusicOffLoadsOnlyWhenReplayed) {
     NDX_Sound device;
     ASSERT_TRUE(device.CreateSoundDevice());
     NDX_Midi music;
-    music.SetMusicWindow(device);
-    music.SetDataFolder(BuildDir().string());
     music.OpenOnlyWhenReplayed();
-    music.SetMusicFile("music/1.mid");
-    music.PlayMusic();
+    PlayFirstTune(music, device);
     music.WaitUntilCarriedOut();
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     music.ReplayMusic();
@@ -91,10 +93,7 @@ TEST(TuneLoad, NoCommandWaitsForTheSoundDevice) {
     NDX_Sound device;
     ASSERT_TRUE(device.CreateSoundDevice());
     NDX_Midi music;
-    music.SetMusicWindow(device);
-    music.SetDataFolder(BuildDir().string());
-    music.SetMusicFile("music/1.mid");
-    music.PlayMusic();
+    PlayFirstTune(music, device);
     music.WaitUntilCarriedOut();
 
     struct Gate {
