@@ -88,15 +88,20 @@ describe('the page on a phone', () => {
   test('the page\'s buttons stay hidden while loading', async () => {
     const page = await openPage(run.browser);
     try {
-      // The game's code is held back: the page stays on its loading bar.
-      let held = null;
+      // The game's code is held back: the page stays on its loading bar. The page asks for it
+      // a couple of frames after its first paint.
       await page.setRequestInterception(true);
-      page.on('request', (request) => { if (request.url().endsWith('/orvanta.js')) held = request; else request.continue(); });
+      const asked = new Promise((resolve) => {
+        page.on('request', (request) => { if (request.url().endsWith('/orvanta.js')) resolve(request); else request.continue(); });
+      });
       await page.goto(run.server.page, { waitUntil: 'domcontentloaded' });
       await page.waitForFunction(() => document.body.dataset.screen === 'loading', { polling: 50 });
+      let timer;
+      const held = await Promise.race([asked, new Promise((resolve) => { timer = setTimeout(() => resolve(null), 20000); })]);
+      clearTimeout(timer);
+      assert.ok(held, 'the game\'s code was not asked for within 20 s');
       const shown = await page.$$eval('#page-buttons button', (bs) => bs.map((b) => `${b.id} ${getComputedStyle(b).visibility}`));
       assert.ok(shown.length >= 2 && shown.every((b) => b.endsWith(' hidden')), shown.join(', '));
-      assert.ok(held, 'the game\'s code was asked for');
       await held.continue();
       await page.waitForFunction(() => getComputedStyle(document.getElementById('full-screen')).visibility === 'visible',
         { timeout: 20000, polling: 50 });
