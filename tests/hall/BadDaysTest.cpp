@@ -11,6 +11,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -325,7 +326,17 @@ TEST(HallOnPostgres, StoppedUnderLoadAndStartedAgainLosesNothing) {
     for (const auto& [what, n] : answers)
         EXPECT_TRUE(what.ends_with(" 200") || what.ends_with(" 202") || what.ends_with(" 503")) << what << ": " << n;
 
-    // A verdict is logged just after it is stored: the log is whole once the hall is gone.
+    // A verdict is logged just after it is stored: the log is whole once the hall is gone. One
+    // that could not be written while the database was away is written at its next try, which
+    // may come a few seconds after the database is back.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const std::string written = hall.Log();
+            return std::all_of(ids.begin(), ids.end(),
+                               [&](const std::string& id) { return Count(written, "verify " + id + " ") > 0; });
+        },
+        std::chrono::seconds(60)))
+        << "verdicts kept for a database that is back were never written";
     EXPECT_EQ(hall.Stop(SIGTERM), 0);
     const std::string log = hall.Log();
     for (const auto& id : ids) EXPECT_EQ(Count(log, "verify " + id + " "), 1u) << LinesWith(log, id);
